@@ -1,0 +1,116 @@
+#include "platform/core/Clip.h"
+
+#include <cstdio>
+
+namespace tv {
+
+Clip::Clip(std::string name, int totalFrames) : Container(std::move(name)), totalFrames_(totalFrames < 1 ? 1 : totalFrames) {}
+
+std::string Clip::currentLabel() const {
+    for (auto& [label, frame] : labels_)
+        if (frame == currentFrame_) return label;
+    return {};
+}
+
+void Clip::addLabel(const std::string& label, int frame) { labels_[label] = frame; }
+
+int Clip::frameOf(const std::string& label) const {
+    auto it = labels_.find(label);
+    return it == labels_.end() ? 0 : it->second;
+}
+
+void Clip::setScript(int frame, FrameScript script) { scripts_[frame] = std::move(script); }
+
+void Clip::place(int from, int to, Factory make) {
+    spans_.push_back({from, to, std::move(make), {}});
+    if (currentFrame_ >= from && currentFrame_ <= to) updateSpans();
+}
+
+void Clip::haltAt(int frame) {
+    playing_ = false;
+    enterFrame(frame);
+}
+
+void Clip::playFrom(int frame) {
+    playing_ = true;
+    enterFrame(frame);
+}
+
+void Clip::haltAt(const std::string& label) {
+    if (int f = frameOf(label)) haltAt(f);
+    else std::fprintf(stderr, "clip %s: no label \"%s\"\n", name.c_str(), label.c_str());
+}
+
+void Clip::playFrom(const std::string& label) {
+    if (int f = frameOf(label)) playFrom(f);
+    else std::fprintf(stderr, "clip %s: no label \"%s\"\n", name.c_str(), label.c_str());
+}
+
+void Clip::tick() {
+    if (!playing_) return;
+    if (currentFrame_ >= totalFrames_) {
+        if (!looping) {
+            playing_ = false;
+            return;
+        }
+        enterFrame(1);
+        return;
+    }
+    enterFrame(currentFrame_ + 1);
+    if (currentFrame_ >= totalFrames_ && !looping) playing_ = false;
+}
+
+void Clip::attached() {
+    Container::attached();
+    if (currentFrame_ == 0) enterFrame(1);
+}
+
+void Clip::enterFrame(int frame) {
+    if (frame < 1) frame = 1;
+    if (frame > totalFrames_) frame = totalFrames_;
+    currentFrame_ = frame;
+    auto keepAlive = shared_from_this();
+    updateSpans();
+    auto it = scripts_.find(frame);
+    if (it != scripts_.end()) {
+        FrameScript script = it->second;  // a script may replace itself
+        script();
+    }
+}
+
+void Clip::updateSpans() {
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+        Span& s = spans_[i];
+        bool inside = currentFrame_ >= s.from && currentFrame_ <= s.to;
+        auto live = s.instance.lock();
+        if (live && live->parent() != this) live.reset();  // taken away by code
+        if (inside && !live) {
+            DisplayPtr made = s.make ? s.make() : nullptr;
+            if (!made) continue;
+            s.instance = made;
+            addChildAt(made, insertionIndexFor(i));
+        } else if (!inside && live) {
+            s.instance.reset();
+            removeChild(live.get());
+        }
+    }
+}
+
+// Timeline children keep the layer order of their spans, below anything added by code.
+std::size_t Clip::insertionIndexFor(std::size_t spanIndex) const {
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < spanIndex; ++i) {
+        auto live = spans_[i].instance.lock();
+        if (live && live->parent() == this) index = indexOf(live.get()) + 1;
+    }
+    return index;
+}
+
+void collectClips(DisplayObject& root, std::vector<std::weak_ptr<Clip>>& out) {
+    if (auto* clip = dynamic_cast<Clip*>(&root))
+        out.push_back(std::static_pointer_cast<Clip>(clip->shared_from_this()));
+    if (auto* c = dynamic_cast<Container*>(&root))
+        for (auto& child : c->children()) collectClips(*child, out);
+}
+
+}  // namespace tv

@@ -1,0 +1,32 @@
+#pragma once
+// Every service the game may use, provided by a backend (platform/sdl or platform/headless).
+#include "platform/core/Canvas.h"
+#include "platform/services/Audio.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Device.h"
+#include "platform/services/Http.h"
+#include "platform/services/Random.h"
+#include "platform/services/Store.h"
+#include "platform/services/WebView.h"
+
+namespace tv {
+
+struct Services {
+    Clock* clock = nullptr;
+    Random* random = nullptr;
+    Audio* audio = nullptr;
+    StoreProvider* stores = nullptr;
+    Credentials* credentials = nullptr;
+    Http* http = nullptr;
+    WebViews* webViews = nullptr;
+    UrlOpener* urls = nullptr;
+    DeviceQueries* device = nullptr;
+    NetworkInterfaces* network = nullptr;
+    LocationSource* location = nullptr;
+    NativeExtensions* natives = nullptr;
+    Files* files = nullptr;
+    AppLifecycle* lifecycle = nullptr;
+    Graphics* graphics = nullptr;
+};
+
+}  // namespace tv
