@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Lays out the question boards and writes assets/questions.xml.
+
+Reads assets/sentences.txt (number | animation kind | sentence [| pair=a,b]),
+sizes each word tile from the font's advance widths, puts the slots in one or
+two rows under the scene in sentence order, and scatters the tiles over the
+scene at home points that keep clear of each other and of every slot.
+The result is deterministic: the scatter of question N is seeded with N.
+
+    layout.py [--sentences FILE] [--font TTF] [--out FILE] [--check]
+
+--check writes nothing and fails when the file differs from a fresh layout.
+"""
+import argparse
+import os
+import random
+import sys
+from xml.sax.saxutils import quoteattr
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fontmetrics  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+DEFAULT_FONT = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf"
+
+STAGE_W, STAGE_H = 1024, 768
+FONT_SIZE = 34          # word size on a tile, in stage units
+TILE_H = 64             # a comfortable target for a small finger
+TILE_PAD = 22           # space left and right of the word
+TILE_MIN_W = 76
+HOME_X = (160, 780)     # band of a tile's top-left point at home
+HOME_Y = (50, 370)
+HOME_RIGHT = 796        # tiles stay left of the clock and score column
+TILE_CLEARANCE = 14     # free space kept between tiles at home
+SLOT_REGION = (24, 796) # slots are centred in this span
+SLOT_GAP = 14
+SLOT_ROWS_Y = {1: [500], 2: [466, 552]}
+SCATTER_TRIES = 400
+
+
+def parse_sentences(path):
+    entries = []
+    with open(path, encoding="utf-8") as f:
+        for line_no, raw in enumerate(f, 1):
+            line = raw.strip()
+            if not line or line.startswith("#"):
+                continue
+            fields = [p.strip() for p in line.split("|")]
+            if len(fields) < 3:
+                sys.exit(f"{path}:{line_no}: expected 'number | kind | sentence'")
+            entry = {"number": int(fields[0]), "kind": int(fields[1]),
+                     "sentence": fields[2], "pair": None}
+            for extra in fields[3:]:
+                if extra.startswith("pair="):
+                    a, b = (int(v) for v in extra[5:].split(","))
+                    entry["pair"] = (a, b)
+            entry["words"] = entry["sentence"].split()
+            entries.append(entry)
+    return entries
+
+
+def tile_sizes(words, font):
+    sizes = []
+    for word in words:
+        width = font.text_width(word, FONT_SIZE) + 2 * TILE_PAD
+        sizes.append((max(TILE_MIN_W, int(round(width / 2.0)) * 2), TILE_H))
+    return sizes
+
+
+def row_width(sizes):
+    return sum(w for w, _ in sizes) + SLOT_GAP * (len(sizes) - 1)
+
+
+def split_rows(sizes):
+    """One row when it fits, else the split into two that balances them best."""
+    span = SLOT_REGION[1] - SLOT_REGION[0]
+    if row_width(sizes) <= span:
+        return [sizes]
+    best = None
+    for cut in range(1, len(sizes)):
+        rows = [sizes[:cut], sizes[cut:]]
+        widest = max(row_width(r) for r in rows)
+        if widest <= span and (best is None or widest < best[0]):
+            best = (widest, rows)
+    if best is None:
+        raise ValueError("sentence too long for two rows of slots")
+    return best[1]
+
+
+def place_slots(sizes):
+    rows = split_rows(sizes)
+    centre = (SLOT_REGION[0] + SLOT_REGION[1]) // 2
+    slots = []
+    for row, y in zip(rows, SLOT_ROWS_Y[len(rows)]):
+        x = centre - row_width(row) // 2
+        for w, h in row:
+            slots.append((x, y, w, h))
+            x += w + SLOT_GAP
+    return slots
+
+
+def overlaps(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
+def clearance(rect, others):
+    """Distance from rect to the nearest other rect (0 when touching or overlapping)."""
+    x, y, w, h = rect
+    best = float("inf")
+    for ox, oy, ow, oh in others:
+        dx = max(ox - (x + w), x - (ox + ow), 0)
+        dy = max(oy - (y + h), y - (oy + oh), 0)
+        best = min(best, (dx * dx + dy * dy) ** 0.5)
+    return best
+
+
+def scatter_tiles(number, sizes, slots):
+    """Best-candidate sampling: each tile takes the free spot farthest from the rest."""
+    rng = random.Random(number)
+    order = list(range(len(sizes)))
+    rng.shuffle(order)
+    homes = [None] * len(sizes)
+    placed = []
+    for index in order:
+        w, h = sizes[index]
+        best = None
+        for _ in range(SCATTER_TRIES):
+            x = rng.randint(HOME_X[0], min(HOME_X[1], HOME_RIGHT - w))
+            y = rng.randint(HOME_Y[0], HOME_Y[1])
+            rect = (x, y, w, h)
+            if any(overlaps(rect, s) for s in slots):
+                continue
+            room = clearance(rect, placed) if placed else 1000.0
+            if room < TILE_CLEARANCE:
+                continue
+            if best is None or room > best[0]:
+                best = (room, rect)
+        if best is None:
+            raise ValueError(f"question {number}: no room for tile {index + 1}")
+        homes[index] = best[1]
+        placed.append(best[1])
+    return homes
+
+
+def lay_out(entry, font):
+    sizes = tile_sizes(entry["words"], font)
+    if entry["pair"]:
+        a, b = entry["pair"]
+        if entry["words"][a - 1] != entry["words"][b - 1]:
+            raise ValueError(f"question {entry['number']}: pair tiles carry different words")
+        # Either tile of the pair must fit either slot of the pair.
+        wide = max(sizes[a - 1][0], sizes[b - 1][0])
+        sizes[a - 1] = sizes[b - 1] = (wide, TILE_H)
+    slots = place_slots(sizes)
+    homes = scatter_tiles(entry["number"], sizes, slots)
+    return homes, slots
+
+
+def element(tag, entry, homes, slots):
+    n = entry["number"]
+    attrs = (f'number="{n}" sentence={quoteattr(entry["sentence"])} scene="scene{n}"'
+             f' animation="{entry["kind"]}"')
+    if entry["pair"]:
+        attrs += f' pair="{entry["pair"][0]} {entry["pair"][1]}"'
+    lines = [f"  <{tag} {attrs}>"]
+    for k, (word, (x, y, w, h)) in enumerate(zip(entry["words"], homes), 1):
+        lines.append(f'    <tile k="{k}" name="Qus{n}{k}" word={quoteattr(word)}'
+                     f' x="{x}" y="{y}" width="{w}" height="{h}"/>')
+    for k, (x, y, w, h) in enumerate(slots, 1):
+        lines.append(f'    <slot k="{k}" name="Ans{n}{k}" x="{x}" y="{y}" width="{w}" height="{h}"/>')
+    lines.append(f"  </{tag}>")
+    return lines
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--sentences", default=os.path.join(ROOT, "assets", "sentences.txt"))
+    parser.add_argument("--font", default=DEFAULT_FONT)
+    parser.add_argument("--out", default=os.path.join(ROOT, "assets", "questions.xml"))
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+
+    font = fontmetrics.Font(args.font)
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           "<!-- Made by tools/assets/layout.py from assets/sentences.txt: edit that, then run the script. -->",
+           f'<questions stageWidth="{STAGE_W}" stageHeight="{STAGE_H}" font="Andika"'
+           f' fontSize="{FONT_SIZE}">']
+    for entry in parse_sentences(args.sentences):
+        homes, slots = lay_out(entry, font)
+        tag = "question" if entry["kind"] > 0 else "demo"
+        out.extend(element(tag, entry, homes, slots))
+    out.append("</questions>")
+    text = "\n".join(out) + "\n"
+    if args.check:
+        with open(args.out, encoding="utf-8") as f:
+            if f.read() != text:
+                sys.exit(f"{args.out} is out of date: run tools/assets/layout.py")
+        return
+    with open(args.out, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()
