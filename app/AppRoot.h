@@ -1,0 +1,162 @@
+#pragma once
+// The root screen controller: the 41 screen positions and every field the game shares.
+// Screens and services read and write these fields directly, by name.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Clip.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/TextBox.h"
+#include "platform/services/Audio.h"
+#include "platform/services/Store.h"
+#include "platform/services/WebView.h"
+
+namespace pugi {
+class xml_document;
+}
+
+namespace tv {
+class Runtime;
+}
+
+namespace tavora {
+
+class CreateItems;
+class Score;
+class ScrollingAnnouncement;
+class NativeDeviceInfo;
+class Deviceimei;
+
+class AppRoot : public tv::Clip {
+public:
+    static constexpr int kPositions = 41;
+    static constexpr int kHomePosition = 10;
+    static constexpr int kFirstQuestionPosition = 11;
+    static constexpr int kResultPosition = 41;
+
+    explicit AppRoot(tv::Runtime& runtime);
+    ~AppRoot() override;
+
+    tv::Runtime& runtime;
+
+    // --- Round state (reset on every entry to the home screen) ---
+    int countScore = 0;
+    int perCategaryScore = 30;
+    std::vector<std::string> nextQusLable;  // indexed by question number 1..30; entry 0 unused
+    std::vector<std::string> shuffledLetters;
+    std::vector<std::string> letters;
+    std::vector<int> emptySlots;
+    int randomPos = 0;
+    int actualSlot = 0;
+    int inTimeset = 60;
+    int fl_SecondsToCountDown = 0;
+    tv::TimerPtr fl_CountDownTimerInstance;
+    double tweenSecond = 2;
+    double tweenfinish = 5;
+
+    // --- Settings in force (read from the store on entering the home screen) ---
+    bool trainingFlag = false;
+    bool rendomflag = false;
+    int timerSet = 60;
+
+    // --- Sound ---
+    tv::ChannelPtr Snd;
+    tv::ChannelPtr Sndnew;
+    tv::ChannelPtr VelcroSnd;
+    std::string ClockSound;
+    std::string TimeOverSound;
+
+    // --- Play-time clock ---
+    int fl_SecondsToCountDown_datanew = 0;
+    tv::TimerPtr fl_CountDownTimerInstance_datanew;
+    std::string sessionlength;
+
+    // --- Services, identity and web views ---
+    tv::StorePtr ScoreDetails;
+    std::string strURL;
+    std::string strURL1;
+    std::shared_ptr<pugi::xml_document> MessageXML;  // nullptr: none (loading failed)
+    std::unique_ptr<CreateItems> ObjCreateItems;
+    bool isSignout = true;
+    std::string DeviceTokenUDID;
+    std::string DeviceOSPlateform, DeviceOSVersion, DeviceProductName;
+    std::optional<std::string> lat, lon;
+    std::optional<std::string> strHardwareAddress;
+    std::shared_ptr<Score> objScore;
+    std::shared_ptr<ScrollingAnnouncement> objScrollingAnnouncement;
+    std::shared_ptr<NativeDeviceInfo> objNativeDeviceInfo;
+    std::shared_ptr<Deviceimei> objDeviceimei;
+    bool popupcheck = false;
+    std::vector<int> randomArray;
+    tv::WebViewPtr webView;
+
+    // --- Operations other screens call ---
+    // Stops the narration and reward channels (never the tile channel).
+    void soundtrack();
+    // Draws the question order into nextQusLable (and shuffledLetters).
+    void rdmQus();
+    // Go and halt / go and continue, by label.
+    void gotoAndStop(const std::string& label);
+    void gotoAndPlay(const std::string& label);
+
+    // Plays a library sound once and keeps its channel in one of the channel fields.
+    void playOn(tv::ChannelPtr& channelField, const std::string& sound);
+    // Plays a library sound once without keeping its channel.
+    void playAndForget(const std::string& sound);
+    // The first item of that name anywhere under the root (a screen item such as "settingsMc").
+    tv::DisplayObject* item(const std::string& name) const;
+    template <class T>
+    T* itemAs(const std::string& name) const {
+        return dynamic_cast<T*>(item(name));
+    }
+    // The label of the round's first question: "qus1", or "qus" and shuffledLetters entry 0.
+    std::string firstQuestionLabel() const;
+
+    // Hardware keys and the quit confirmation.
+    void handleKeyDown(tv::Key key);
+    void showConfirmation();
+    void listenToKeys();
+    void stopListeningToKeys();
+    void handleActivate();
+    void handleDeactivate();
+
+    // Field values as JSON, for the automation driver ("get FIELD").
+    std::optional<std::string> fieldJson(const std::string& name) const;
+
+    // Observers for the automation driver; empty in the game.
+    std::function<void(int position, const std::string& label)> onEnterPosition;
+    std::function<void(const std::string& sound, const char* channelField)> onSoundStarted;
+    std::function<void(const char* channelField)> onChannelStopped;
+
+    // The label of a position as the automation driver reports it ("" for unlabelled ones).
+    std::string labelOfPosition(int position) const;
+
+private:
+    void buildTimeline();
+    tv::DisplayPtr makeLibraryItem(const std::string& className);
+    void enterPosition(int position);
+    void startUp();
+    void loading();
+    void homeScreenEntry();
+    void resetRoundState();
+    void loadSettings();
+    void subscribeLifecycleAndKeys();
+    void stopChannel(tv::ChannelPtr& channelField);
+    const char* channelFieldName(const tv::ChannelPtr& field) const;
+
+    tv::CallbackId loadingCallback_ = 0;
+    std::vector<unsigned long> keyListeners_;
+    bool keysSubscribedStage_ = false;
+    bool keysSubscribedApp_ = false;
+    tv::CallbackId confirmationTopCallback_ = 0;
+    std::string moveLabel_;
+};
+
+// "qus" followed by a question number.
+std::string questionLabel(int number);
+
+}  // namespace tavora

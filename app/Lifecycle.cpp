@@ -1,0 +1,99 @@
+// The app's activate/deactivate events, the hardware keys and the quit confirmation.
+#include "app/AppRoot.h"
+#include "app/Widgets.h"
+#include "platform/core/Runtime.h"
+
+namespace tavora {
+
+void AppRoot::subscribeLifecycleAndKeys() {
+    auto& services = runtime.services();
+    std::string arch = services.device ? services.device->cpuArchitecture() : "";
+    std::string os = services.device ? services.device->osDescription() : "";
+    if (arch == "ARM") {
+        if (services.lifecycle) {
+            services.lifecycle->onActivate = [this] { handleActivate(); };
+            services.lifecycle->onDeactivate = [this] { handleDeactivate(); };
+        }
+        keysSubscribedApp_ = true;
+    }
+    if (os.substr(0, 6) != "iphone") {
+        keysSubscribedStage_ = true;
+        keysSubscribedApp_ = true;
+    }
+    if (keysSubscribedStage_ || keysSubscribedApp_) listenToKeys();
+}
+
+void AppRoot::handleActivate() {
+    runtime.services().audio->setVolume(1);
+    if (auto* lc = runtime.services().lifecycle) lc->keepAwake(true);
+}
+
+void AppRoot::handleDeactivate() {
+    runtime.services().audio->setVolume(0);
+    if (auto* lc = runtime.services().lifecycle) lc->keepAwake(false);
+}
+
+void AppRoot::listenToKeys() {
+    stopListeningToKeys();
+    for (tv::KeyLevel level : {tv::KeyLevel::Stage, tv::KeyLevel::Application})
+        keyListeners_.push_back(runtime.input().listenKeys(level, [this](tv::Key key) { handleKeyDown(key); }));
+}
+
+void AppRoot::stopListeningToKeys() {
+    for (auto id : keyListeners_) runtime.input().unlistenKeys(id);
+    keyListeners_.clear();
+}
+
+void AppRoot::handleKeyDown(tv::Key key) {
+    stopListeningToKeys();
+    switch (key) {
+        case tv::Key::Back:
+        case tv::Key::Home:
+        case tv::Key::Menu:
+            // Listening stays off until the dialog's "no" closes it.
+            if (!getChildByName("QuitConfirmation")) showConfirmation();
+            break;
+        case tv::Key::Search:
+        case tv::Key::Other:
+            listenToKeys();
+            break;
+    }
+}
+
+void AppRoot::showConfirmation() {
+    auto dialog = std::dynamic_pointer_cast<tv::Container>(runtime.assets().make("QuitConfirmation"));
+    if (!dialog) return;
+    dialog->name = "QuitConfirmation";
+    if (webView && webView->attached()) webView->detach();
+    addChild(dialog);
+    std::weak_ptr<tv::Container> weakDialog = dialog;
+    confirmationTopCallback_ = runtime.scheduler().everyFrame(dialog, [this, weakDialog] {
+        if (auto d = weakDialog.lock()) bringToTop(d.get());
+    });
+    tv::DisplayObject* yes = dialog->getChildByName("btnYes");
+    tv::DisplayObject* no = dialog->getChildByName("btnNo");
+    if (yes)
+        setClick(*yes, [this] {
+            if (ScoreDetails) ScoreDetails->commit();
+            if (auto* lc = runtime.services().lifecycle) lc->exit();
+        });
+    if (no)
+        setClick(*no, [this, weakDialog] {
+            auto d = weakDialog.lock();
+            if (!d) return;
+            runtime.scheduler().cancel(confirmationTopCallback_);
+            confirmationTopCallback_ = 0;
+            if (auto* y = d->getChildByName("btnYes")) clearClick(*y);
+            if (auto* n = d->getChildByName("btnNo")) clearClick(*n);
+            removeChild(d.get());
+            // Drop whatever page the view held, and leave it hidden.
+            if (webView && webView->location() != "about:blank") {
+                webView->attach();
+                webView->loadHtml("");
+                webView->detach();
+            }
+            listenToKeys();
+        });
+}
+
+}  // namespace tavora

@@ -1,0 +1,153 @@
+#include "app/Screens.h"
+
+#include <cmath>
+
+#include "app/AppRoot.h"
+#include "app/Widgets.h"
+#include "platform/core/Runtime.h"
+
+namespace tavora {
+
+namespace {
+
+const tv::Color kInk = tv::Color::rgb(0x2B3A67);
+
+std::shared_ptr<tv::TextBox> hiddenBox(const std::string& name) {
+    auto box = std::make_shared<tv::TextBox>(name, tv::Size{200, 30});
+    box->visible = false;
+    return box;
+}
+
+void addIfRegistered(AppRoot& root, tv::Container& screen, const std::string& className,
+                     const std::string& name) {
+    if (!root.runtime.assets().hasClass(className)) return;
+    if (auto made = root.runtime.assets().make(className)) {
+        made->name = name;
+        screen.addChild(made);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<tv::Container> makeLoadingScreen(AppRoot& root) {
+    auto& assets = root.runtime.assets();
+    auto screen = std::make_shared<tv::Container>("loadingScreen");
+    screen->addChild(assets.bitmap("bg_loading"));
+    auto logo = assets.bitmap("logo");
+    logo->x = (1024 - logo->size.w) / 2;
+    logo->y = 200;
+    screen->addChild(logo);
+    auto barBack = assets.bitmap("loader_bar_bg");
+    barBack->x = (1024 - barBack->size.w) / 2;
+    barBack->y = 520;
+    screen->addChild(barBack);
+    auto bar = assets.bitmap("loader_bar_fill", "bar_mc");
+    bar->x = barBack->x + (barBack->size.w - bar->size.w) / 2;
+    bar->y = barBack->y + (barBack->size.h - bar->size.h) / 2;
+    bar->scaleX = 0;
+    screen->addChild(bar);
+    screen->addChild(makeLabel("loader_txt", "0%", {412, 580, 200, 44}, 30, kInk));
+    // Receivers of the device identity; never shown.
+    for (const char* name : {"ttt", "txtOSName", "txtOSVersion", "txtBrand"}) screen->addChild(hiddenBox(name));
+    return screen;
+}
+
+std::shared_ptr<tv::Container> makeHomeScreen(AppRoot& root) {
+    auto& assets = root.runtime.assets();
+    auto home = std::make_shared<tv::Container>("homeScreen");
+    home->addChild(assets.bitmap("bg_home"));
+    auto logo = assets.bitmap("logo");
+    logo->x = (1024 - logo->size.w) / 2;
+    logo->y = 60;
+    home->addChild(logo);
+    auto play = makeButton(assets, "btn_play", "playBtn", 0, 330);
+    play->x = (1024 - play->size.w) / 2;
+    home->addChild(play);
+    home->addChild(makeButton(assets, "btn_settings", "SettingsBtn", 40, 640));
+    home->addChild(makeButton(assets, "btn_info", "infoBtn", 170, 640));
+    auto signout = makeButton(assets, "btn_signout", "signout", 0, 30);
+    signout->x = 1024 - 40 - signout->size.w;
+    home->addChild(signout);
+    // Panels from their own subsystems, hidden by the home screen entry.
+    addIfRegistered(root, *home, "InfoBoard", "info_board");
+    addIfRegistered(root, *home, "SettingsPanel", "settingsMc");
+    addIfRegistered(root, *home, "MainTraining", "mainTrainingMc");
+    return home;
+}
+
+tv::DisplayPtr makeScoreLine(AppRoot&) {
+    return makeLabel("perCategaryScoreTxt", "", {832, 250, 170, 50}, 34, kInk, tv::TextAlign::Center, true);
+}
+
+tv::DisplayPtr makePlayTimeText(AppRoot&) {
+    return makeLabel("timer_txt", "", {832, 310, 170, 40}, 24, tv::Color::rgb(0x5B6A97));
+}
+
+namespace {
+
+// The intro: the logo drops in with a bounce while the narration greets the child.
+tv::DisplayPtr makeIntro(AppRoot* root, tv::AssetLibrary& assets) {
+    auto intro = std::make_shared<tv::Clip>("Tavora_Intro", 109);
+    intro->addChild(assets.bitmap("bg_intro"));
+    auto mascot = assets.bitmap("intro_mascot");
+    intro->addChild(mascot);
+    auto logo = assets.bitmap("logo");
+    intro->addChild(logo);
+    tv::Bitmap* m = mascot.get();
+    tv::Bitmap* l = logo.get();
+    auto animate = [m, l](int f) {
+        double t = std::min(1.0, f / 30.0);
+        double drop = 1 - (1 - t) * (1 - t);
+        l->x = (1024 - l->size.w) / 2;
+        l->y = -200 + drop * 300;
+        m->x = (1024 - m->size.w) / 2;
+        m->y = 330 + 18 * std::abs(std::sin(f * M_PI / 12.0));
+        m->alpha = std::min(1.0, f / 12.0);
+    };
+    for (int f = 1; f <= 109; ++f) intro->setScript(f, [animate, f] { animate(f); });
+    intro->setScript(7, [animate, root] {
+        animate(7);
+        if (root) root->playOn(root->Snd, "intro");
+    });
+    intro->setScript(109, [animate, root] {
+        animate(109);
+        if (root) root->gotoAndStop("introcomplete");
+    });
+    intro->play();
+    return intro;
+}
+
+// The quit confirmation: a question with a yes and a no button over a soft shade.
+tv::DisplayPtr makeQuitConfirmation(tv::AssetLibrary& assets) {
+    auto dialog = std::make_shared<tv::Container>("QuitConfirmation");
+    dialog->addChild(makeShade(0.45));
+    auto panel = assets.bitmap("panel_quit");
+    panel->x = (1024 - panel->size.w) / 2;
+    panel->y = (768 - panel->size.h) / 2;
+    dialog->addChild(panel);
+    dialog->addChild(makeLabel("question", "Do you want to stop playing?", {panel->x + 40, panel->y + 50, panel->size.w - 80, 90},
+                               36, kInk, tv::TextAlign::Center, true));
+    auto yes = makeButton(assets, "btn_yes", "btnYes", 0, 0);
+    auto no = makeButton(assets, "btn_no", "btnNo", 0, 0);
+    double y = panel->y + panel->size.h - 40 - yes->size.h;
+    yes->x = panel->x + panel->size.w / 2 - 30 - yes->size.w;
+    yes->y = y;
+    no->x = panel->x + panel->size.w / 2 + 30;
+    no->y = y;
+    dialog->addChild(yes);
+    dialog->addChild(no);
+    return dialog;
+}
+
+}  // namespace
+
+void registerShellAssets(AppRoot* root, tv::AssetLibrary& assets) {
+    assets.registerClass("Tavora_Intro", [root, &assets] { return makeIntro(root, assets); });
+    assets.registerClass("QuitConfirmation", [&assets] { return makeQuitConfirmation(assets); });
+    for (const char* sound : {"intro", "Velcro", "WrongANS_Audio", "Clock", "TmOver", "BoyWin", "Claps"})
+        assets.registerSound(sound);
+    for (int n = 1; n <= 33; ++n) assets.registerSound("SntS" + std::to_string(n));
+    for (int n = 1; n <= 15; ++n) assets.registerSound("Ani_s" + std::to_string(n));
+}
+
+}  // namespace tavora

@@ -1,0 +1,9 @@
+// The settings panel and the info board of the home screen.
+// Not built yet: these are the calls the application shell makes, left empty.
+#include "app/Modules.h"
+
+namespace tavora {
+
+void wireSettingsAndInfo(AppRoot&, tv::Container&) {}
+
+}  // namespace tavora
