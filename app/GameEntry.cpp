@@ -17,6 +17,7 @@ void startGame(tv::Runtime& runtime) {
     registerShellAssets(root.get(), assets);
     registerExerciseAssets(*root, assets);
     registerSessionAssets(*root, assets);
+    registerPanelAssets(*root, assets);
     registerAccountAssets(*root, assets);
     registerReportingAssets(*root, assets);
     // Joining the stage enters position 1: start-up begins.

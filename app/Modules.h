@@ -18,6 +18,7 @@ void registerExerciseAssets(AppRoot& root, tv::AssetLibrary& assets);
 void registerSessionAssets(AppRoot& root, tv::AssetLibrary& assets);
 void registerAccountAssets(AppRoot& root, tv::AssetLibrary& assets);
 void registerReportingAssets(AppRoot& root, tv::AssetLibrary& assets);
+void registerPanelAssets(AppRoot& root, tv::AssetLibrary& assets);  // settings, info board, tutorial
 
 // device/: the identifier (into the loading screen's `ttt`) and the system properties.
 void readDeviceIdentifier(AppRoot& root, tv::Container& loadingScreen);

@@ -5,5 +5,6 @@
 namespace tavora {
 
 void wireSettingsAndInfo(AppRoot&, tv::Container&) {}
+void registerPanelAssets(AppRoot&, tv::AssetLibrary&) {}
 
 }  // namespace tavora
