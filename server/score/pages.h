@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string_view>
+
+namespace tavora::server::score {
+
+// GET /well-done.html: the page shown over the result screen.
+std::string_view well_done_page();
+
+}  // namespace tavora::server::score

@@ -1,0 +1,139 @@
+// The score server's pages, called directly with decoded variables.
+
+#include "server/score/score_service.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "server/common/database.h"
+#include "server/score/schema.h"
+#include "support/temp_directory.h"
+
+namespace tavora::server::score {
+namespace {
+
+using tavora::server::testing::TempDirectory;
+
+class ScoreServiceTest : public ::testing::Test {
+ protected:
+  ScoreServiceTest() : db_(dir_.file("scores.db")) { prepare_schema(db_); }
+
+  // The reply read the way the app reads it: URL-encoded variables.
+  std::map<std::string, std::string> call(const char* page, const Params& params) {
+    last_ = service_.handle(page, params);
+    std::map<std::string, std::string> variables;
+    for (auto& [name, value] : parse_query(last_.body)) variables[name] = value;
+    return variables;
+  }
+  Params round(std::string score = "12", std::string address = "AA:BB:CC:DD:EE:FF") {
+    return {{"gamename", "Tavora"}, {"levelsequence", "1"}, {"difficulty", "1"}, {"score", std::move(score)},
+            {"totalscore", "30"}, {"hardwareaddress", std::move(address)}, {"timetaken", "245"},
+            {"livesused", "0"}, {"os", "android"}};
+  }
+  std::int64_t stored_scores() {
+    auto lock = db_.lock();
+    auto query = db_.prepare("SELECT count(*) FROM scores");
+    query.step();
+    return query.column_int(0);
+  }
+  void run_sql(const char* sql) {
+    auto lock = db_.lock();
+    db_.exec(sql);
+  }
+
+  TempDirectory dir_;
+  Database db_;
+  std::int64_t now_ = 1'800'000'000;
+  ScoreService service_{db_, {"http://scores.test"}, [this] { return now_; }};
+  Reply last_;
+};
+
+TEST_F(ScoreServiceTest, ASavedScoreAnswersWithAPositiveScoreVariable) {
+  const auto reply = call("Save_Game_Score.aspx", round());
+  EXPECT_EQ(last_.status, 200);
+  EXPECT_EQ(last_.content_type, std::string(kFormContentType));
+  EXPECT_GT(std::stoll(reply.at("score")), 0);
+  EXPECT_EQ(stored_scores(), 1);
+}
+
+TEST_F(ScoreServiceTest, ARoundWithoutCorrectAnswersIsSavedToo) {
+  EXPECT_GT(std::stoll(call("Save_Game_Score.aspx", round("0")).at("score")), 0);
+}
+
+TEST_F(ScoreServiceTest, TheSameReportFromOneDeviceIsSavedOnce) {
+  call("Save_Game_Score.aspx", round());
+  EXPECT_EQ(call("Save_Game_Score.aspx", round()).at("score"), "0");
+  now_ += 601;  // after the duplicate window it is a new round
+  EXPECT_GT(std::stoll(call("Save_Game_Score.aspx", round()).at("score")), 0);
+  EXPECT_EQ(stored_scores(), 2);
+}
+
+TEST_F(ScoreServiceTest, DevicesWithoutAnAddressAreNeverTakenForDuplicates) {
+  for (const char* address : {"null", "H1234:2:7:2026:9:5:3", ""}) {
+    call("Save_Game_Score.aspx", round("7", address));
+    EXPECT_GT(std::stoll(call("Save_Game_Score.aspx", round("7", address)).at("score")), 0) << address;
+  }
+}
+
+TEST_F(ScoreServiceTest, MalformedReportsAreRefusedWithMinusOne) {
+  std::vector<Params> bad;
+  for (const char* name : {"levelsequence", "difficulty", "score", "totalscore", "timetaken", "livesused"}) {
+    for (const char* value : {"", "x", "-1", "1.5"}) {
+      Params p = round();
+      p.erase(name);
+      p.emplace(name, value);
+      bad.push_back(p);
+    }
+  }
+  Params too_high = round("31");
+  bad.push_back(too_high);
+  Params no_game = round();
+  no_game.erase("gamename");
+  bad.push_back(no_game);
+  for (const auto& params : bad) EXPECT_EQ(call("Save_Game_Score.aspx", params).at("score"), "-1");
+  EXPECT_EQ(stored_scores(), 0);
+}
+
+TEST_F(ScoreServiceTest, TickerGivesTheTextOrZero) {
+  const Params ask{{"hardwareaddress", "null"}, {"game_name", "Tavora"}, {"version", "1.1.1"},
+                   {"apptype", "free"}, {"AppOS", "android"}};
+  const auto text = call("GetCurrentAnnouncement.aspx", ask).at("announcement");
+  EXPECT_FALSE(text.empty());
+  EXPECT_NE(text, "0");
+  run_sql("INSERT INTO ticker_announcements (game_name, app_os, text) VALUES ('Tavora', 'iphone', 'Only & for = iPhone')");
+  EXPECT_EQ(call("GetCurrentAnnouncement.aspx", ask).at("announcement"), text);
+  Params iphone = ask;
+  iphone.erase("AppOS");
+  iphone.emplace("AppOS", "iphone");
+  EXPECT_EQ(call("GetCurrentAnnouncement.aspx", iphone).at("announcement"), "Only & for = iPhone");
+  run_sql("UPDATE ticker_announcements SET active = 0");
+  EXPECT_EQ(call("GetCurrentAnnouncement.aspx", ask).at("announcement"), "0");
+}
+
+TEST_F(ScoreServiceTest, PopupGivesAnAbsoluteAddressOrZero) {
+  const Params ask{{"gamename", "Tavora"}, {"type", "popupurl"}, {"hardwareaddress", "null"}, {"userid", "0"}};
+  EXPECT_EQ(call("app_PopupAnnouncement.aspx", ask).at("aurl"), "http://scores.test/well-done.html");
+  Params other_type = ask;
+  other_type.erase("type");
+  other_type.emplace("type", "banner");
+  EXPECT_EQ(call("app_PopupAnnouncement.aspx", other_type).at("aurl"), "0");
+  run_sql("UPDATE popup_announcements SET url = 'https://example.org/news?a=1&b=2'");
+  EXPECT_EQ(call("app_PopupAnnouncement.aspx", ask).at("aurl"), "https://example.org/news?a=1&b=2");
+  run_sql("UPDATE popup_announcements SET active = 0");
+  EXPECT_EQ(call("app_PopupAnnouncement.aspx", ask).at("aurl"), "0");
+}
+
+TEST_F(ScoreServiceTest, UnknownPagesAndOverlongValuesAreRefused) {
+  call("Delete_Scores.aspx", {});
+  EXPECT_EQ(last_.status, 404);
+  Params huge = round();
+  huge.erase("os");
+  huge.emplace("os", std::string(kMaxVariableBytes + 1, 'a'));
+  call("Save_Game_Score.aspx", huge);
+  EXPECT_EQ(last_.status, 400);
+  EXPECT_EQ(stored_scores(), 0);
+}
+
+}  // namespace
+}  // namespace tavora::server::score
