@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <csignal>
 #include <iostream>
 #include <vector>
 
@@ -37,6 +38,7 @@ int run_server_program(const ServerProgram& program, int argc, char** argv) {
   }
 
   block_stop_signals();
+  std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up must not end the server
   httplib::Server http;
   AccessLog log(std::cerr);
   install_access_log(http, log);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "server/account/messages.h"
 #include "server/account/schema.h"
 #include "server/common/database.h"
@@ -264,6 +267,37 @@ TEST_F(AccountServiceTest, EchoedClientTextCannotBreakTheDocument) {
   const auto reply = call("AddAPNSDevice", {{"ProductId", "18"}, {"DeviceToken", "</x><y>&\x01"}, {"UserId", "0"}});
   ASSERT_TRUE(reply.well_formed);
   EXPECT_EQ(std::string(reply.root().first_child().child("DeviceToken").text().get()), "</x><y>&\xEF\xBF\xBD");
+}
+
+// Requests arrive on many threads at once.
+TEST_F(AccountServiceTest, ParallelRegistrationsOfOneNameAcceptExactlyOne) {
+  std::atomic<int> accepted{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i)
+    threads.emplace_back([&, i] {
+      const Reply reply = service_.handle("UserRegistration", {{"UserName", i % 2 ? "Mia" : "MIA"},
+                                                               {"EmailId", ""}, {"Password", kGoodPassword},
+                                                               {"RoleID", "6"}, {"ProfileImagePath", ""},
+                                                               {"ProductID", "18"}});
+      if (std::string(parse_xml(reply).root().name()) == "int") ++accepted;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(accepted, 1);
+  EXPECT_EQ(count("users"), 1);
+}
+
+TEST_F(AccountServiceTest, ParallelSignInsOfDifferentUsersAllSucceed) {
+  for (int i = 0; i < 8; ++i) register_user("kid" + std::to_string(i), kGoodPassword);
+  std::atomic<int> signed_in{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i)
+    threads.emplace_back([&, i] {
+      const Reply reply =
+          service_.handle("LoginUser", {{"UserName", "kid" + std::to_string(i)}, {"Password", kGoodPassword}});
+      if (std::stoll(parse_xml(reply).first_child_user_id()) > 0) ++signed_in;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(signed_in, 8);
 }
 
 TEST_F(AccountServiceTest, SchemaPreparationIsRepeatableAndKeepsData) {
