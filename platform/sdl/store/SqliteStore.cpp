@@ -1,0 +1,253 @@
+#include "platform/sdl/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace tv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
+
+std::string dateTimeText(const LocalDateTime& t) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second, t.millisecond);
+    return buf;
+}
+
+// Day of the week (0 Sunday) of a date in the proleptic Gregorian calendar.
+int weekdayOf(int y, int m, int d) {
+    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3) y -= 1;
+    return (y + y / 4 - y / 100 + y / 400 + offsets[m - 1] + d) % 7;
+}
+
+std::optional<LocalDateTime> parseDateTime(const std::string& s) {
+    LocalDateTime t;
+    char tail = 0;
+    int n = std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c", &t.year, &t.month, &t.day, &t.hour,
+                        &t.minute, &t.second, &t.millisecond, &tail);
+    if (n != 7 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
+        t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60 || t.millisecond < 0)
+        return std::nullopt;
+    t.weekday = weekdayOf(t.year, t.month, t.day);
+    return t;
+}
+
+std::string columnText(sqlite3_stmt* st, int col) {
+    const unsigned char* p = sqlite3_column_text(st, col);
+    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st, col)) : std::string();
+}
+
+// A stored row as a value; absent for a NULL value or a type this version does not know.
+std::optional<StoreValue> rowValue(sqlite3_stmt* st) {
+    std::string type = columnText(st, 1);
+    int kind = sqlite3_column_type(st, 2);
+    if (kind == SQLITE_NULL) return std::nullopt;
+    if (type == "text") return StoreValue(columnText(st, 2));
+    if (type == "flag") return StoreValue(sqlite3_column_int64(st, 2) != 0);
+    if (type == "number") {
+        // SQLite has no NaN: it is kept as the text "nan".
+        if (kind == SQLITE_TEXT) {
+            if (columnText(st, 2) == "nan") return StoreValue(std::nan(""));
+            return std::nullopt;
+        }
+        return StoreValue(sqlite3_column_double(st, 2));
+    }
+    if (type == "datetime") {
+        if (auto t = parseDateTime(columnText(st, 2))) return StoreValue(*t);
+    }
+    return std::nullopt;
+}
+
+void bindValue(sqlite3_stmt* st, const StoreValue& v) {
+    struct Binder {
+        sqlite3_stmt* st;
+        void operator()(const std::string& s) const {
+            sqlite3_bind_text(st, 2, "text", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        }
+        void operator()(bool b) const {
+            sqlite3_bind_text(st, 2, "flag", -1, SQLITE_STATIC);
+            sqlite3_bind_int(st, 3, b ? 1 : 0);
+        }
+        void operator()(double d) const {
+            sqlite3_bind_text(st, 2, "number", -1, SQLITE_STATIC);
+            if (std::isnan(d)) sqlite3_bind_text(st, 3, "nan", -1, SQLITE_STATIC);
+            else sqlite3_bind_double(st, 3, d);
+        }
+        void operator()(const LocalDateTime& t) const {
+            sqlite3_bind_text(st, 2, "datetime", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, dateTimeText(t).c_str(), -1, SQLITE_TRANSIENT);
+        }
+    };
+    std::visit(Binder{st}, v);
+}
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
+    if (openFile()) return;
+    std::string reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_CANTOPEN;
+    closeFile();
+    values_.clear();
+    std::fprintf(stderr, "store: %s cannot be read (%s); starting from defaults\n", path_.c_str(),
+                 reason.c_str());
+    // A file in use by another copy of the app, or a folder we may not write, is not damaged:
+    // leave it alone and keep this session's values in memory.
+    bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR ||
+                   code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE;
+    if (damaged) putAside();
+    if (!damaged || !openFile()) {
+        closeFile();
+        values_.clear();
+        std::fprintf(stderr, "store: %s cannot be used; values last until the app closes\n",
+                     path_.c_str());
+    }
+}
+
+SqliteStore::~SqliteStore() { closeFile(); }
+
+bool SqliteStore::openFile() {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+              sqlite3_step(st) == SQLITE_ROW && columnText(st, 0) == "ok";
+    sqlite3_finalize(st);
+    return ok && exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=FULL") &&
+           exec(db_, kSchema) && loadAll();
+}
+
+bool SqliteStore::loadAll() {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (auto v = rowValue(st)) values_[columnText(st, 0)] = std::move(*v);
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+// Keeps the unreadable file (and its log) next to the new one, under the first free number.
+void SqliteStore::putAside() {
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return;
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = path_ + ".damaged-" + std::to_string(n);
+        if (!fs::exists(aside, ec)) break;
+    }
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        std::fprintf(stderr, "store: cannot move %s aside: %s\n", path_.c_str(), ec.message().c_str());
+        return;
+    }
+    if (fs::exists(path_ + "-wal", ec)) fs::rename(path_ + "-wal", aside + "-wal", ec);
+    fs::remove(path_ + "-shm", ec);
+    std::fprintf(stderr, "store: the unreadable file is kept as %s\n", aside.c_str());
+}
+
+void SqliteStore::closeFile() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::optional<StoreValue> SqliteStore::read(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void SqliteStore::write(const std::string& key, StoreValue value) {
+    values_[key] = std::move(value);
+    dirty_.insert(key);
+}
+
+void SqliteStore::remove(const std::string& key) {
+    values_.erase(key);
+    dirty_.insert(key);
+}
+
+bool SqliteStore::commit() {
+    if (dirty_.empty()) return true;
+    if (!db_) return false;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    bool ok = exec(db_, "BEGIN IMMEDIATE") &&
+              sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)",
+                                 -1, &put, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK;
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        auto v = values_.find(*it);
+        sqlite3_stmt* st = v == values_.end() ? del : put;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        sqlite3_bind_text(st, 1, it->data(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
+        if (v != values_.end()) bindValue(st, v->second);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+    }
+    sqlite3_finalize(put);
+    sqlite3_finalize(del);
+    ok = ok && exec(db_, "COMMIT");
+    if (!ok) {
+        std::fprintf(stderr, "store: commit to %s failed: %s\n", path_.c_str(), sqlite3_errmsg(db_));
+        exec(db_, "ROLLBACK");
+        return false;
+    }
+    dirty_.clear();
+    return true;
+}
+
+void SqliteStore::discardUncommitted() {
+    dirty_.clear();
+    closeFile();
+}
+
+SqliteStoreProvider::SqliteStoreProvider(std::string dir) : dir_(std::move(dir)) {
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    if (ec) std::fprintf(stderr, "store: cannot create %s: %s\n", dir_.c_str(), ec.message().c_str());
+}
+
+SqliteStoreProvider::~SqliteStoreProvider() { commitAll(); }
+
+std::string SqliteStoreProvider::safeFileName(const std::string& name) {
+    std::string out;
+    for (char c : name.substr(0, 64)) {
+        bool safe = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        out += safe ? c : '_';
+    }
+    return out.empty() ? "_" : out;
+}
+
+StorePtr SqliteStoreProvider::open(const std::string& name) {
+    std::string file = safeFileName(name);
+    auto& slot = stores_[file];
+    if (!slot) slot = std::make_shared<SqliteStore>((fs::path(dir_) / (file + ".db")).string());
+    return slot;
+}
+
+void SqliteStoreProvider::commitAll() {
+    for (auto& [name, store] : stores_) store->commit();
+}
+
+void SqliteStoreProvider::discardUncommitted() {
+    for (auto& [name, store] : stores_) store->discardUncommitted();
+}
+
+}  // namespace tv

@@ -1,0 +1,66 @@
+#pragma once
+// The key-value store on SQLite: one file a store, `<dir>/<name>.db`, in WAL mode. Writes are seen
+// at once and reach the disk together at commit(), in one transaction. A damaged file never stops
+// the game: it is kept aside as `<name>.db.damaged-<n>` and the store starts from defaults.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/services/Store.h"
+
+struct sqlite3;
+
+namespace tv {
+
+class SqliteStore : public Store {
+public:
+    // Opens (or creates) the file; never fails: a file that cannot be used is put aside.
+    explicit SqliteStore(std::string path);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    std::optional<StoreValue> read(const std::string& key) const override;
+    void write(const std::string& key, StoreValue value) override;
+    void remove(const std::string& key) override;
+    bool commit() override;
+
+    const std::string& path() const { return path_; }
+    // Drops every change since the last commit and closes the file without committing, as a
+    // crash would. The store stays usable in memory only. For tests.
+    void discardUncommitted();
+
+private:
+    bool openFile();
+    bool loadAll();
+    void putAside();
+    void closeFile();
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, StoreValue> values_;
+    std::set<std::string> dirty_;
+};
+
+// One store per name, all in one folder. Names are reduced to [A-Za-z0-9_-] so that no outside
+// input can point a store at another file.
+class SqliteStoreProvider : public StoreProvider {
+public:
+    explicit SqliteStoreProvider(std::string dir);
+    ~SqliteStoreProvider() override;  // commits every open store
+
+    StorePtr open(const std::string& name) override;
+    void commitAll() override;
+
+    const std::string& dir() const { return dir_; }
+    static std::string safeFileName(const std::string& name);
+    // See SqliteStore::discardUncommitted: every open store forgets what was not committed.
+    void discardUncommitted();
+
+private:
+    std::string dir_;
+    std::map<std::string, std::shared_ptr<SqliteStore>> stores_;
+};
+
+}  // namespace tv

@@ -1,0 +1,240 @@
+#include "platform/sdl/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "StoreTestSupport.h"
+
+namespace fs = std::filesystem;
+using tv::LocalDateTime;
+using tv::SqliteStoreProvider;
+using tv::StoreValue;
+
+namespace {
+
+LocalDateTime sampleDate() {
+    LocalDateTime t;
+    t.year = 2024, t.month = 2, t.day = 29, t.hour = 23, t.minute = 59, t.second = 58, t.millisecond = 7;
+    t.weekday = 4;  // a Thursday
+    return t;
+}
+
+bool sameValue(const StoreValue& a, const StoreValue& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* t = std::get_if<LocalDateTime>(&a)) {
+        auto& u = std::get<LocalDateTime>(b);
+        return t->year == u.year && t->month == u.month && t->day == u.day && t->hour == u.hour &&
+               t->minute == u.minute && t->second == u.second && t->millisecond == u.millisecond &&
+               t->weekday == u.weekday;
+    }
+    if (auto* d = std::get_if<double>(&a))
+        return std::isnan(*d) ? std::isnan(std::get<double>(b)) : *d == std::get<double>(b);
+    if (auto* f = std::get_if<bool>(&a)) return *f == std::get<bool>(b);
+    return std::get<std::string>(a) == std::get<std::string>(b);
+}
+
+// Runs SQL on a store file directly, as another program (or an older version) would have.
+void rawSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+TEST(SqliteStore, EveryKindOfValueSurvivesACloseAndReopen) {
+    TempDir dir;
+    const std::vector<std::pair<std::string, StoreValue>> cases = {
+        {"text", StoreValue(std::string("Hello, world"))},
+        {"empty text", StoreValue(std::string())},
+        {"quotes", StoreValue(std::string("it's \"x\"; DROP TABLE entries; --"))},
+        {"unicode", StoreValue(std::string("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80"))},
+        {"embedded nul", StoreValue(std::string("a\0b", 3))},
+        {"flag on", StoreValue(true)},
+        {"flag off", StoreValue(false)},
+        {"zero", StoreValue(0.0)},
+        {"fraction", StoreValue(-1.25)},
+        {"huge", StoreValue(1e300)},
+        {"not a number", StoreValue(std::nan(""))},
+        {"date", StoreValue(sampleDate())},
+    };
+    {
+        SqliteStoreProvider provider(dir.path());
+        auto store = provider.open("ScoreDetails");
+        for (auto& [key, value] : cases) store->write(key, value);
+        ASSERT_TRUE(store->commit());
+    }
+    SqliteStoreProvider provider(dir.path());
+    auto store = provider.open("ScoreDetails");
+    for (auto& [key, value] : cases) {
+        auto got = store->read(key);
+        ASSERT_TRUE(got.has_value()) << key;
+        EXPECT_TRUE(sameValue(*got, value)) << key;
+    }
+    EXPECT_FALSE(store->read("never written").has_value());
+}
+
+TEST(SqliteStore, OneStoreANameAndWritesAreSeenAtOnce) {
+    TempDir dir;
+    SqliteStoreProvider provider(dir.path());
+    auto a = provider.open("ScoreDetails");
+    auto b = provider.open("ScoreDetails");
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_NE(a.get(), provider.open("Other").get());
+    a->write("keepMc", std::string("2"));
+    EXPECT_EQ(b->readText("keepMc"), "2");
+    a->remove("keepMc");
+    EXPECT_FALSE(b->read("keepMc").has_value());
+}
+
+TEST(SqliteStore, ANormalCloseCommitsAndARemovalReachesTheDisk) {
+    TempDir dir;
+    {
+        SqliteStoreProvider provider(dir.path());
+        auto store = provider.open("ScoreDetails");
+        store->write("gone", 1.0);
+        store->commit();
+        store->remove("gone");
+        store->write("kept", std::string("yes"));
+    }  // no commit: the provider commits at its end
+    SqliteStoreProvider provider(dir.path());
+    auto store = provider.open("ScoreDetails");
+    EXPECT_EQ(store->readText("kept"), "yes");
+    EXPECT_FALSE(store->read("gone").has_value());
+}
+
+TEST(SqliteStore, WhatWasNotCommittedIsLostInACrash) {
+    TempDir dir;
+    {
+        SqliteStoreProvider provider(dir.path());
+        auto store = provider.open("ScoreDetails");
+        store->write("committed", std::string("a"));
+        store->commit();
+        store->write("committed", std::string("changed later"));
+        store->write("uncommitted", std::string("b"));
+        provider.discardUncommitted();
+    }
+    SqliteStoreProvider provider(dir.path());
+    auto store = provider.open("ScoreDetails");
+    EXPECT_EQ(store->readText("committed"), "a");
+    EXPECT_FALSE(store->read("uncommitted").has_value());
+}
+
+TEST(SqliteStore, AProcessThatDiesKeepsOnlyItsCommits) {
+    TempDir dir;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SqliteStoreProvider provider(dir.path());
+        auto store = provider.open("ScoreDetails");
+        store->write("committed", true);
+        store->commit();
+        store->write("uncommitted", true);
+        ::_exit(0);  // no destructors, no commit
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    SqliteStoreProvider provider(dir.path());
+    auto store = provider.open("ScoreDetails");
+    EXPECT_EQ(store->readFlag("committed"), true);
+    EXPECT_FALSE(store->read("uncommitted").has_value());
+}
+
+TEST(SqliteStore, ADamagedFileStartsEmptyAndIsKeptAside) {
+    struct Damage {
+        const char* what;
+        std::function<void(const std::string& path)> apply;
+    };
+    const std::vector<Damage> damages = {
+        {"garbage bytes", [](const std::string& p) { writeBytes(p, std::string(4096, '\x5a') + "not a database"); }},
+        {"a few bytes", [](const std::string& p) { writeBytes(p, "SQLite"); }},
+        {"truncated", [](const std::string& p) {
+             std::string bytes = readBytes(p);
+             writeBytes(p, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"overwritten pages", [](const std::string& p) {
+             std::string bytes = readBytes(p);
+             for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = char(i * 7);
+             writeBytes(p, bytes);
+         }},
+    };
+    for (auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        TempDir dir;
+        std::string file = dir.file("ScoreDetails.db");
+        {
+            SqliteStoreProvider provider(dir.path());
+            auto store = provider.open("ScoreDetails");
+            for (int i = 0; i < 200; ++i) store->write("key" + std::to_string(i), std::string(100, 'v'));
+            store->commit();
+        }
+        // Fold the log into the file so that the damage hits the data itself.
+        rawSql(file, "PRAGMA wal_checkpoint(TRUNCATE)");
+        damage.apply(file);
+        std::string damagedBytes = readBytes(file);
+
+        testing::internal::CaptureStderr();
+        SqliteStoreProvider provider(dir.path());
+        auto store = provider.open("ScoreDetails");
+        std::string messages = testing::internal::GetCapturedStderr();
+
+        EXPECT_FALSE(store->read("key1").has_value());
+        EXPECT_NE(messages.find("starting from defaults"), std::string::npos) << messages;
+        EXPECT_EQ(readBytes(file + ".damaged-1"), damagedBytes);
+        store->write("fresh", 3.0);
+        EXPECT_TRUE(store->commit());
+    }
+}
+
+TEST(SqliteStore, ASecondDamageDoesNotOverwriteTheFirstKeptFile) {
+    TempDir dir;
+    std::string file = dir.file("ScoreDetails.db");
+    writeBytes(file + ".damaged-1", "earlier");
+    writeBytes(file, std::string(2048, '\x01'));
+    testing::internal::CaptureStderr();
+    { SqliteStoreProvider provider(dir.path()); provider.open("ScoreDetails"); }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readBytes(file + ".damaged-1"), "earlier");
+    EXPECT_EQ(readBytes(file + ".damaged-2"), std::string(2048, '\x01'));
+}
+
+TEST(SqliteStore, StoredNothingAndUnknownKindsReadAsAbsent) {
+    TempDir dir;
+    { SqliteStoreProvider provider(dir.path()); provider.open("ScoreDetails")->write("ok", std::string("x")); }
+    rawSql(dir.file("ScoreDetails.db"),
+           "INSERT INTO entries VALUES ('null text', 'text', NULL);"
+           "INSERT INTO entries VALUES ('null flag', 'flag', NULL);"
+           "INSERT INTO entries VALUES ('odd kind', 'colour', 'red');"
+           "INSERT INTO entries VALUES ('bad date', 'datetime', 'yesterday');");
+    SqliteStoreProvider provider(dir.path());
+    auto store = provider.open("ScoreDetails");
+    EXPECT_EQ(store->readText("ok"), "x");
+    for (const char* key : {"null text", "null flag", "odd kind", "bad date"})
+        EXPECT_FALSE(store->read(key).has_value()) << key;
+}
+
+TEST(SqliteStore, AStoreNameCannotLeaveItsFolder) {
+    TempDir outer;
+    std::string inner = outer.file("data");
+    const char* names[] = {"../escaped", "../../etc/passwd", "a/b", "..", "", "/abs", "x\\y", "name with spaces"};
+    SqliteStoreProvider provider(inner);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        auto store = provider.open(name);
+        store->write("k", true);
+        EXPECT_TRUE(store->commit());
+        std::string file = SqliteStoreProvider::safeFileName(name);
+        EXPECT_EQ(file.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-"),
+                  std::string::npos);
+        EXPECT_TRUE(fs::exists(inner + "/" + file + ".db"));
+    }
+    for (auto& entry : fs::directory_iterator(outer.path())) EXPECT_EQ(entry.path().filename(), "data");
+    for (auto& entry : fs::directory_iterator(inner)) EXPECT_TRUE(entry.is_regular_file()) << entry.path();
+}
