@@ -11,6 +11,8 @@
 
 namespace tv {
 
+class SimEvents;  // platform/headless/SimEvents.h
+
 struct Services {
     Clock* clock = nullptr;
     Random* random = nullptr;
@@ -27,6 +29,7 @@ struct Services {
     Files* files = nullptr;
     AppLifecycle* lifecycle = nullptr;
     Graphics* graphics = nullptr;
+    SimEvents* sim = nullptr;  // the automation driver's event sink; null outside it
 };
 
 }  // namespace tv
