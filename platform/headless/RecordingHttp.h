@@ -1,0 +1,78 @@
+#pragma once
+// HTTP for the headless backend. Every GET is recorded with an id and waits until the harness
+// answers or fails it; in live mode it is also sent for real (libcurl multi, polled, never
+// blocking the loop) and answered by the network. Callbacks run in loop step 2, and only while
+// their owner lives.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/headless/Events.h"
+#include "platform/services/Http.h"
+
+namespace tv {
+
+class RecordingHttp : public Http {
+public:
+    struct Request {
+        RequestId id;
+        std::string url;
+        Millis t;  // when the game asked
+    };
+
+    explicit RecordingHttp(Recorder& recorder);
+    ~RecordingHttp() override;
+    RecordingHttp(const RecordingHttp&) = delete;
+    RecordingHttp& operator=(const RecordingHttp&) = delete;
+
+    RequestId get(const std::string& url, Owner owner, Completion done, Failure failed) override;
+    void deliver() override;
+
+    // Requests nobody has answered yet, oldest first.
+    std::vector<Request> pending() const;
+    // A 2xx status delivers the body to the completion, any other status the failure. Both are
+    // delivered at the next step; false when there is no such pending request.
+    bool reply(RequestId id, int status, const std::string& body);
+    bool fail(RequestId id, const std::string& reason = "connection failed");
+
+    void setLive(bool live);
+    bool live() const { return live_; }
+    bool liveInFlight() const { return inFlight_ > 0; }
+    // Live mode: lets real time pass (at most `ms`) until a transfer makes progress.
+    void waitLive(int ms);
+
+private:
+    struct Entry {
+        RequestId id;
+        std::string url;
+        Millis t;
+        Owner owner;
+        Completion done;
+        Failure failed;
+        void* transfer = nullptr;  // CURL easy handle in live mode
+        std::string body;
+        bool tooLarge = false;
+    };
+    struct Delivery {
+        Owner owner;
+        Completion done;
+        Failure failed;
+        bool ok;
+        std::string text;
+    };
+    void startTransfer(Entry& entry);
+    void endTransfer(Entry& entry);
+    void collectFinishedTransfers();
+    static std::size_t receive(char* data, std::size_t size, std::size_t count, void* entry);
+
+    Recorder& recorder_;
+    std::map<RequestId, Entry> pending_;
+    std::deque<Delivery> ready_;
+    RequestId nextId_ = 1;
+    bool live_ = false;
+    void* multi_ = nullptr;  // CURLM
+    int inFlight_ = 0;
+};
+
+}  // namespace tv
