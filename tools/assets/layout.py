@@ -36,6 +36,7 @@ SLOT_REGION = (24, 796) # slots are centred in this span
 SLOT_GAP = 14
 SLOT_ROWS_Y = {1: [500], 2: [466, 552]}
 SCATTER_TRIES = 400
+SCENE_X, SCENE_Y = 168, 56  # top-left of the 620 x 300 picture on the stage
 
 
 def parse_sentences(path):
@@ -49,11 +50,15 @@ def parse_sentences(path):
             if len(fields) < 3:
                 sys.exit(f"{path}:{line_no}: expected 'number | kind | sentence'")
             entry = {"number": int(fields[0]), "kind": int(fields[1]),
-                     "sentence": fields[2], "pair": None}
+                     "sentence": fields[2], "pair": None, "focus": []}
             for extra in fields[3:]:
                 if extra.startswith("pair="):
                     a, b = (int(v) for v in extra[5:].split(","))
                     entry["pair"] = (a, b)
+                elif extra.startswith("focus="):
+                    for box in extra[6:].split(";"):
+                        x, y, w, h = (int(v) for v in box.split(","))
+                        entry["focus"].append((x + SCENE_X, y + SCENE_Y, w, h))
             entry["words"] = entry["sentence"].split()
             entries.append(entry)
     return entries
@@ -116,8 +121,11 @@ def clearance(rect, others):
     return best
 
 
-def scatter_tiles(number, sizes, slots):
-    """Best-candidate sampling: each tile takes the free spot farthest from the rest."""
+def scatter_tiles(number, sizes, slots, focus):
+    """Best-candidate sampling: each tile takes the free spot farthest from the rest.
+
+    A spot on the picture's focus is taken only when a tile finds no other.
+    """
     rng = random.Random(number)
     order = list(range(len(sizes)))
     rng.shuffle(order)
@@ -135,10 +143,13 @@ def scatter_tiles(number, sizes, slots):
             room = clearance(rect, placed) if placed else 1000.0
             if room < TILE_CLEARANCE:
                 continue
-            if best is None or room > best[0]:
-                best = (room, rect)
+            score = (not any(overlaps(rect, f) for f in focus), room)
+            if best is None or score > best[0]:
+                best = (score, rect)
         if best is None:
             raise ValueError(f"question {number}: no room for tile {index + 1}")
+        if not best[0][0]:
+            print(f"note: board {number}, tile {index + 1} lies on the picture's focus", file=sys.stderr)
         homes[index] = best[1]
         placed.append(best[1])
     return homes
@@ -154,7 +165,7 @@ def lay_out(entry, font):
         wide = max(sizes[a - 1][0], sizes[b - 1][0])
         sizes[a - 1] = sizes[b - 1] = (wide, TILE_H)
     slots = place_slots(sizes)
-    homes = scatter_tiles(entry["number"], sizes, slots)
+    homes = scatter_tiles(entry["number"], sizes, slots, entry["focus"])
     return homes, slots
 
 

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Writes the SVG sources of the game's pictures, one file per image name.
+
+    make_art.py --list                 every group and name, one "group name" a line
+    make_art.py --group G --out DIR    the SVGs of group G into DIR
+
+The pictures are composed by the modules in assets/art/; the word tiles come
+from tiles.py, which reads questions.xml.
+"""
+import argparse
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ART = os.path.join(HERE, "..", "..", "assets", "art")
+sys.path.insert(0, os.path.abspath(ART))
+
+import scenes  # noqa: E402
+import ui  # noqa: E402
+import animations  # noqa: E402
+
+
+def group_renderers():
+    return {
+        "scenes": lambda: {name: scenes.render(name) for name in scenes.SCENES},
+        "ui": ui.render_all,
+        "animations": animations.render_all,
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--group")
+    parser.add_argument("--out")
+    args = parser.parse_args()
+    groups = group_renderers()
+    if args.list:
+        for group, render in groups.items():
+            for name in render():
+                print(group, name)
+        return
+    if args.group not in groups or not args.out:
+        parser.error("--group and --out are needed")
+    os.makedirs(args.out, exist_ok=True)
+    for name, svg in groups[args.group]().items():
+        with open(os.path.join(args.out, name + ".svg"), "w", encoding="utf-8") as f:
+            f.write(svg)
+
+
+if __name__ == "__main__":
+    main()
