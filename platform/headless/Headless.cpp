@@ -29,7 +29,10 @@ Headless::DataDir::~DataDir() {
 
 namespace {
 HeadlessOptions withDefaults(HeadlessOptions o) {
-    if (o.assetDir.empty()) o.assetDir = TAVORA_HEADLESS_ASSET_DIR;
+    if (o.assetDir.empty()) {
+        const char* env = std::getenv("TAVORA_ASSET_DIR");
+        o.assetDir = env && *env ? env : TAVORA_HEADLESS_ASSET_DIR;
+    }
     return o;
 }
 }  // namespace
@@ -76,7 +79,7 @@ Headless::~Headless() {
 }
 
 std::string Headless::soundFile(const std::string& sound) const {
-    for (const char* folder : {"/sounds/", "/sound/", "/snd/", "/"}) {
+    for (const char* folder : {"/snd/", "/"}) {
         std::string path = options_.assetDir + folder + sound + ".ogg";
         std::error_code ec;
         if (fs::is_regular_file(path, ec)) return path;
