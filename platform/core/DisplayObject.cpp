@@ -21,9 +21,11 @@ Transform DisplayObject::localTransform() const {
     return Transform::translate(x, y) * Transform::rotate(rotation) * Transform::scale(scaleX, scaleY);
 }
 
+// Up to and including the root, so that bounds measured between two objects of a tree that is
+// not on the stage yet (a screen being built) agree. The stage itself stays at the identity.
 Transform DisplayObject::stageTransform() const {
     Transform t = localTransform();
-    for (const Container* p = parent_; p && p->parent(); p = p->parent()) t = p->localTransform() * t;
+    for (const Container* p = parent_; p; p = p->parent()) t = p->localTransform() * t;
     return t;
 }
 
