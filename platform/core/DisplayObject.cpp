@@ -81,7 +81,11 @@ void DisplayObject::dispatchPointer(const PointerEvent& event) {
 bool DisplayObject::hitsContent(Point stagePoint) const {
     Rect own = contentBounds();
     if (own.empty()) return false;
-    return own.contains(stageToLocal(stagePoint));
+    // Scaled to nothing (a bar at 0, a tile popping in from scale 0) covers no point; the
+    // inverse of such a transform would map every point onto the origin.
+    Transform t = stageTransform();
+    if (t.a * t.d - t.b * t.c == 0) return false;
+    return own.contains(t.inverted().apply(stagePoint));
 }
 
 void DisplayObject::render(Canvas& canvas, const Transform& toScreen, double parentAlpha) const {
