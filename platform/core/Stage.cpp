@@ -4,8 +4,10 @@ namespace tv {
 
 namespace {
 
+// The stage is never a target: a listener on it must not turn every decoration into a
+// listening object's part, which would hide the buttons below.
 DisplayObject* nearestListener(DisplayObject* o) {
-    for (; o; o = o->parent())
+    for (; o && o->parent(); o = o->parent())
         if (o->wantsPointer()) return o;
     return nullptr;
 }
@@ -29,8 +31,7 @@ DisplayObject* topmostHit(DisplayObject* o, Point p) {
 
 DisplayObject* Stage::pointerTargetAt(Point stagePoint) {
     DisplayObject* leaf = topmostHit(this, stagePoint);
-    DisplayObject* target = leaf ? nearestListener(leaf) : nullptr;
-    return target == this ? nullptr : target;
+    return leaf ? nearestListener(leaf) : nullptr;
 }
 
 }  // namespace tv
