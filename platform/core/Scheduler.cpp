@@ -168,9 +168,11 @@ void Scheduler::advanceTweens(Millis now) {
         double value = easeOutQuad(it->from, it->to, double(elapsed), double(it->duration));
         auto set = it->set;
         auto done = it->done;
+        Owner owner = it->owner;
         if (finished) tweens_.erase(it);
         if (set) set(value);
-        if (finished && done) done();
+        // The last value may have ended the owner (a glide whose end closes its screen).
+        if (finished && done && owner.alive()) done();
     }
 }
 
