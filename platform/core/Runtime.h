@@ -63,11 +63,13 @@ private:
     void advanceTimelines();
 
     Services services_;
+    // Declared before the stage, so that they outlive it: screens torn down with the stage may
+    // still cancel their callbacks or ask the library.
+    Scheduler scheduler_;
+    AssetLibrary assets_;
     std::shared_ptr<Stage> stagePtr_;
     Stage& stage_;
     Input input_;
-    Scheduler scheduler_;
-    AssetLibrary assets_;
     std::deque<InputEvent> queue_;
     std::int64_t frames_ = 0;
 };
