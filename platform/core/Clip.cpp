@@ -22,7 +22,7 @@ int Clip::frameOf(const std::string& label) const {
 void Clip::setScript(int frame, FrameScript script) { scripts_[frame] = std::move(script); }
 
 void Clip::place(int from, int to, Factory make) {
-    spans_.push_back({from, to, std::move(make), {}});
+    spans_.push_back({from, to, std::move(make), {}, false});
     if (currentFrame_ >= from && currentFrame_ <= to) updateSpans();
 }
 
@@ -78,20 +78,23 @@ void Clip::enterFrame(int frame) {
     }
 }
 
+// Only crossing a range's edge changes its child: entering makes it afresh, leaving removes it.
+// Moving inside keeps whatever is there, so a child that code removed stays removed until the
+// range is entered again.
 void Clip::updateSpans() {
+    // By index: making and adding a child may run scripts that move this clip again.
     for (std::size_t i = 0; i < spans_.size(); ++i) {
-        Span& s = spans_[i];
-        bool inside = currentFrame_ >= s.from && currentFrame_ <= s.to;
-        auto live = s.instance.lock();
-        if (live && live->parent() != this) live.reset();  // taken away by code
-        if (inside && !live) {
-            DisplayPtr made = s.make ? s.make() : nullptr;
-            if (!made) continue;
-            s.instance = made;
-            addChildAt(made, insertionIndexFor(i));
-        } else if (!inside && live) {
-            s.instance.reset();
-            removeChild(live.get());
+        bool inside = currentFrame_ >= spans_[i].from && currentFrame_ <= spans_[i].to;
+        if (inside == spans_[i].entered) continue;
+        spans_[i].entered = inside;
+        if (inside) {
+            DisplayPtr made = spans_[i].make ? spans_[i].make() : nullptr;
+            spans_[i].instance = made;
+            if (made) addChildAt(made, insertionIndexFor(i));
+        } else {
+            auto live = spans_[i].instance.lock();
+            spans_[i].instance.reset();
+            if (live && live->parent() == this) removeChild(live.get());  // not one code took elsewhere
         }
     }
 }

@@ -55,6 +55,7 @@ private:
         int from, to;
         Factory make;
         std::weak_ptr<DisplayObject> instance;
+        bool entered = false;  // the play head is inside the range
     };
     void enterFrame(int frame);
     void updateSpans();
