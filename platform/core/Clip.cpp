@@ -69,8 +69,11 @@ void Clip::enterFrame(int frame) {
     if (frame < 1) frame = 1;
     if (frame > totalFrames_) frame = totalFrames_;
     currentFrame_ = frame;
+    std::uint64_t entry = ++entries_;
     auto keepAlive = shared_from_this();
     updateSpans();
+    // A child joining may already have sent this clip on; that entry ran its own script.
+    if (entries_ != entry) return;
     auto it = scripts_.find(frame);
     if (it != scripts_.end()) {
         FrameScript script = it->second;  // a script may replace itself

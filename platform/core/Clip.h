@@ -1,6 +1,7 @@
 #pragma once
 // Clips: numbered frames from 1, labels, frame scripts and a play head, plus a timeline that
 // places children over frame ranges. Timelines run at kFrameRate frames a second.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -63,6 +64,7 @@ private:
 
     int totalFrames_;
     int currentFrame_ = 0;
+    std::uint64_t entries_ = 0;  // frames entered so far; a nested entry supersedes an outer one
     bool playing_ = false;
     std::map<std::string, int> labels_;
     std::map<int, FrameScript> scripts_;
