@@ -119,4 +119,19 @@ void collectClips(DisplayObject& root, std::vector<std::weak_ptr<Clip>>& out) {
         for (auto& child : c->children()) collectClips(*child, out);
 }
 
+TimelineTick::TimelineTick(DisplayObject& root) {
+    std::vector<std::weak_ptr<Clip>> clips;
+    collectClips(root, clips);
+    clips_.reserve(clips.size());
+    for (auto& weak : clips) clips_.push_back({weak, weak.lock()->entries_});
+}
+
+void TimelineTick::advance() {
+    for (auto& [weak, entries] : clips_) {
+        auto clip = weak.lock();
+        // A clip removed by an earlier clip's script in this tick does not move.
+        if (clip && clip->onStage() && clip->isPlaying() && clip->entries_ == entries) clip->tick();
+    }
+}
+
 }  // namespace tv

@@ -52,6 +52,7 @@ protected:
     void attached() override;
 
 private:
+    friend class TimelineTick;
     struct Span {
         int from, to;
         Factory make;
@@ -75,5 +76,22 @@ using ClipPtr = std::shared_ptr<Clip>;
 
 // Every clip on the stage, playing or not, in drawing order.
 void collectClips(DisplayObject& root, std::vector<std::weak_ptr<Clip>>& out);
+
+// One timeline tick over a tree, made at the start of a step and advanced in its timeline phase.
+// A clip sent to a frame in between (by input, a timer, another clip's script) shows that frame
+// first and moves on at the next tick; clips that join meanwhile rest on frame 1. So every clip
+// moves at most once a tick, whatever the drawing order.
+class TimelineTick {
+public:
+    explicit TimelineTick(DisplayObject& root);
+    void advance();
+
+private:
+    struct Entry {
+        std::weak_ptr<Clip> clip;
+        std::uint64_t entries;
+    };
+    std::vector<Entry> clips_;
+};
 
 }  // namespace tv

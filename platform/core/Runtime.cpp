@@ -1,6 +1,7 @@
 #include "platform/core/Runtime.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tv {
 
@@ -24,12 +25,14 @@ void Runtime::advanceTo(Millis target) {
 
 void Runtime::step(Millis now, bool frameTick) {
     scheduler_.setNow(now);
+    std::optional<TimelineTick> timelines;
+    if (frameTick) timelines.emplace(stage_);
     deliverInput();
     if (services_.http) services_.http->deliver();
     scheduler_.fireDue(now);
     scheduler_.advanceTweens(now);
     if (frameTick) {
-        advanceTimelines();
+        timelines->advance();
         scheduler_.runFrameCallbacks();
     }
 }
@@ -60,16 +63,6 @@ void Runtime::deliverInput() {
                 }
             },
             e);
-    }
-}
-
-void Runtime::advanceTimelines() {
-    std::vector<std::weak_ptr<Clip>> clips;
-    collectClips(stage_, clips);
-    for (auto& weak : clips) {
-        auto clip = weak.lock();
-        // A clip removed by an earlier clip's script in this tick does not move.
-        if (clip && clip->onStage() && clip->isPlaying()) clip->tick();
     }
 }
 

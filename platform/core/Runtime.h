@@ -60,7 +60,6 @@ public:
 private:
     void step(Millis now, bool frameTick);
     void deliverInput();
-    void advanceTimelines();
 
     Services services_;
     // Declared before the stage, so that they outlive it: screens torn down with the stage may
