@@ -1,0 +1,52 @@
+#include "account/Overlays.h"
+
+#include "account/CreateItems.h"
+#include "app/AppRoot.h"
+#include "app/Widgets.h"
+#include "platform/core/Runtime.h"
+
+namespace tavora {
+
+namespace {
+constexpr const char* kPopupName = "popupmc";
+constexpr const char* kBusyName = "Preloader";
+
+CreateItems& builder(AppRoot& root) {
+    if (!root.ObjCreateItems) root.ObjCreateItems = std::make_unique<CreateItems>(root);
+    return *root.ObjCreateItems;
+}
+}  // namespace
+
+void showMessagePopup(AppRoot& root, tv::Container& container, const std::string& text,
+                      std::function<void()> onClose) {
+    builder(root).loadLibraryClip("popup_mc", kPopupName, 0, 0, container, 768, 1024);
+    auto& children = container.children();
+    if (children.empty() || children.back()->name != kPopupName) return;
+    auto popup = std::dynamic_pointer_cast<tv::Container>(children.back());
+    if (!popup) return;
+    if (auto* label = popup->child<tv::TextBox>("lblMsg")) label->setText(text);
+    auto* close = popup->getChildByName("popup_close");
+    if (!close) return;
+    std::weak_ptr<tv::Container> weakPopup = popup;
+    setClick(*close, [weakPopup, onClose = std::move(onClose)] {
+        if (auto shown = weakPopup.lock())
+            if (auto* parent = shown->parent()) parent->removeChild(shown.get());
+        if (onClose) onClose();
+    });
+}
+
+void showBusyIndicator(AppRoot& root, tv::Container& container) {
+    if (container.getChildByName(kBusyName)) return;
+    if (auto busy = root.runtime.assets().make("Preloader")) {
+        busy->name = kBusyName;
+        busy->x = 0;
+        busy->y = 0;
+        container.addChild(busy);
+    }
+}
+
+void hideBusyIndicator(tv::Container& container) {
+    if (auto* busy = container.getChildByName(kBusyName)) container.removeChild(busy);
+}
+
+}  // namespace tavora

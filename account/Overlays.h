@@ -1,0 +1,27 @@
+#pragma once
+// The two overlays the account screens show around a request: the message popup ("popupmc",
+// covering the stage, with `lblMsg` and the close button `popup_close`) and the busy indicator
+// ("Preloader").
+#include <functional>
+#include <string>
+
+namespace tv {
+class Container;
+class DisplayObject;
+}
+
+namespace tavora {
+
+class AppRoot;
+
+// Places the popup on top of `container` and shows `text`. Its close button removes that popup
+// and then runs `onClose`, the screen's own follow-up.
+void showMessagePopup(AppRoot& root, tv::Container& container, const std::string& text,
+                      std::function<void()> onClose);
+
+// ShowLoginPreloader / ShowPreloader: adds the busy indicator to the screen's container, once.
+void showBusyIndicator(AppRoot& root, tv::Container& container);
+// Removes the child "Preloader" from the container if there is one.
+void hideBusyIndicator(tv::Container& container);
+
+}  // namespace tavora
