@@ -62,7 +62,7 @@ void Clip::tick() {
 
 void Clip::attached() {
     Container::attached();
-    if (currentFrame_ == 0) enterFrame(1);
+    if (currentFrame_ == 0 && onStage()) enterFrame(1);
 }
 
 void Clip::enterFrame(int frame) {

@@ -200,12 +200,16 @@ void Container::render(Canvas& canvas, const Transform& toScreen, double parentA
     if (mask_) canvas.popClip();
 }
 
+// On a copy: a child joining may run scripts that take its siblings away; those neither join
+// nor leave, and one taken away while the tree joined never did.
 void Container::attached() {
-    for (auto& c : std::vector<DisplayPtr>(children_)) c->attached();
+    for (auto& c : std::vector<DisplayPtr>(children_))
+        if (c->parent_ == this && onStage()) c->attached();
 }
 
 void Container::detached() {
-    for (auto& c : std::vector<DisplayPtr>(children_)) c->detached();
+    for (auto& c : std::vector<DisplayPtr>(children_))
+        if (c->parent_ == this && !onStage()) c->detached();
 }
 
 void RectShape::renderContent(Canvas& canvas, const Transform& t, double a) const {

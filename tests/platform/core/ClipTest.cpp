@@ -44,6 +44,19 @@ TEST_F(ClipTest, RestsOnFrameOneFromTheMomentItJoinsTheStage) {
     EXPECT_EQ(entered, (std::vector<int>{1, 3}));
 }
 
+TEST_F(ClipTest, AChildTakenAwayWhileItsSiblingsJoinStaysOffTheStage) {
+    auto holder = tvtest::container("holder");
+    auto first = std::make_shared<tv::Clip>("first", 1);
+    first->setScript(1, [&holder, this] { holder->removeChild(clip.get()); });
+    holder->addChild(first);
+    holder->addChild(clip);
+    stage.addChild(holder);
+    EXPECT_EQ(clip->currentFrame(), 0);
+    EXPECT_TRUE(entered.empty());
+    stage.addChild(clip);
+    EXPECT_EQ(entered, std::vector<int>{1});
+}
+
 TEST_F(ClipTest, LabelsNameFrames) {
     stage.addChild(clip);
     EXPECT_EQ(clip->frameOf("middle"), 5);
