@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Checks a built asset folder against what the game relies on.
+
+    check_assets.py --assets build/default/assets
+
+Every promised image and sound is there; pictures have their sizes (tiles and
+slots those of questions.xml); sounds are neither clipped nor silent and last
+as long as their use allows.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+SIZES = {
+    **{f"scene{n}": (620, 300) for n in range(1, 34)},
+    **{name: (1024, 768) for name in ("bg_question", "bg_loading", "bg_intro", "bg_home", "bg_login", "bg_gate", "bg_result")},
+    "clock_face": (160, 212), "clock_hand": (16, 64), "score_badge": (200, 72), "hand_pointer": (96, 140),
+    "stars_empty": (400, 80), "stars_full": (400, 80), "loader_bar_bg": (520, 36), "loader_bar_fill": (520, 36),
+    "logo": (520, 180), "text_field": (360, 56), "busy_spinner": (96, 96),
+    "radio_on": (48, 48), "radio_off": (48, 48), "check_on": (48, 48), "check_off": (48, 48),
+}
+NAMES = [
+    "btn_play", "btn_settings", "btn_info", "btn_signout", "btn_replay", "btn_rate", "btn_share_fb", "btn_share_tw",
+    "btn_yes", "btn_no", "btn_close", "btn_skip", "btn_save", "btn_ok", "btn_login", "btn_register", "btn_submit",
+    "btn_forgot", "btn_back", "panel_settings", "panel_info", "panel_quit", "panel_popup", "panel_signout",
+    "win_character", "win_confetti", "lose_character", "intro_mascot", "intro_sun", "intro_title",
+]
+ANIMATION_PARTS = {
+    1: ["balloon_red", "balloon_blue", "balloon_yellow"], 2: ["popper", "confetti"], 3: ["rocket", "flame", "smoke"],
+    4: ["rainbow", "cloud"], 5: ["frog", "frog_jump", "lily"], 6: ["star", "sparkle"],
+    7: ["burst_red", "burst_blue", "burst_gold", "trail"], 8: ["bubble", "bubble_small", "pop"],
+    9: ["sun", "sun_wink"], 10: ["heart_red", "heart_pink"], 11: ["trophy", "shine"], 12: ["bear", "arm"],
+    13: ["car", "dust", "lines"], 14: ["fish", "splash", "water"], 15: ["butterfly_open", "butterfly_closed", "flower"],
+}
+# seconds: (shortest, longest)
+SOUNDS = {
+    "intro": (1.0, 4.2), **{f"SntS{n}": (0.8, 8.0) for n in range(1, 31)},
+    "SntS31": (5.0, 24.0), "SntS32": (5.0, 21.0), "SntS33": (5.0, 15.5),
+    **{f"Ani_s{k}": (1.0, 3.0) for k in range(1, 16)},
+    "BoyWin": (0.6, 2.5), "Claps": (1.0, 3.0), "Velcro": (0.1, 0.6), "WrongANS_Audio": (0.3, 1.5),
+    "Clock": (0.02, 0.2), "TmOver": (0.5, 3.0),
+}
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def sound_stats(path):
+    result = subprocess.run(["sox", path, "-n", "stat"], stderr=subprocess.PIPE, text=True)
+    stats = {}
+    for line in result.stderr.splitlines():
+        m = re.match(r"^(.+?):\s+(-?[0-9.]+)$", line.strip())
+        if m:
+            stats[m.group(1).strip()] = float(m.group(2))
+    return stats
+
+
+def check_images(img, questions, problems):
+    expected = dict(SIZES)
+    for name in NAMES:
+        expected.setdefault(name, None)
+    for k, parts in ANIMATION_PARTS.items():
+        for part in parts:
+            expected[f"ani{k}_{part}"] = None
+    for board in list(questions.iter("question")) + list(questions.iter("demo")):
+        n = board.get("number")
+        for tile in board.iter("tile"):
+            expected[f"Qus{n}{tile.get('k')}"] = (int(tile.get("width")), int(tile.get("height")))
+        for slot in board.iter("slot"):
+            expected[f"Ans{n}{slot.get('k')}"] = (int(slot.get("width")), int(slot.get("height")))
+    for name, size in sorted(expected.items()):
+        path = os.path.join(img, name + ".png")
+        if not os.path.exists(path):
+            problems.append(f"missing image {name}.png")
+            continue
+        actual = png_size(path)
+        if actual is None:
+            problems.append(f"{name}.png is not a PNG")
+        elif size and actual != size:
+            problems.append(f"{name}.png is {actual[0]}x{actual[1]}, expected {size[0]}x{size[1]}")
+    return len(expected)
+
+
+def check_sounds(snd, problems):
+    for name, (shortest, longest) in sorted(SOUNDS.items()):
+        path = os.path.join(snd, name + ".ogg")
+        if not os.path.exists(path):
+            problems.append(f"missing sound {name}.ogg")
+            continue
+        stats = sound_stats(path)
+        length = stats.get("Length (seconds)", 0)
+        peak = max(stats.get("Maximum amplitude", 0), -stats.get("Minimum amplitude", 0))
+        rms = stats.get("RMS     amplitude", 0)
+        if not shortest <= length <= longest:
+            problems.append(f"{name}.ogg lasts {length:.2f} s, expected {shortest}..{longest}")
+        if peak >= 0.99:
+            problems.append(f"{name}.ogg clips (peak {peak:.3f})")
+        if rms < 0.01:
+            problems.append(f"{name}.ogg is nearly silent (RMS {rms:.4f})")
+    return len(SOUNDS)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--assets", required=True)
+    args = parser.parse_args()
+    problems = []
+    questions = ET.parse(os.path.join(args.assets, "questions.xml")).getroot()
+    images = check_images(os.path.join(args.assets, "img"), questions, problems)
+    sounds = check_sounds(os.path.join(args.assets, "snd"), problems)
+    for font in ("Andika-Regular.ttf", "Andika-Bold.ttf"):
+        if not os.path.exists(os.path.join(args.assets, "fonts", font)):
+            problems.append(f"missing font {font}")
+    for p in problems:
+        print(p)
+    print(f"checked {images} images and {sounds} sounds: {len(problems)} problems")
+    sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    main()
