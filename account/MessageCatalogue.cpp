@@ -31,7 +31,7 @@ namespace {
 void messageLoad(AppRoot& root, const std::string& body) {
     auto doc = std::make_shared<pugi::xml_document>();
     // A reply that is not well-formed XML leaves the catalogue empty.
-    if (!doc->load_buffer(body.data(), body.size()) || !doc->document_element()) return;
+    if (!loadWellFormed(*doc, body)) return;
     root.MessageXML = std::move(doc);
 }
 

@@ -35,12 +35,23 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
+bool loadWellFormed(pugi::xml_document& doc, const std::string& body) {
+    // Parsed as a fragment so that text beside the root is seen (and refused) rather than dropped.
+    if (!doc.load_buffer(body.data(), body.size(), pugi::parse_default | pugi::parse_fragment)) return false;
+    // A document has exactly one element at its top and no text.
+    int elements = 0;
+    for (pugi::xml_node node : doc.children()) {
+        if (node.type() == pugi::node_element) ++elements;
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return false;
+    }
+    return elements == 1;
+}
+
 ServiceReply readServiceReply(const std::string& body) {
     ServiceReply reply;
     pugi::xml_document doc;
-    if (!doc.load_buffer(body.data(), body.size())) return reply;
+    if (!loadWellFormed(doc, body)) return reply;
     pugi::xml_node root = doc.document_element();
-    if (!root) return reply;
     reply.wellFormed = true;
     reply.messageType = elementText(childElement(root, "MessageType"));
     reply.messageText = elementText(childElement(root, "MessageText"));

@@ -19,6 +19,9 @@ struct ServiceReply {
 
 ServiceReply readServiceReply(const std::string& body);
 
+// Parses a reply into `doc`; false unless it is one well-formed XML document with a single root.
+bool loadWellFormed(pugi::xml_document& doc, const std::string& body);
+
 // An element's name without its namespace prefix.
 std::string localName(const pugi::xml_node& node);
 // The first child element with that local name (an empty node when there is none).
