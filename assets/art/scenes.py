@@ -245,7 +245,7 @@ def scene21():  # I read a book in my bed.
 def scene22():  # The rabbit eats a long orange carrot.
     defs, back = outdoor(sun_at=(80, 55))
     return defs, back + place(pt.fence(220, 50), 500, 250) + place(ch.rabbit(), 280, 272, 1.4) + \
-        place(pt.carrot(90, 100), 400, 185) + place(pt.flower(P["yellow"], 40), 120, 270) + \
+        place(pt.carrot(82, 95), 432, 200) + place(pt.flower(P["yellow"], 40), 120, 270) + \
         place(pt.flower(P["pink"], 34), 150, 276)
 
 

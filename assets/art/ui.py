@@ -167,6 +167,8 @@ def icon(kind, cx, cy, s=1.0, color="#ffffff"):
         body = path("M-16,0 h30 m-12,-12 l12,12 l-12,12", "none", stroke=k, sw=11) + path("M-16,0 h30 m-12,-12 l12,12 l-12,12", "none", stroke=color, sw=5)
     elif kind == "back":
         body = path("M16,0 h-30 m12,-12 l-12,12 l12,12", "none", stroke=k, sw=11) + path("M16,0 h-30 m12,-12 l-12,12 l12,12", "none", stroke=color, sw=5)
+    elif kind == "mail":
+        body = rect(-22, -15, 44, 30, color, rx=5, stroke=k, sw=3) + path("M-20,-12 L0,4 L20,-12", "none", stroke=k, sw=3)
     elif kind == "question":
         body = text(0, 14, "?", 44, fill=color, stroke=k, stroke_width=3, paint_order="stroke")
     else:
@@ -232,6 +234,21 @@ def panel(w, h, header, icon_kind):
     return document(w, h, "".join(body))
 
 
+def ticker_bar():
+    return document(STAGE_W, 44, rect(0, 0, STAGE_W, 44, "#4a3b5c", stroke=None, opacity=0.78) +
+                    rect(0, 0, STAGE_W, 3, "#ffd93d", stroke=None))
+
+
+def overlay_dim():
+    return document(STAGE_W, STAGE_H, rect(0, 0, STAGE_W, STAGE_H, "#1f1a2e", stroke=None, opacity=0.6))
+
+
+def overlay_border():
+    # frames a 924 x 718 page placed 2 units inside it
+    return document(928, 722, rect(1, 1, 926, 720, "none", rx=6, stroke="#ffffff", sw=2) +
+                    rect(0, 0, 928, 722, "none", rx=7, stroke=INK, sw=1))
+
+
 def busy_spinner():
     out = []
     for i in range(8):
@@ -265,7 +282,7 @@ def logo(w=520, h=180):
     letters = "Tavora"
     out = [place(pt.star(14, "#fff3a6", "#e8c84a", 2.5), 40, 40), place(pt.star(10, "#fff3a6", "#e8c84a", 2), 480, 36),
            place(pt.star(8, "#fff3a6", "#e8c84a", 2), 500, 150)]
-    x = 70
+    x = 122
     for i, ch_ in enumerate(letters):
         rot = (-8, 6, -4, 8, -6, 5)[i]
         dy = (0, 10, -4, 8, -2, 10)[i]
@@ -275,7 +292,7 @@ def logo(w=520, h=180):
         out.append(text(0, 0, ch_, size, fill="none", stroke=INK, stroke_width=3.5, stroke_linejoin="round",
                         transform=f"translate({x},{128 + dy}) rotate({rot})"))
         out.append(text(0, 0, ch_, size, fill=colors[i], transform=f"translate({x},{128 + dy}) rotate({rot})"))
-        x += {"T": 78, "a": 70, "v": 66, "o": 70, "r": 56}.get(ch_, 70)
+        x += (64, 62, 58, 58, 58, 0)[i]
     return document(w, h, "".join(out))
 
 
@@ -381,6 +398,11 @@ def render_all():
         "panel_quit": panel(520, 320, "orange", "door"),
         "panel_popup": panel(560, 320, "blue", "bubble"),
         "panel_signout": panel(520, 320, "orange", "door"),
+        "btn_support": word_button(240, 84, "sky", "mail", "Help"),
+        "btn_why": word_button(300, 70, "yellow", "question", "Why sign up?", 28),
+        "panel_forgot": panel(600, 380, "yellow", "key"),
+        "panel_whysignup": panel(640, 480, "yellow", "question"),
+        "ticker_bar": ticker_bar(), "overlay_dim": overlay_dim(), "overlay_border": overlay_border(),
         "busy_spinner": busy_spinner(), "text_field": text_field(),
         "loader_bar_bg": loader_bar(False), "loader_bar_fill": loader_bar(True), "logo": logo(),
         "stars_empty": stars(False), "stars_full": stars(True),

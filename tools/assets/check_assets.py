@@ -19,13 +19,14 @@ SIZES = {
     **{name: (1024, 768) for name in ("bg_question", "bg_loading", "bg_intro", "bg_home", "bg_login", "bg_gate", "bg_result")},
     "clock_face": (160, 212), "clock_hand": (16, 64), "score_badge": (200, 72), "hand_pointer": (96, 140),
     "stars_empty": (400, 80), "stars_full": (400, 80), "loader_bar_bg": (520, 36), "loader_bar_fill": (520, 36),
-    "logo": (520, 180), "text_field": (360, 56), "busy_spinner": (96, 96),
+    "logo": (520, 180), "text_field": (360, 56), "ticker_bar": (1024, 44), "overlay_dim": (1024, 768),
+    "overlay_border": (928, 722), "busy_spinner": (96, 96),
     "radio_on": (48, 48), "radio_off": (48, 48), "check_on": (48, 48), "check_off": (48, 48),
 }
 NAMES = [
     "btn_play", "btn_settings", "btn_info", "btn_signout", "btn_replay", "btn_rate", "btn_share_fb", "btn_share_tw",
     "btn_yes", "btn_no", "btn_close", "btn_skip", "btn_save", "btn_ok", "btn_login", "btn_register", "btn_submit",
-    "btn_forgot", "btn_back", "panel_settings", "panel_info", "panel_quit", "panel_popup", "panel_signout",
+    "btn_forgot", "btn_back", "btn_support", "btn_why", "panel_forgot", "panel_whysignup", "panel_settings", "panel_info", "panel_quit", "panel_popup", "panel_signout",
     "win_character", "win_confetti", "lose_character", "intro_mascot", "intro_sun", "intro_title",
 ]
 ANIMATION_PARTS = {
