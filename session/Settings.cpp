@@ -1,10 +1,40 @@
-// The settings panel and the info board of the home screen.
-// Not built yet: these are the calls the application shell makes, left empty.
+// The home screen's settings panel, info board and tutorial container: their library classes,
+// and the home screen's buttons that open the panel and the board.
+#include <memory>
+
+#include "app/AppRoot.h"
 #include "app/Modules.h"
+#include "app/Widgets.h"
+#include "platform/core/Runtime.h"
+#include "session/InfoBoard.h"
+#include "session/SettingsPanel.h"
+#include "session/Training.h"
 
 namespace tavora {
 
-void wireSettingsAndInfo(AppRoot&, tv::Container&) {}
-void registerPanelAssets(AppRoot&, tv::AssetLibrary&) {}
+namespace {
+
+void SettingsBtnClick(AppRoot& root) {
+    if (auto* panel = root.itemAs<SettingsPanel>("settingsMc")) panel->open();
+}
+
+void InfoClick(AppRoot& root) { showInfoBoard(root); }
+
+}  // namespace
+
+void wireSettingsAndInfo(AppRoot& root, tv::Container& home) {
+    if (auto* panel = root.itemAs<SettingsPanel>("settingsMc")) panel->showSettingsInForce();
+    if (auto* button = home.getChildByName("SettingsBtn")) setClick(*button, [&root] { SettingsBtnClick(root); });
+    if (auto* button = home.getChildByName("infoBtn")) setClick(*button, [&root] { InfoClick(root); });
+}
+
+void registerPanelAssets(AppRoot& root, tv::AssetLibrary& assets) {
+    AppRoot* r = &root;
+    assets.registerClass("SettingsPanel", [r, &assets] { return std::make_shared<SettingsPanel>(*r, assets); });
+    assets.registerClass("InfoBoard", [&assets] { return std::make_shared<InfoBoard>(assets); });
+    // Read once: the boards do not change while the game runs.
+    auto boards = std::make_shared<const std::vector<QuestionData>>(loadTrainingBoards());
+    assets.registerClass("MainTraining", [r, &assets, boards] { return std::make_shared<MainTraining>(*r, assets, *boards); });
+}
 
 }  // namespace tavora

@@ -1,0 +1,111 @@
+#include "session/PanelParts.h"
+
+#include "app/Widgets.h"
+#include "exercise/QuestionData.h"
+#include "platform/core/Stage.h"
+
+namespace tavora {
+
+namespace {
+
+constexpr double kRadioRing = 48;
+constexpr double kTileRadius = 14;
+constexpr double kEdge = 3;
+
+// A rounded card drawn as an outline rectangle with the face inset by the edge width.
+void addCard(tv::Container& into, tv::Size size, tv::Color edge, tv::Color face, double radius) {
+    into.addChild(std::make_shared<tv::RectShape>("edge", size, edge, radius));
+    auto inner = std::make_shared<tv::RectShape>("face", tv::Size{size.w - 2 * kEdge, size.h - 2 * kEdge}, face,
+                                                 radius - kEdge);
+    inner->x = kEdge;
+    inner->y = kEdge;
+    into.addChild(inner);
+}
+
+void setFace(tv::Container& card, tv::Color fill) {
+    if (auto* face = card.child<tv::RectShape>("face")) face->fill = fill;
+}
+
+}  // namespace
+
+std::shared_ptr<tv::Bitmap> picture(const tv::AssetLibrary& assets, const std::string& image,
+                                    const std::string& name, tv::Rect box) {
+    auto bitmap = assets.bitmap(image, name);
+    bitmap->x = box.x;
+    bitmap->y = box.y;
+    bitmap->size = {box.w, box.h};
+    return bitmap;
+}
+
+std::shared_ptr<tv::TextBox> text(const std::string& name, const std::string& words, tv::Rect box, double size,
+                                  tv::Color color, tv::TextAlign align, bool bold) {
+    return makeLabel(name, words, box, size, color, align, bold);
+}
+
+tv::Point addPanelFrame(tv::Container& into, const tv::AssetLibrary& assets, const std::string& image,
+                        tv::Size size, const std::string& title) {
+    into.addChild(makeShade(0.45));
+    tv::Point corner{(tv::Stage::kDesignWidth - size.w) / 2, (tv::Stage::kDesignHeight - size.h) / 2};
+    into.addChild(picture(assets, image, "panel", {corner.x, corner.y, size.w, size.h}));
+    // The header band of the panel art is 72 units high; the title sits in it, clear of the icon.
+    into.addChild(text("title", title, {corner.x + 96, corner.y + 14, size.w - 192, 52}, 38,
+                       tv::Color::rgb(0xFFFFFF), tv::TextAlign::Center, true));
+    return corner;
+}
+
+std::shared_ptr<tv::Container> makeRadioChoice(const tv::AssetLibrary& assets, const std::string& name,
+                                               const std::string& words, tv::Rect box) {
+    auto radio = std::make_shared<tv::Container>(name);
+    radio->x = box.x;
+    radio->y = box.y;
+    addCard(*radio, {box.w, box.h}, look::kSlotEdge, look::kChoiceOff, 20);
+    tv::Rect ring{16, (box.h - kRadioRing) / 2, kRadioRing, kRadioRing};
+    radio->addChild(picture(assets, "radio_off", "ring", ring));
+    auto tick = std::make_shared<tv::Container>("innerTickMc");
+    tick->addChild(picture(assets, "radio_on", "dot", ring));
+    tick->visible = false;
+    radio->addChild(tick);
+    radio->addChild(text("label", words, {ring.right() + 14, (box.h - 40) / 2, box.w - ring.right() - 24, 40}, 30));
+    return radio;
+}
+
+void setTicked(tv::DisplayObject* radio, bool ticked) {
+    auto* container = dynamic_cast<tv::Container*>(radio);
+    if (!container) return;
+    if (auto* tick = container->getChildByName("innerTickMc")) tick->visible = ticked;
+    setFace(*container, ticked ? look::kChoiceOn : look::kChoiceOff);
+}
+
+bool isTicked(const tv::DisplayObject* radio) {
+    auto* container = dynamic_cast<const tv::Container*>(radio);
+    auto* tick = container ? container->getChildByName("innerTickMc") : nullptr;
+    return tick && tick->visible;
+}
+
+std::shared_ptr<tv::Container> makeWordTile(const TileData& tile) {
+    auto card = std::make_shared<tv::Container>(tile.name);
+    card->x = tile.x;
+    card->y = tile.y;
+    tv::Size size{double(tile.width), double(tile.height)};
+    auto shadow = std::make_shared<tv::RectShape>("shadow", size, tv::Color{0, 0, 0, 255}, kTileRadius);
+    shadow->y = 5;
+    shadow->alpha = 0.15;
+    card->addChild(shadow);
+    addCard(*card, size, look::kInk, look::kTileFill, kTileRadius);
+    card->addChild(makeLabel("word", tile.word, {0, 8, size.w, size.h - 16}, 34, look::kInk, tv::TextAlign::Center));
+    return card;
+}
+
+void setTileFill(tv::Container& tile, tv::Color fill) { setFace(tile, fill); }
+
+std::shared_ptr<tv::Container> makeSlot(const SlotData& slot) {
+    auto box = std::make_shared<tv::Container>(slot.name);
+    box->x = slot.x;
+    box->y = slot.y;
+    addCard(*box, {double(slot.width), double(slot.height)}, look::kSlotEdge, look::kSlotFill, kTileRadius);
+    return box;
+}
+
+void setSlotFill(tv::Container& slot, tv::Color fill) { setFace(slot, fill); }
+
+}  // namespace tavora

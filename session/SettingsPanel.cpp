@@ -1,0 +1,199 @@
+#include "session/SettingsPanel.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "app/AppRoot.h"
+#include "app/Widgets.h"
+#include "session/InfoBoard.h"
+#include "session/PanelParts.h"
+
+namespace tavora {
+
+namespace {
+
+constexpr tv::Size kPanel{640, 500};
+constexpr double kRowLeft = 36;      // from the panel's left edge
+constexpr double kChoiceWidth = 270;
+constexpr double kChoiceGap = 28;
+constexpr double kTargetHeight = 64;  // every control is at least a fingertip and a half high
+constexpr int kMaxMinutes = 99;
+
+// A square button with a sign on it, for the minutes.
+std::shared_ptr<tv::Container> makeStepButton(const std::string& name, const std::string& sign, tv::Rect box) {
+    auto button = std::make_shared<tv::Container>(name);
+    button->x = box.x;
+    button->y = box.y;
+    button->addChild(std::make_shared<tv::RectShape>("edge", tv::Size{box.w, box.h}, look::kInk, 18));
+    auto face = std::make_shared<tv::RectShape>("face", tv::Size{box.w - 6, box.h - 6}, tv::Color::rgb(0x9B72CF), 15);
+    face->x = face->y = 3;
+    button->addChild(face);
+    button->addChild(text("sign", sign, {0, 4, box.w, box.h - 8}, 44, tv::Color::rgb(0xFFFFFF), tv::TextAlign::Center,
+                          true));
+    return button;
+}
+
+}  // namespace
+
+int timerSetFromMinutes(const std::string& typed) {
+    int minutes = 0;
+    auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), minutes);
+    bool whole = error == std::errc{} && end == typed.data() + typed.size() && !typed.empty() && typed[0] != '-';
+    if (!whole || minutes <= 0) return 60;
+    return minutes * 60;
+}
+
+SettingsPanel::SettingsPanel(AppRoot& root, const tv::AssetLibrary& assets) : tv::Clip("settingMc", 1), root_(root) {
+    build(assets);
+    // Its only frame: read the pending choices and connect the controls.
+    setScript(1, [this] {
+        readPendingChoices();
+        connectControls();
+    });
+}
+
+void SettingsPanel::build(const tv::AssetLibrary& assets) {
+    tv::Point at = addPanelFrame(*this, assets, "panel_settings", kPanel, "Settings");
+    double left = at.x + kRowLeft, right = left + kChoiceWidth + kChoiceGap;
+    double labelWidth = kPanel.w - 2 * kRowLeft;
+
+    double row = at.y + 92;
+    addChild(text("trainingLabel", "Show the tutorial before each round", {left, row, labelWidth, 36}, 28,
+                  look::kInk, tv::TextAlign::Left, true));
+    addChild(makeRadioChoice(assets, "trainingRadioBtn1", "Yes, show it", {left, row + 38, kChoiceWidth, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "trainingRadioBtn2", "No, skip it", {right, row + 38, kChoiceWidth, kTargetHeight}));
+
+    row += 118;
+    addChild(text("orderLabel", "Order of the questions", {left, row, labelWidth, 36}, 28, look::kInk,
+                  tv::TextAlign::Left, true));
+    addChild(makeRadioChoice(assets, "rendomRadioBtn1", "Mixed up", {left, row + 38, kChoiceWidth, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "rendomRadioBtn2", "1, 2, 3 ...", {right, row + 38, kChoiceWidth, kTargetHeight}));
+
+    row += 124;
+    addChild(text("timerLabel", "Minutes for each question", {left, row + 14, 300, 40}, 28, look::kInk,
+                  tv::TextAlign::Left, true));
+    double fieldLeft = left + 312;
+    addChild(makeStepButton("timerLess", "-", {fieldLeft, row, kTargetHeight, kTargetHeight}));
+    auto field = std::make_shared<tv::TextBox>("timerTxt", tv::Size{96, kTargetHeight});
+    field->x = fieldLeft + kTargetHeight + 10;
+    field->y = row;
+    field->editable = true;
+    field->restrict = "0123456789";
+    field->maxChars = kMinutesDigits;
+    field->border = true;
+    field->background = tv::Color::rgb(0xFFFFFF);
+    field->format.size = 44;
+    field->format.bold = true;
+    field->format.align = tv::TextAlign::Center;
+    field->format.color = look::kInk;
+    addChild(field);
+    addChild(makeStepButton("timerMore", "+", {field->x + 96 + 10, row, kTargetHeight, kTargetHeight}));
+
+    auto save = makeButton(assets, "btn_save", "settingSaveBtn", (1024 - 200) / 2.0, at.y + kPanel.h - 60);
+    save->size = {200, 84};
+    addChild(save);
+    auto info = makeButton(assets, "btn_info", "infoDisplayMc", at.x + kPanel.w - 80, at.y + 4);
+    info->size = {64, 64};
+    addChild(info);
+}
+
+tv::TextBox* SettingsPanel::minutesField() const { return child<tv::TextBox>("timerTxt"); }
+
+void SettingsPanel::readPendingChoices() {
+    auto& store = root_.ScoreDetails;
+    if (!store) return;
+    auto pendingFlag = [&store](const char* key, bool& value) {
+        if (auto stored = store->readFlag(key)) value = *stored;
+        else store->write(key, value);
+    };
+    pendingFlag("tmptrainingFlag", tmptrainingFlag);
+    pendingFlag("tmprendomFlag", tmprendomFlag);
+    if (auto stored = store->readText("txtchange")) {
+        txtchange = *stored;
+    } else {
+        txtchange = "1";
+        store->write("txtchange", txtchange);
+    }
+}
+
+void SettingsPanel::connectControls() {
+    auto connect = [this](const char* name, std::function<void()> fn) {
+        if (auto* control = getChildByName(name)) setClick(*control, std::move(fn));
+    };
+    connect("trainingRadioBtn1", [this] { chooseTraining(false); });
+    connect("trainingRadioBtn2", [this] { chooseTraining(true); });
+    connect("rendomRadioBtn1", [this] { chooseOrder(true); });
+    connect("rendomRadioBtn2", [this] { chooseOrder(false); });
+    connect("timerLess", [this] { stepMinutes(-1); });
+    connect("timerMore", [this] { stepMinutes(+1); });
+    connect("settingSaveBtn", [this] { save(); });
+    connect("infoDisplayMc", [this] { showInfoBoard(root_); });
+    if (auto* field = minutesField()) field->onChange = [this](tv::TextBox& box) { minutesTyped(box); };
+}
+
+void SettingsPanel::open() {
+    visible = true;
+    if (auto* board = root_.item("info_board")) board->visible = false;
+    shownMinutes_ = std::to_string(root_.timerSet / 60);
+    if (auto* field = minutesField()) field->setText(shownMinutes_);
+    replaceOnType_ = true;
+    showSettingsInForce();
+}
+
+void SettingsPanel::showSettingsInForce() {
+    setTicked(getChildByName("trainingRadioBtn2"), root_.trainingFlag);
+    setTicked(getChildByName("trainingRadioBtn1"), !root_.trainingFlag);
+    setTicked(getChildByName("rendomRadioBtn1"), root_.rendomflag);
+    setTicked(getChildByName("rendomRadioBtn2"), !root_.rendomflag);
+}
+
+void SettingsPanel::chooseTraining(bool trainingOff) {
+    tmptrainingFlag = trainingOff;
+    if (root_.ScoreDetails) root_.ScoreDetails->write("tmptrainingFlag", tmptrainingFlag);
+    setTicked(getChildByName("trainingRadioBtn1"), !trainingOff);
+    setTicked(getChildByName("trainingRadioBtn2"), trainingOff);
+}
+
+void SettingsPanel::chooseOrder(bool shuffled) {
+    tmprendomFlag = shuffled;
+    if (root_.ScoreDetails) root_.ScoreDetails->write("tmprendomFlag", tmprendomFlag);
+    setTicked(getChildByName("rendomRadioBtn1"), shuffled);
+    setTicked(getChildByName("rendomRadioBtn2"), !shuffled);
+}
+
+void SettingsPanel::minutesTyped(tv::TextBox& box) {
+    // Like a selected field: the first digit typed after opening replaces the minutes shown
+    // rather than being added to them (typing 3 over a shown 1 means 3, not 13).
+    const std::string& now = box.text();
+    if (replaceOnType_ && now.size() > shownMinutes_.size() && now.starts_with(shownMinutes_))
+        box.setText(now.substr(shownMinutes_.size()));
+    replaceOnType_ = false;
+    txtchange = box.text();
+    if (root_.ScoreDetails) root_.ScoreDetails->write("txtchange", txtchange);
+}
+
+void SettingsPanel::stepMinutes(int by) {
+    auto* field = minutesField();
+    if (!field) return;
+    int minutes = timerSetFromMinutes(field->text()) / 60;
+    if (field->text().empty()) minutes = by > 0 ? 0 : 1;
+    minutes = std::clamp(minutes + by, 1, kMaxMinutes);
+    field->setText(std::to_string(minutes));
+    replaceOnType_ = false;
+    minutesTyped(*field);
+}
+
+void SettingsPanel::save() {
+    if (auto* board = root_.item("info_board")) board->visible = false;
+    auto& store = root_.ScoreDetails;
+    root_.trainingFlag = tmptrainingFlag;
+    if (store) store->write("trainingFlag", root_.trainingFlag);
+    root_.timerSet = timerSetFromMinutes(txtchange);
+    if (store) store->write("timerSet", double(root_.timerSet));
+    root_.rendomflag = tmprendomFlag;
+    if (store) store->write("rendomflag", root_.rendomflag);
+    root_.rdmQus();
+    visible = false;
+}
+
+}  // namespace tavora

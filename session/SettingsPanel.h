@@ -1,0 +1,56 @@
+#pragma once
+// The settings panel of the home screen: tutorial on or off, questions in number order or mixed
+// up, and the minutes each question may take. Choices are pending (and kept in the store as they
+// are made) until Save puts them in force for the next round.
+#include <memory>
+#include <string>
+
+#include "platform/core/Clip.h"
+#include "platform/core/TextBox.h"
+
+namespace tv {
+class AssetLibrary;
+}
+
+namespace tavora {
+
+class AppRoot;
+
+// Seconds per question for the minutes typed: 60 for nothing, 0 or anything that is not a
+// whole number; otherwise the minutes times 60.
+int timerSetFromMinutes(const std::string& typed);
+
+class SettingsPanel : public tv::Clip {
+public:
+    static constexpr std::size_t kMinutesDigits = 2;  // up to 99 minutes a question
+
+    SettingsPanel(AppRoot& root, const tv::AssetLibrary& assets);
+
+    // Pending choices, mirrored into the store keys of the same names.
+    bool tmptrainingFlag = false;
+    bool tmprendomFlag = false;
+    std::string txtchange = "1";
+
+    // Shows the panel with the settings in force (the pending choices are kept as they are).
+    void open();
+    // The radio ticks of the settings in force.
+    void showSettingsInForce();
+    // Puts the pending choices in force, draws the order again and closes the panel.
+    void save();
+
+private:
+    void build(const tv::AssetLibrary& assets);
+    void readPendingChoices();
+    void connectControls();
+    void chooseTraining(bool trainingOff);
+    void chooseOrder(bool shuffled);
+    void minutesTyped(tv::TextBox& box);
+    void stepMinutes(int by);
+    tv::TextBox* minutesField() const;
+
+    AppRoot& root_;
+    std::string shownMinutes_;     // what the field showed when the panel opened
+    bool replaceOnType_ = false;   // the first key after opening replaces the shown minutes
+};
+
+}  // namespace tavora
