@@ -41,10 +41,19 @@ DemoPlan::DemoPlan(const QuestionData& board, int totalFrames) : totalFrames_(st
         slots_.push_back({double(s.x), double(s.y), double(s.width), double(s.height)});
     }
     double words = double(std::max<std::size_t>(count, 1));
-    double outro = kHandAwayFrames + kReadFramesPerWord * words + kCheerFrames;
     double moving = totalFrames_ - kStartFrame;
+    double outro = kHandAwayFrames + kReadFramesPerWord * words + kCheerFrames;
     leadIn_ = kLeadInFrames;
-    perTile_ = std::max(kMinFramesPerTile, (moving - outro - leadIn_) / words);
+    handAway_ = kHandAwayFrames;
+    readPerWord_ = kReadFramesPerWord;
+    cheerFrames_ = kCheerFrames;
+    perTile_ = (moving - outro - leadIn_) / words;
+    if (perTile_ < kMinFramesPerTile) {
+        // A clip too short for the usual pace: everything goes faster, in proportion.
+        double scale = moving / (leadIn_ + outro + kMinFramesPerTile * words);
+        leadIn_ *= scale, handAway_ *= scale, readPerWord_ *= scale, cheerFrames_ *= scale;
+        perTile_ = kMinFramesPerTile * scale;
+    }
     outroStart_ = leadIn_ + perTile_ * double(count);
 }
 
@@ -119,21 +128,21 @@ void DemoPlan::poseTileSegment(DemoPose& pose, std::size_t k, double u) const {
 
 void DemoPlan::poseOutro(DemoPose& pose, double t) const {
     for (std::size_t j = 0; j < tiles_.size(); ++j) pose.tiles[j] = {slots_[j].x, slots_[j].y, false, true};
-    if (t < kHandAwayFrames) {
+    if (t < handAway_) {
         DemoPoint from = tiles_.empty() ? kHandRest : slotPoint(tiles_.size() - 1);
-        double u = easeInOut(t / kHandAwayFrames);
+        double u = easeInOut(t / handAway_);
         pose.hand = lerp(from, kHandRest, u);
         pose.handAlpha = 1 - u;
         return;
     }
-    double reading = t - kHandAwayFrames;
-    auto word = std::size_t(reading / kReadFramesPerWord);
+    double reading = t - handAway_;
+    auto word = std::size_t(reading / readPerWord_);
     if (word < tiles_.size()) {
         pose.readingWord = int(word);
         return;
     }
-    double cheering = reading - kReadFramesPerWord * double(tiles_.size());
-    pose.cheer = std::clamp((cheering + 1) / kCheerFrames, 0.0, 1.0);
+    double cheering = reading - readPerWord_ * double(tiles_.size());
+    pose.cheer = std::clamp((cheering + 1) / cheerFrames_, 0.0, 1.0);
 }
 
 }  // namespace tavora

@@ -62,6 +62,9 @@ private:
     double leadIn_;      // frames in which the hand appears
     double perTile_;     // frames for fetching and placing one tile
     double outroStart_;  // frames after kStartFrame at which the outro begins
+    double handAway_;    // the outro: the hand leaves, the words are read, the board cheers
+    double readPerWord_;
+    double cheerFrames_;
 };
 
 }  // namespace tavora

@@ -11,6 +11,7 @@ namespace {
 constexpr double kRadioRing = 48;
 constexpr double kTileRadius = 14;
 constexpr double kEdge = 3;
+constexpr double kGlow = 6;
 
 // A rounded card drawn as an outline rectangle with the face inset by the edge width.
 void addCard(tv::Container& into, tv::Size size, tv::Color edge, tv::Color face, double radius) {
@@ -58,7 +59,7 @@ std::shared_ptr<tv::Container> makeRadioChoice(const tv::AssetLibrary& assets, c
     auto radio = std::make_shared<tv::Container>(name);
     radio->x = box.x;
     radio->y = box.y;
-    addCard(*radio, {box.w, box.h}, look::kSlotEdge, look::kChoiceOff, 20);
+    addCard(*radio, {box.w, box.h}, look::kChoiceEdge, look::kChoiceOff, 20);
     tv::Rect ring{16, (box.h - kRadioRing) / 2, kRadioRing, kRadioRing};
     radio->addChild(picture(assets, "radio_off", "ring", ring));
     auto tick = std::make_shared<tv::Container>("innerTickMc");
@@ -82,30 +83,42 @@ bool isTicked(const tv::DisplayObject* radio) {
     return tick && tick->visible;
 }
 
-std::shared_ptr<tv::Container> makeWordTile(const TileData& tile) {
+std::shared_ptr<tv::Container> makeWordTile(const tv::AssetLibrary& assets, const TileData& tile) {
     auto card = std::make_shared<tv::Container>(tile.name);
     card->x = tile.x;
     card->y = tile.y;
     tv::Size size{double(tile.width), double(tile.height)};
-    auto shadow = std::make_shared<tv::RectShape>("shadow", size, tv::Color{0, 0, 0, 255}, kTileRadius);
-    shadow->y = 5;
-    shadow->alpha = 0.15;
-    card->addChild(shadow);
-    addCard(*card, size, look::kInk, look::kTileFill, kTileRadius);
-    card->addChild(makeLabel("word", tile.word, {0, 8, size.w, size.h - 16}, 34, look::kInk, tv::TextAlign::Center));
+    auto glow = std::make_shared<tv::RectShape>("glow", tv::Size{size.w + 2 * kGlow, size.h + 2 * kGlow},
+                                                look::kTileLit, kTileRadius + kGlow);
+    glow->x = glow->y = -kGlow;
+    glow->visible = false;
+    card->addChild(glow);
+    card->addChild(picture(assets, tile.name, "card", {0, 0, size.w, size.h}));
     return card;
 }
 
-void setTileFill(tv::Container& tile, tv::Color fill) { setFace(tile, fill); }
+void setTileGlow(tv::Container& tile, std::optional<tv::Color> glow) {
+    auto* shape = tile.child<tv::RectShape>("glow");
+    if (!shape) return;
+    shape->visible = glow.has_value();
+    if (glow) shape->fill = *glow;
+}
 
-std::shared_ptr<tv::Container> makeSlot(const SlotData& slot) {
+std::shared_ptr<tv::Container> makeSlot(const tv::AssetLibrary& assets, const SlotData& slot) {
     auto box = std::make_shared<tv::Container>(slot.name);
     box->x = slot.x;
     box->y = slot.y;
-    addCard(*box, {double(slot.width), double(slot.height)}, look::kSlotEdge, look::kSlotFill, kTileRadius);
+    tv::Size size{double(slot.width), double(slot.height)};
+    box->addChild(picture(assets, slot.name, "recess", {0, 0, size.w, size.h}));
+    auto flash = std::make_shared<tv::RectShape>("flash", size, look::kSlotFlash, kTileRadius);
+    flash->alpha = 0.6;
+    flash->visible = false;
+    box->addChild(flash);
     return box;
 }
 
-void setSlotFill(tv::Container& slot, tv::Color fill) { setFace(slot, fill); }
+void setSlotFlash(tv::Container& slot, bool on) {
+    if (auto* flash = slot.getChildByName("flash")) flash->visible = on;
+}
 
 }  // namespace tavora

@@ -3,6 +3,7 @@
 // radio buttons with their tick, word tiles and their slots. Sizes are fixed here rather than
 // taken from the pictures, so targets stay big and the layout is the same with or without art.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/AssetLibrary.h"
@@ -16,12 +17,10 @@ struct SlotData;
 namespace look {
 const tv::Color kInk = tv::Color::rgb(0x4A3B5C);
 const tv::Color kPaper = tv::Color::rgb(0xFFFAF0);
-const tv::Color kTileFill = tv::Color::rgb(0xFFE9A8);
 const tv::Color kTileLit = tv::Color::rgb(0xFFD23F);
-const tv::Color kTileDone = tv::Color::rgb(0xB8EBB0);
-const tv::Color kSlotFill = tv::Color::rgb(0xFFFFFF);
-const tv::Color kSlotEdge = tv::Color::rgb(0xE3C58E);
+const tv::Color kTileDone = tv::Color::rgb(0x6BCB77);
 const tv::Color kSlotFlash = tv::Color::rgb(0x8FE39A);
+const tv::Color kChoiceEdge = tv::Color::rgb(0xE3C58E);
 const tv::Color kChoiceOn = tv::Color::rgb(0xE4F7E1);
 const tv::Color kChoiceOff = tv::Color::rgb(0xFFFFFF);
 }  // namespace look
@@ -47,11 +46,12 @@ std::shared_ptr<tv::Container> makeRadioChoice(const tv::AssetLibrary& assets, c
 void setTicked(tv::DisplayObject* radio, bool ticked);
 bool isTicked(const tv::DisplayObject* radio);
 
-// A word tile as the question screens draw it: a raised card with the word in the middle.
-std::shared_ptr<tv::Container> makeWordTile(const TileData& tile);
-void setTileFill(tv::Container& tile, tv::Color fill);
-// An empty slot, the size of its tile.
-std::shared_ptr<tv::Container> makeSlot(const SlotData& slot);
-void setSlotFill(tv::Container& slot, tv::Color fill);
+// A word tile as the question screens draw it (the tile picture `Qus<N><k>`), with a glow behind
+// it that lights the word being read.
+std::shared_ptr<tv::Container> makeWordTile(const tv::AssetLibrary& assets, const TileData& tile);
+void setTileGlow(tv::Container& tile, std::optional<tv::Color> glow);
+// An empty slot (`Ans<N><k>`), the size of its tile, that flashes when a tile lands on it.
+std::shared_ptr<tv::Container> makeSlot(const tv::AssetLibrary& assets, const SlotData& slot);
+void setSlotFlash(tv::Container& slot, bool on);
 
 }  // namespace tavora

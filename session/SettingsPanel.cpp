@@ -135,7 +135,11 @@ void SettingsPanel::open() {
     visible = true;
     if (auto* board = root_.item("info_board")) board->visible = false;
     shownMinutes_ = std::to_string(root_.timerSet / 60);
-    if (auto* field = minutesField()) field->setText(shownMinutes_);
+    if (auto* field = minutesField()) {
+        field->setText(shownMinutes_);
+        // Room for a whole new number after the one shown, which the first key replaces.
+        field->maxChars = shownMinutes_.size() + kMinutesDigits;
+    }
     replaceOnType_ = true;
     showSettingsInForce();
 }
@@ -168,6 +172,7 @@ void SettingsPanel::minutesTyped(tv::TextBox& box) {
     if (replaceOnType_ && now.size() > shownMinutes_.size() && now.starts_with(shownMinutes_))
         box.setText(now.substr(shownMinutes_.size()));
     replaceOnType_ = false;
+    box.maxChars = kMinutesDigits;
     txtchange = box.text();
     if (root_.ScoreDetails) root_.ScoreDetails->write("txtchange", txtchange);
 }

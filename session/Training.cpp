@@ -53,9 +53,9 @@ TrainingClip::TrainingClip(AppRoot& root, const tv::AssetLibrary& assets, int pa
     std::string scene = board ? board->scene : "scene" + std::to_string(30 + part);
     addChild(picture(assets, scene, "scene", kScene));
     if (board) {
-        for (const SlotData& s : board->slots) slots_.push_back(makeSlot(s));
+        for (const SlotData& s : board->slots) slots_.push_back(makeSlot(assets, s));
         for (const TileData& t : board->tiles) {
-            tiles_.push_back(makeWordTile(t));
+            tiles_.push_back(makeWordTile(assets, t));
             tileSizes_.push_back({double(t.width), double(t.height)});
         }
         for (auto& s : slots_) addChild(s);
@@ -88,11 +88,13 @@ void TrainingClip::show(const DemoPose& pose) {
         bool reading = pose.readingWord == int(i);
         double scale = p.lifted ? kLiftedScale : reading ? kReadScale : 1.0;
         scaleAboutCentre(tile, p.x, p.y, size, scale);
-        setTileFill(tile, reading ? look::kTileLit : pose.cheer > 0 ? look::kTileDone : look::kTileFill);
+        if (reading) setTileGlow(tile, look::kTileLit);
+        else if (pose.cheer > 0) setTileGlow(tile, look::kTileDone);
+        else setTileGlow(tile, std::nullopt);
         if (p.lifted || reading) bringToTop(&tile);
     }
     for (std::size_t i = 0; i < slots_.size(); ++i)
-        setSlotFill(*slots_[i], pose.flashingSlot == int(i) ? look::kSlotFlash : look::kSlotFill);
+        setSlotFlash(*slots_[i], pose.flashingSlot == int(i));
 
     cheer_->visible = pose.cheer > 0;
     cheer_->alpha = pose.cheer;

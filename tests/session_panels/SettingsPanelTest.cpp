@@ -1,0 +1,254 @@
+// The settings panel as a parent uses it: open it, tick, type the minutes, save.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "HomeGame.h"
+#include "session/PanelParts.h"
+#include "session/SettingsPanel.h"
+
+namespace tavora::testing {
+namespace {
+
+bool ticked(HomeGame& g, const std::string& radio) { return isTicked(g.h.find("settingsMc/" + radio)); }
+
+std::optional<std::string> storedText(HomeGame& g, const std::string& key) {
+    auto v = g.h.stored(key);
+    if (!v) return std::nullopt;
+    if (auto* s = std::get_if<std::string>(&*v)) return *s;
+    return "(not text)";
+}
+
+std::optional<bool> storedFlag(HomeGame& g, const std::string& key) {
+    auto v = g.h.stored(key);
+    if (!v) return std::nullopt;
+    if (auto* b = std::get_if<bool>(&*v)) return *b;
+    return std::nullopt;
+}
+
+std::optional<double> storedNumber(HomeGame& g, const std::string& key) {
+    auto v = g.h.stored(key);
+    if (!v) return std::nullopt;
+    if (auto* d = std::get_if<double>(&*v)) return *d;
+    return std::nullopt;
+}
+
+tv::HeadlessOptions storedIn(const std::string& dir) {
+    tv::HeadlessOptions options;
+    options.dataDir = dir;
+    return options;
+}
+
+class SettingsPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override { g.toHome(); }
+    void openPanel() { ASSERT_TRUE(g.h.tap("SettingsBtn")); }
+    void typeMinutes(const std::string& typed, bool clearFirst) {
+        ASSERT_TRUE(g.h.focus("timerTxt"));
+        if (clearFirst) {
+            ASSERT_TRUE(g.h.clear("timerTxt"));
+        }
+        ASSERT_TRUE(g.h.type(typed));
+    }
+    void save() { ASSERT_TRUE(g.h.tap("settingSaveBtn")); }
+    std::string field() { return g.h.text("timerTxt").value_or("?"); }
+
+    HomeGame g;
+};
+
+TEST(TimerSetFromMinutes, WholeMinutesOrOneMinute) {
+    struct Case {
+        const char* typed;
+        int seconds;
+    } cases[] = {{"3", 180}, {"05", 300}, {"99", 5940}, {"1", 60}, {"", 60}, {"0", 60}, {"00", 60},
+                 {"abc", 60}, {"3a", 60}, {"-2", 60}, {"99999999999999", 60}};
+    for (auto& c : cases) EXPECT_EQ(timerSetFromMinutes(c.typed), c.seconds) << '"' << c.typed << '"';
+}
+
+TEST_F(SettingsPanelTest, HiddenOnTheHomeScreenUntilItsButton) {
+    EXPECT_FALSE(g.shown("settingsMc"));
+    openPanel();
+    EXPECT_TRUE(g.shown("settingsMc"));
+    EXPECT_FALSE(g.shown("info_board"));
+}
+
+TEST_F(SettingsPanelTest, FreshInstallWritesPendingDefaultsAndShowsTheDefaultsInForce) {
+    EXPECT_EQ(storedFlag(g, "tmptrainingFlag"), false);
+    EXPECT_EQ(storedFlag(g, "tmprendomFlag"), false);
+    EXPECT_EQ(storedText(g, "txtchange"), "1");
+    openPanel();
+    EXPECT_EQ(field(), "1");
+    EXPECT_TRUE(ticked(g, "trainingRadioBtn1"));
+    EXPECT_FALSE(ticked(g, "trainingRadioBtn2"));
+    EXPECT_TRUE(ticked(g, "rendomRadioBtn2"));
+    EXPECT_FALSE(ticked(g, "rendomRadioBtn1"));
+    save();
+    EXPECT_FALSE(g.shown("settingsMc"));
+    EXPECT_FALSE(g.root().trainingFlag);
+    EXPECT_FALSE(g.root().rendomflag);
+    EXPECT_EQ(g.root().timerSet, 60);
+}
+
+// What the parent types, what the next round gets, and what the panel shows when opened again.
+TEST_F(SettingsPanelTest, MinutesTypedBecomeSecondsPerQuestion) {
+    struct Case {
+        const char* typed;
+        bool clearFirst;
+        int seconds;
+        const char* shownAgain;
+    } cases[] = {
+        {"3", false, 180, "3"},  // the first key replaces the minutes shown
+        {"3", true, 180, "3"},   {"", true, 60, "1"},     {"0", true, 60, "1"},
+        {"05", true, 300, "5"},  {"05", false, 300, "5"}, {"12", false, 720, "12"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + (c.clearFirst ? "\" after clearing" : "\""));
+        openPanel();
+        typeMinutes(c.typed, c.clearFirst);
+        save();
+        EXPECT_EQ(g.root().timerSet, c.seconds);
+        EXPECT_EQ(storedNumber(g, "timerSet"), double(c.seconds));
+        openPanel();
+        EXPECT_EQ(field(), c.shownAgain);
+        save();
+    }
+}
+
+TEST_F(SettingsPanelTest, OnlyTwoDigitsCanBeTyped) {
+    openPanel();
+    typeMinutes("a3b!", true);
+    EXPECT_EQ(field(), "3");
+    typeMinutes("x7", false);
+    EXPECT_EQ(field(), "37");
+    typeMinutes("5", false);
+    EXPECT_EQ(field(), "37");
+    EXPECT_EQ(storedText(g, "txtchange"), "37");
+    typeMinutes("123", true);
+    EXPECT_EQ(field(), "12");
+}
+
+TEST_F(SettingsPanelTest, StepButtonsChangeTheMinutesWithinRange) {
+    openPanel();
+    ASSERT_TRUE(g.h.tap("timerMore"));
+    ASSERT_TRUE(g.h.tap("timerMore"));
+    EXPECT_EQ(field(), "3");
+    EXPECT_EQ(storedText(g, "txtchange"), "3");
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(g.h.tap("timerLess"));
+    EXPECT_EQ(field(), "1");
+    typeMinutes("99", true);
+    ASSERT_TRUE(g.h.tap("timerMore"));
+    EXPECT_EQ(field(), "99");
+    save();
+    EXPECT_EQ(g.root().timerSet, 99 * 60);
+}
+
+TEST_F(SettingsPanelTest, RadioChoicesArePendingUntilSave) {
+    openPanel();
+    ASSERT_TRUE(g.h.tap("trainingRadioBtn2"));
+    ASSERT_TRUE(g.h.tap("rendomRadioBtn1"));
+    EXPECT_TRUE(ticked(g, "trainingRadioBtn2"));
+    EXPECT_FALSE(ticked(g, "trainingRadioBtn1"));
+    EXPECT_TRUE(ticked(g, "rendomRadioBtn1"));
+    EXPECT_FALSE(ticked(g, "rendomRadioBtn2"));
+    EXPECT_EQ(storedFlag(g, "tmptrainingFlag"), true);
+    EXPECT_EQ(storedFlag(g, "tmprendomFlag"), true);
+    // Nothing in force yet.
+    EXPECT_FALSE(g.root().trainingFlag);
+    EXPECT_FALSE(g.root().rendomflag);
+    EXPECT_EQ(storedFlag(g, "trainingFlag"), false);
+
+    ASSERT_TRUE(g.h.tap("trainingRadioBtn1"));
+    EXPECT_TRUE(ticked(g, "trainingRadioBtn1"));
+    EXPECT_FALSE(ticked(g, "trainingRadioBtn2"));
+    EXPECT_EQ(storedFlag(g, "tmptrainingFlag"), false);
+
+    save();
+    EXPECT_FALSE(g.root().trainingFlag);
+    EXPECT_TRUE(g.root().rendomflag);
+    EXPECT_EQ(storedFlag(g, "rendomflag"), true);
+}
+
+TEST_F(SettingsPanelTest, NextHomeEntryTicksTheSettingsInForce) {
+    openPanel();
+    ASSERT_TRUE(g.h.tap("trainingRadioBtn2"));
+    ASSERT_TRUE(g.h.tap("rendomRadioBtn1"));
+    save();
+    g.backHome();
+    EXPECT_TRUE(g.root().trainingFlag);
+    EXPECT_TRUE(g.root().rendomflag);
+    EXPECT_FALSE(g.shown("settingsMc"));
+    EXPECT_TRUE(ticked(g, "trainingRadioBtn2"));
+    EXPECT_TRUE(ticked(g, "rendomRadioBtn1"));
+}
+
+TEST_F(SettingsPanelTest, ControlsAreBigEnoughForAFinger) {
+    openPanel();
+    for (const char* name : {"trainingRadioBtn1", "trainingRadioBtn2", "rendomRadioBtn1", "rendomRadioBtn2",
+                             "timerTxt", "timerLess", "timerMore", "settingSaveBtn", "infoDisplayMc"}) {
+        tv::DisplayObject* control = g.h.find(name);
+        ASSERT_TRUE(control) << name;
+        tv::Rect box = control->boundsIn(nullptr);
+        EXPECT_GE(box.w, 60) << name;
+        EXPECT_GE(box.h, 60) << name;
+    }
+}
+
+// The app closed after choices were made but before Save: the panel opens on the settings in
+// force, and a Save without touching anything applies the choices kept pending.
+TEST(SettingsAcrossSessions, PendingChoicesOutliveAClose) {
+    std::string dir = (std::filesystem::temp_directory_path() / ("tavora-panels-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        HomeGame g(storedIn(dir));
+        g.toHome();
+        ASSERT_TRUE(g.h.tap("SettingsBtn"));
+        ASSERT_TRUE(g.h.tap("trainingRadioBtn2"));
+        ASSERT_TRUE(g.h.focus("timerTxt"));
+        ASSERT_TRUE(g.h.type("4"));
+    }
+    HomeGame g(storedIn(dir));
+    g.toHome();
+    EXPECT_FALSE(g.root().trainingFlag);
+    EXPECT_EQ(g.root().timerSet, 60);
+    ASSERT_TRUE(g.h.tap("SettingsBtn"));
+    EXPECT_TRUE(ticked(g, "trainingRadioBtn1"));
+    EXPECT_FALSE(ticked(g, "trainingRadioBtn2"));
+    EXPECT_EQ(g.h.text("timerTxt"), "1");
+    ASSERT_TRUE(g.h.tap("settingSaveBtn"));
+    EXPECT_TRUE(g.root().trainingFlag);
+    EXPECT_EQ(g.root().timerSet, 240);
+    std::filesystem::remove_all(dir);
+}
+
+// Saved settings are written without a commit of their own, and still survive a normal close.
+TEST(SettingsAcrossSessions, SavedSettingsSurviveANormalClose) {
+    std::string dir = (std::filesystem::temp_directory_path() / ("tavora-panels-saved-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        HomeGame g(storedIn(dir));
+        g.toHome();
+        ASSERT_TRUE(g.h.tap("SettingsBtn"));
+        ASSERT_TRUE(g.h.tap("trainingRadioBtn2"));
+        ASSERT_TRUE(g.h.tap("rendomRadioBtn1"));
+        ASSERT_TRUE(g.h.focus("timerTxt"));
+        ASSERT_TRUE(g.h.type("3"));
+        ASSERT_TRUE(g.h.tap("settingSaveBtn"));
+    }
+    HomeGame g(storedIn(dir));
+    g.toHome();
+    EXPECT_TRUE(g.root().trainingFlag);
+    EXPECT_TRUE(g.root().rendomflag);
+    EXPECT_EQ(g.root().timerSet, 180);
+    EXPECT_TRUE(ticked(g, "trainingRadioBtn2"));
+    EXPECT_TRUE(ticked(g, "rendomRadioBtn1"));
+    ASSERT_TRUE(g.h.tap("SettingsBtn"));
+    EXPECT_EQ(g.h.text("timerTxt"), "3");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tavora::testing
