@@ -66,12 +66,16 @@ void HomeGame::connectReports() {
     r.onChannelStopped = [this](const char* channel) { h.channelStopped(channel); };
 }
 
+// A remembered login: loading, the intro, the sum gate (closed without an answer), home.
 void HomeGame::toHome() {
-    if (!h.started()) h.start();
+    if (!h.started()) {
+        EXPECT_TRUE(ok(h.preset("keepMc", std::string("2"))));
+        EXPECT_TRUE(ok(h.start()));
+    }
     connectReports();
-    h.advance(6000);  // loading and the intro
-    root().gotoAndPlay("home");
-    h.advance(0);
+    h.advance(6000);
+    EXPECT_TRUE(ok(h.tap("parent_close_mc1")));
+    EXPECT_EQ(root().currentFrame(), AppRoot::kHomePosition);
     standInForRoundButtons(root());
     h.clearEvents();
 }

@@ -2,10 +2,18 @@
 // The game under the headless harness, brought to the home screen.
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "app/AppRoot.h"
 #include "platform/headless/Harness.h"
 
 namespace tavora::testing {
+
+// An action's outcome as a test assertion, with the reason when it failed.
+inline ::testing::AssertionResult ok(const tv::Outcome& outcome) {
+    if (outcome) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << outcome.error;
+}
 
 class HomeGame {
 public:

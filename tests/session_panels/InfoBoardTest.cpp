@@ -16,13 +16,13 @@ protected:
 
 TEST_F(InfoBoardTest, OpensFromTheHomeScreenAndCloses) {
     EXPECT_FALSE(g.shown("info_board"));
-    ASSERT_TRUE(g.h.tap("infoBtn"));
+    ASSERT_TRUE(ok(g.h.tap("infoBtn")));
     EXPECT_TRUE(g.shown("info_board"));
     // The board keeps taps off the home screen below it.
     EXPECT_FALSE(g.h.tap("playBtn"));
-    ASSERT_TRUE(g.h.tap("closebt1"));
+    ASSERT_TRUE(ok(g.h.tap("closebt1")));
     EXPECT_FALSE(g.shown("info_board"));
-    EXPECT_TRUE(g.h.tap("infoBtn"));
+    EXPECT_TRUE(ok(g.h.tap("infoBtn")));
 }
 
 TEST_F(InfoBoardTest, LinkTextIsUnderlinedAndSmooth) {
@@ -34,8 +34,8 @@ TEST_F(InfoBoardTest, LinkTextIsUnderlinedAndSmooth) {
 }
 
 TEST_F(InfoBoardTest, LinkHandsTheSiteAddressOn) {
-    ASSERT_TRUE(g.h.tap("infoBtn"));
-    ASSERT_TRUE(g.h.tap("urlbtn1"));
+    ASSERT_TRUE(ok(g.h.tap("infoBtn")));
+    ASSERT_TRUE(ok(g.h.tap("urlbtn1")));
     std::vector<std::string> urls;
     for (auto& e : g.h.events())
         if (e.kind == tv::Event::Kind::Url) urls.push_back(e.url);
@@ -43,27 +43,27 @@ TEST_F(InfoBoardTest, LinkHandsTheSiteAddressOn) {
 }
 
 TEST_F(InfoBoardTest, OpensOverTheSettingsPanel) {
-    ASSERT_TRUE(g.h.tap("SettingsBtn"));
-    ASSERT_TRUE(g.h.tap("infoDisplayMc"));
+    ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
+    ASSERT_TRUE(ok(g.h.tap("infoDisplayMc")));
     EXPECT_TRUE(g.shown("info_board"));
     EXPECT_TRUE(g.shown("settingsMc"));
     // Drawn above the panel: a tap on its close button reaches it, and the panel stays open.
-    ASSERT_TRUE(g.h.tap("closebt1"));
+    ASSERT_TRUE(ok(g.h.tap("closebt1")));
     EXPECT_FALSE(g.shown("info_board"));
     EXPECT_TRUE(g.shown("settingsMc"));
-    EXPECT_TRUE(g.h.tap("settingSaveBtn"));
+    EXPECT_TRUE(ok(g.h.tap("settingSaveBtn")));
 }
 
 // Save, and opening the panel, both put the board away.
 TEST_F(InfoBoardTest, PanelStepsHideTheBoard) {
     auto* panel = g.item<SettingsPanel>("settingsMc");
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(g.h.tap("SettingsBtn"));
-    ASSERT_TRUE(g.h.tap("infoDisplayMc"));
+    ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
+    ASSERT_TRUE(ok(g.h.tap("infoDisplayMc")));
     panel->save();
     EXPECT_FALSE(g.shown("info_board"));
     EXPECT_FALSE(g.shown("settingsMc"));
-    ASSERT_TRUE(g.h.tap("infoBtn"));
+    ASSERT_TRUE(ok(g.h.tap("infoBtn")));
     panel->open();
     EXPECT_FALSE(g.shown("info_board"));
     EXPECT_TRUE(g.shown("settingsMc"));

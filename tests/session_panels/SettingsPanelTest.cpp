@@ -44,15 +44,15 @@ tv::HeadlessOptions storedIn(const std::string& dir) {
 class SettingsPanelTest : public ::testing::Test {
 protected:
     void SetUp() override { g.toHome(); }
-    void openPanel() { ASSERT_TRUE(g.h.tap("SettingsBtn")); }
+    void openPanel() { ASSERT_TRUE(ok(g.h.tap("SettingsBtn"))); }
     void typeMinutes(const std::string& typed, bool clearFirst) {
-        ASSERT_TRUE(g.h.focus("timerTxt"));
+        ASSERT_TRUE(ok(g.h.focus("timerTxt")));
         if (clearFirst) {
-            ASSERT_TRUE(g.h.clear("timerTxt"));
+            ASSERT_TRUE(ok(g.h.clear("timerTxt")));
         }
-        ASSERT_TRUE(g.h.type(typed));
+        ASSERT_TRUE(ok(g.h.type(typed)));
     }
-    void save() { ASSERT_TRUE(g.h.tap("settingSaveBtn")); }
+    void save() { ASSERT_TRUE(ok(g.h.tap("settingSaveBtn"))); }
     std::string field() { return g.h.text("timerTxt").value_or("?"); }
 
     HomeGame g;
@@ -131,14 +131,14 @@ TEST_F(SettingsPanelTest, OnlyTwoDigitsCanBeTyped) {
 
 TEST_F(SettingsPanelTest, StepButtonsChangeTheMinutesWithinRange) {
     openPanel();
-    ASSERT_TRUE(g.h.tap("timerMore"));
-    ASSERT_TRUE(g.h.tap("timerMore"));
+    ASSERT_TRUE(ok(g.h.tap("timerMore")));
+    ASSERT_TRUE(ok(g.h.tap("timerMore")));
     EXPECT_EQ(field(), "3");
     EXPECT_EQ(storedText(g, "txtchange"), "3");
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(g.h.tap("timerLess"));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(ok(g.h.tap("timerLess")));
     EXPECT_EQ(field(), "1");
     typeMinutes("99", true);
-    ASSERT_TRUE(g.h.tap("timerMore"));
+    ASSERT_TRUE(ok(g.h.tap("timerMore")));
     EXPECT_EQ(field(), "99");
     save();
     EXPECT_EQ(g.root().timerSet, 99 * 60);
@@ -146,8 +146,8 @@ TEST_F(SettingsPanelTest, StepButtonsChangeTheMinutesWithinRange) {
 
 TEST_F(SettingsPanelTest, RadioChoicesArePendingUntilSave) {
     openPanel();
-    ASSERT_TRUE(g.h.tap("trainingRadioBtn2"));
-    ASSERT_TRUE(g.h.tap("rendomRadioBtn1"));
+    ASSERT_TRUE(ok(g.h.tap("trainingRadioBtn2")));
+    ASSERT_TRUE(ok(g.h.tap("rendomRadioBtn1")));
     EXPECT_TRUE(ticked(g, "trainingRadioBtn2"));
     EXPECT_FALSE(ticked(g, "trainingRadioBtn1"));
     EXPECT_TRUE(ticked(g, "rendomRadioBtn1"));
@@ -159,7 +159,7 @@ TEST_F(SettingsPanelTest, RadioChoicesArePendingUntilSave) {
     EXPECT_FALSE(g.root().rendomflag);
     EXPECT_EQ(storedFlag(g, "trainingFlag"), false);
 
-    ASSERT_TRUE(g.h.tap("trainingRadioBtn1"));
+    ASSERT_TRUE(ok(g.h.tap("trainingRadioBtn1")));
     EXPECT_TRUE(ticked(g, "trainingRadioBtn1"));
     EXPECT_FALSE(ticked(g, "trainingRadioBtn2"));
     EXPECT_EQ(storedFlag(g, "tmptrainingFlag"), false);
@@ -172,8 +172,8 @@ TEST_F(SettingsPanelTest, RadioChoicesArePendingUntilSave) {
 
 TEST_F(SettingsPanelTest, NextHomeEntryTicksTheSettingsInForce) {
     openPanel();
-    ASSERT_TRUE(g.h.tap("trainingRadioBtn2"));
-    ASSERT_TRUE(g.h.tap("rendomRadioBtn1"));
+    ASSERT_TRUE(ok(g.h.tap("trainingRadioBtn2")));
+    ASSERT_TRUE(ok(g.h.tap("rendomRadioBtn1")));
     save();
     g.backHome();
     EXPECT_TRUE(g.root().trainingFlag);
@@ -204,20 +204,20 @@ TEST(SettingsAcrossSessions, PendingChoicesOutliveAClose) {
     {
         HomeGame g(storedIn(dir));
         g.toHome();
-        ASSERT_TRUE(g.h.tap("SettingsBtn"));
-        ASSERT_TRUE(g.h.tap("trainingRadioBtn2"));
-        ASSERT_TRUE(g.h.focus("timerTxt"));
-        ASSERT_TRUE(g.h.type("4"));
+        ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
+        ASSERT_TRUE(ok(g.h.tap("trainingRadioBtn2")));
+        ASSERT_TRUE(ok(g.h.focus("timerTxt")));
+        ASSERT_TRUE(ok(g.h.type("4")));
     }
     HomeGame g(storedIn(dir));
     g.toHome();
     EXPECT_FALSE(g.root().trainingFlag);
     EXPECT_EQ(g.root().timerSet, 60);
-    ASSERT_TRUE(g.h.tap("SettingsBtn"));
+    ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
     EXPECT_TRUE(ticked(g, "trainingRadioBtn1"));
     EXPECT_FALSE(ticked(g, "trainingRadioBtn2"));
     EXPECT_EQ(g.h.text("timerTxt"), "1");
-    ASSERT_TRUE(g.h.tap("settingSaveBtn"));
+    ASSERT_TRUE(ok(g.h.tap("settingSaveBtn")));
     EXPECT_TRUE(g.root().trainingFlag);
     EXPECT_EQ(g.root().timerSet, 240);
     std::filesystem::remove_all(dir);
@@ -231,12 +231,12 @@ TEST(SettingsAcrossSessions, SavedSettingsSurviveANormalClose) {
     {
         HomeGame g(storedIn(dir));
         g.toHome();
-        ASSERT_TRUE(g.h.tap("SettingsBtn"));
-        ASSERT_TRUE(g.h.tap("trainingRadioBtn2"));
-        ASSERT_TRUE(g.h.tap("rendomRadioBtn1"));
-        ASSERT_TRUE(g.h.focus("timerTxt"));
-        ASSERT_TRUE(g.h.type("3"));
-        ASSERT_TRUE(g.h.tap("settingSaveBtn"));
+        ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
+        ASSERT_TRUE(ok(g.h.tap("trainingRadioBtn2")));
+        ASSERT_TRUE(ok(g.h.tap("rendomRadioBtn1")));
+        ASSERT_TRUE(ok(g.h.focus("timerTxt")));
+        ASSERT_TRUE(ok(g.h.type("3")));
+        ASSERT_TRUE(ok(g.h.tap("settingSaveBtn")));
     }
     HomeGame g(storedIn(dir));
     g.toHome();
@@ -245,7 +245,7 @@ TEST(SettingsAcrossSessions, SavedSettingsSurviveANormalClose) {
     EXPECT_EQ(g.root().timerSet, 180);
     EXPECT_TRUE(ticked(g, "trainingRadioBtn2"));
     EXPECT_TRUE(ticked(g, "rendomRadioBtn1"));
-    ASSERT_TRUE(g.h.tap("SettingsBtn"));
+    ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
     EXPECT_EQ(g.h.text("timerTxt"), "3");
     std::filesystem::remove_all(dir);
 }

@@ -40,7 +40,7 @@ TEST_F(TrainingTest, RestsHiddenOnTheHomeScreen) {
 }
 
 TEST_F(TrainingTest, PlayShowsTheFirstPartWithItsNarration) {
-    ASSERT_TRUE(g.h.tap("playBtn"));
+    ASSERT_TRUE(ok(g.h.tap("playBtn")));
     EXPECT_TRUE(g.shown("mainTrainingMc"));
     EXPECT_EQ(frameOf("mainTrainingMc"), 2);
     EXPECT_EQ(nextfrm(), g.root().firstQuestionLabel());
@@ -59,7 +59,7 @@ TEST_F(TrainingTest, PlayShowsTheFirstPartWithItsNarration) {
 }
 
 TEST_F(TrainingTest, ThreePartsFollowEachOtherAndOpenTheFirstQuestion) {
-    ASSERT_TRUE(g.h.tap("playBtn"));
+    ASSERT_TRUE(ok(g.h.tap("playBtn")));
     std::string first = nextfrm();
 
     g.advanceFrames(kPart1 - 10);
@@ -90,7 +90,7 @@ TEST_F(TrainingTest, ThreePartsFollowEachOtherAndOpenTheFirstQuestion) {
 }
 
 TEST_F(TrainingTest, SkipDuringPartTwoOpensTheSameQuestionInSilence) {
-    ASSERT_TRUE(g.h.tap("playBtn"));
+    ASSERT_TRUE(ok(g.h.tap("playBtn")));
     std::string first = nextfrm();
     g.advanceFrames(kPart1 + 100);
     ASSERT_EQ(frameOf("mainTrainingMc"), 3);
@@ -98,7 +98,7 @@ TEST_F(TrainingTest, SkipDuringPartTwoOpensTheSameQuestionInSilence) {
     ASSERT_EQ(g.soundsOn("Snd").back(), "SntS32");
     int stopsBefore = g.stopsOf("Snd");
 
-    ASSERT_TRUE(g.h.tap("skipBtn"));
+    ASSERT_TRUE(ok(g.h.tap("skipBtn")));
     EXPECT_GT(g.stopsOf("Snd"), stopsBefore);
     EXPECT_EQ(g.enteredLabels(), std::vector<std::string>{first});
 
@@ -110,7 +110,7 @@ TEST_F(TrainingTest, SkipDuringPartTwoOpensTheSameQuestionInSilence) {
 }
 
 TEST_F(TrainingTest, RewindingTheContainerStopsEveryPart) {
-    ASSERT_TRUE(g.h.tap("playBtn"));
+    ASSERT_TRUE(ok(g.h.tap("playBtn")));
     g.advanceFrames(kPart1 + kPart2 / 2);
     ASSERT_EQ(frameOf("mainTrainingMc"), 3);
     // Hidden and back on frame 1, while the home screen stays: no part goes on.
@@ -128,7 +128,7 @@ TEST_F(TrainingTest, RewindingTheContainerStopsEveryPart) {
 }
 
 TEST_F(TrainingTest, AHiddenThirdPartDoesNotMoveTheScreens) {
-    ASSERT_TRUE(g.h.tap("playBtn"));
+    ASSERT_TRUE(ok(g.h.tap("playBtn")));
     g.advanceFrames(kPart1 + kPart2 + 20);
     ASSERT_EQ(frameOf("mainTrainingMc"), 4);
     container()->visible = false;  // as a skip leaves it, before it rewinds
@@ -138,12 +138,12 @@ TEST_F(TrainingTest, AHiddenThirdPartDoesNotMoveTheScreens) {
 }
 
 TEST_F(TrainingTest, EachPlayStartsAgainFromPartOne) {
-    ASSERT_TRUE(g.h.tap("playBtn"));
+    ASSERT_TRUE(ok(g.h.tap("playBtn")));
     g.advanceFrames(kPart1 + 50);
-    ASSERT_TRUE(g.h.tap("skipBtn"));
+    ASSERT_TRUE(ok(g.h.tap("skipBtn")));
     g.backHome();
     g.h.clearEvents();
-    ASSERT_TRUE(g.h.tap("playBtn"));
+    ASSERT_TRUE(ok(g.h.tap("playBtn")));
     EXPECT_EQ(frameOf("mainTrainingMc"), 2);
     EXPECT_EQ(g.soundsOn("Snd"), std::vector<std::string>{"SntS31"});
 }
@@ -151,7 +151,7 @@ TEST_F(TrainingTest, EachPlayStartsAgainFromPartOne) {
 TEST_F(TrainingTest, TutorialOffGoesStraightToTheFirstQuestion) {
     g.root().trainingFlag = true;
     std::string first = g.root().firstQuestionLabel();
-    ASSERT_TRUE(g.h.tap("playBtn"));
+    ASSERT_TRUE(ok(g.h.tap("playBtn")));
     EXPECT_EQ(g.enteredLabels(), std::vector<std::string>{first});
     EXPECT_TRUE(g.soundsOn("Snd").empty() || g.soundsOn("Snd").front() != "SntS31");
 }
@@ -159,7 +159,7 @@ TEST_F(TrainingTest, TutorialOffGoesStraightToTheFirstQuestion) {
 // The hand really moves tiles: half way through part one some tiles lie on their slots, others
 // still at home, and the hand is on screen.
 TEST_F(TrainingTest, DemonstrationMovesTilesOntoTheirSlots) {
-    ASSERT_TRUE(g.h.tap("playBtn"));
+    ASSERT_TRUE(ok(g.h.tap("playBtn")));
     g.advanceFrames(kPart1 / 2);
     int onSlot = 0, atHomeCount = 0;
     for (int k = 1; k <= 9; ++k) {
