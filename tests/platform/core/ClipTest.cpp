@@ -72,6 +72,15 @@ TEST_F(ClipTest, LabelsNameFrames) {
     EXPECT_FALSE(clip->isPlaying());
 }
 
+TEST_F(ClipTest, FramesBeyondTheEndsGoToTheEnds) {
+    stage.addChild(clip);
+    clip->haltAt(0);
+    EXPECT_EQ(clip->currentFrame(), 1);
+    clip->haltAt(99);
+    EXPECT_EQ(clip->currentFrame(), 10);
+    EXPECT_EQ(tv::Clip("empty", 0).totalFrames(), 1);
+}
+
 TEST_F(ClipTest, HaltAtEntersAndStays) {
     stage.addChild(clip);
     clip->haltAt("middle");
