@@ -110,6 +110,19 @@ TEST_F(TimeTest, AHandlerStoppingAnotherTimerDueAtTheSameTimeStopsItsTick) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(TimeTest, AHandlerDetachedWhileTheTimerTicksDoesNotRun) {
+    auto timer = scheduler.makeTimer(100, 0);
+    tv::CallbackId second = 0;
+    timer->onTick({}, [&](tv::Timer& t) {
+        note("first");
+        t.off(second);
+    });
+    second = timer->onTick({}, [&](tv::Timer&) { note("second"); });
+    timer->start();
+    advance(250);
+    EXPECT_EQ(log, (Log{"first@100", "first@200"}));
+}
+
 TEST_F(TimeTest, ATimerNobodyHoldsStops) {
     int ticks = 0;
     {
