@@ -1,7 +1,5 @@
 #include "account/AccountArt.h"
 
-#include <cmath>
-
 #include "app/Widgets.h"
 #include "platform/core/AssetLibrary.h"
 #include "platform/core/Stage.h"
@@ -27,147 +25,165 @@ std::shared_ptr<tv::TextBox> text(const std::string& name, const std::string& co
     return makeLabel(name, content, box, size, Color::rgb(colour), align, bold);
 }
 
-// A panel over the whole stage: a shade that keeps taps from the screen below, and a card.
-std::shared_ptr<tv::Clip> makePanel(const std::string& className, tv::Rect card) {
-    auto panel = std::make_shared<tv::Clip>(className, 1);
-    panel->addChild(makeShade(0.45));
-    panel->addChild(rect("card", card, palette::kCard, 24));
-    return panel;
+// Over the whole stage: a shade that keeps taps from the screen below.
+std::shared_ptr<tv::Clip> makeOverlay(const std::string& className) {
+    auto overlay = std::make_shared<tv::Clip>(className, 1);
+    overlay->addChild(makeShade(0.45));
+    return overlay;
 }
 
-std::shared_ptr<tv::Clip> makeLinkButton(const std::string& name, const std::string& caption, tv::Size size) {
-    auto button = std::make_shared<tv::Clip>(name, 1);
-    button->addChild(rect("face", {0, 0, size.w, size.h}, palette::kCard, 8));
-    auto label = text("caption", caption, {0, (size.h - 26) / 2, size.w, 28}, 20, palette::kLink);
-    label->format.underline = true;
-    button->addChild(label);
-    return button;
+// A drawn panel in the style of the generated ones: a header band with a title, a white card.
+void addDrawnPanel(tv::Container& overlay, tv::Rect panel, const std::string& title) {
+    overlay.addChild(rect("panel", panel, palette::kCard, 24));
+    overlay.addChild(rect("header", {panel.x, panel.y, panel.w, 68}, palette::kHeader, 24));
+    overlay.addChild(rect("headerEdge", {panel.x, panel.y + 40, panel.w, 28}, palette::kHeader));
+    overlay.addChild(text("title", title, {panel.x, panel.y + 16, panel.w, 40}, 28, palette::kWhite, true));
 }
 
-std::shared_ptr<tv::Clip> makeTitle() {
+std::shared_ptr<tv::Clip> makeTitle(const tv::AssetLibrary& assets) {
     auto title = std::make_shared<tv::Clip>("title_mc", 1);
-    addBackdrop(*title, {262, 140, 500, 530});
-    title->addChild(text("name", "Tavora", {0, 36, kStageW, 84}, 64, palette::kInk, true));
-    title->addChild(text("subtitle", "Sign in to play", {262, 160, 500, 40}, 28, palette::kInk, true));
+    title->addChild(rect("sky", {0, 0, kStageW, kStageH}, 0xCDEBFF));  // under the art, and the clip's extent
+    title->addChild(image(assets, "bg_login", {0, 0, kStageW, kStageH}));
+    title->addChild(image(assets, "logo", {382, 22, 260, 90}));
+    title->addChild(text("heading", "Sign in to play", {kFormCard.x, kFormCard.y + 18, kFormCard.w, 40}, 30,
+                         palette::kInk, true));
     return title;
 }
 
 // Frame 1 unticked, frame 2 ticked.
-std::shared_ptr<tv::Clip> makeTickBox() {
+std::shared_ptr<tv::Clip> makeTickBox(const tv::AssetLibrary& assets) {
     auto box = std::make_shared<tv::Clip>("keepme_tick_mc", 2);
-    box->addChild(rect("edge", {0, 0, 34, 34}, palette::kInk, 6));
-    box->addChild(rect("inside", {3, 3, 28, 28}, palette::kWhite, 4));
-    auto tick = rect("tick", {8, 8, 18, 18}, 0x3FAE6B, 3);
-    tick->visible = false;
-    box->addChild(tick);
-    box->addChild(text("caption", "Keep me signed in", {46, 3, 300, 30}, 20, palette::kInk, false, tv::TextAlign::Left));
-    tv::RectShape* mark = tick.get();
-    box->setScript(1, [mark] { mark->visible = false; });
-    box->setScript(2, [mark] { mark->visible = true; });
+    auto hit = rect("hit", {0, 0, 346, 48}, palette::kCard);
+    hit->alpha = 0;
+    box->addChild(hit);
+    auto off = image(assets, "check_off", {0, 0, 48, 48});
+    auto on = image(assets, "check_on", {0, 0, 48, 48});
+    on->visible = false;
+    box->addChild(off);
+    box->addChild(on);
+    box->addChild(text("caption", "Keep me signed in", {60, 10, 286, 30}, 22, palette::kInk, false, tv::TextAlign::Left));
+    tv::Bitmap* unticked = off.get();
+    tv::Bitmap* ticked = on.get();
+    box->setScript(1, [unticked, ticked] { unticked->visible = true, ticked->visible = false; });
+    box->setScript(2, [unticked, ticked] { unticked->visible = false, ticked->visible = true; });
     return box;
 }
 
-std::shared_ptr<tv::Clip> makePopup() {
-    tv::Rect card{312, 254, 400, 260};
-    auto popup = makePanel("popup_mc", card);
-    popup->addChild(text("lblMsg", "", {card.x + 24, card.y + 30, card.w - 48, 140}, 24));
-    auto close = makeCaptionButton("popup_close", "OK", {140, 54}, palette::kOrange);
-    close->x = card.x + (card.w - 140) / 2;
-    close->y = card.bottom() - 80;
+std::shared_ptr<tv::Clip> makePopup(const tv::AssetLibrary& assets) {
+    tv::Rect panel{232, 224, 560, 320};
+    auto popup = makeOverlay("popup_mc");
+    popup->addChild(image(assets, "panel_popup", panel));
+    popup->addChild(text("title", "Tavora", {panel.x + 90, panel.y + 20, panel.w - 180, 36}, 26, palette::kWhite, true,
+                         tv::TextAlign::Left));
+    popup->addChild(text("lblMsg", "", {panel.x + 40, panel.y + 104, panel.w - 80, 110}, 24));
+    auto close = makeImageButton(assets, "popup_close", "btn_ok", {170, 80});
+    close->x = panel.x + (panel.w - 170) / 2;
+    close->y = panel.bottom() - 100;
     popup->addChild(close);
     return popup;
 }
 
-// A ring of dots turning at the middle of the stage. It lets taps through: the screen below stays usable.
-std::shared_ptr<tv::Clip> makeBusyIndicator() {
-    constexpr int kDots = 8, kFramesPerDot = 2;
-    auto busy = std::make_shared<tv::Clip>("Preloader", kDots * kFramesPerDot);
-    busy->addChild(rect("card", {kStageW / 2 - 50, kStageH / 2 - 50, 100, 100}, palette::kCard, 20));
-    std::vector<tv::RectShape*> dots;
-    for (int i = 0; i < kDots; ++i) {
-        double angle = i * 2 * M_PI / kDots;
-        auto dot = rect("dot", {kStageW / 2 + 28 * std::sin(angle) - 7, kStageH / 2 - 28 * std::cos(angle) - 7, 14, 14},
-                        palette::kBlue, 7);
-        dots.push_back(dot.get());
-        busy->addChild(dot);
-    }
-    for (int f = 1; f <= kDots * kFramesPerDot; ++f) {
-        int lead = (f - 1) / kFramesPerDot;
-        busy->setScript(f, [dots, lead] {
-            for (int i = 0; i < kDots; ++i) dots[i]->alpha = 0.25 + 0.75 * (((lead - i + kDots) % kDots) == 0);
-        });
-    }
+// The spinner turning about the middle of the stage in steps of 45 degrees. It takes no taps:
+// the screen below stays usable while a request is out.
+std::shared_ptr<tv::Clip> makeBusyIndicator(const tv::AssetLibrary& assets) {
+    constexpr int kSteps = 8, kFramesPerStep = 3;
+    auto busy = std::make_shared<tv::Clip>("Preloader", kSteps * kFramesPerStep);
+    auto pivot = std::make_shared<tv::Container>("pivot");
+    pivot->x = kStageW / 2;
+    pivot->y = kStageH / 2;
+    pivot->addChild(image(assets, "busy_spinner", {-48, -48, 96, 96}));
+    tv::Container* turning = pivot.get();
+    busy->addChild(pivot);
+    for (int f = 1; f <= kSteps * kFramesPerStep; ++f)
+        busy->setScript(f, [turning, f] { turning->rotation = 45.0 * ((f - 1) / kFramesPerStep); });
     busy->looping = true;
     busy->play();
     return busy;
 }
 
-std::shared_ptr<tv::Clip> makeForgotPanel() {
-    tv::Rect card{262, 190, 500, 380};
-    auto panel = makePanel("forgotscreen_mc", card);
-    panel->addChild(text("heading", "Forgot your password?", {card.x, card.y + 28, card.w, 40}, 30, palette::kInk, true));
-    panel->addChild(text("hint", "Type your user name and we will help you get back in.",
-                         {card.x + 40, card.y + 84, card.w - 80, 60}, 20));
-    panel->addChild(makeInputBox("Forgot_uname", {card.x + 50, card.y + 160, card.w - 100, 44}, 22));
-    auto submit = makeCaptionButton("forgotsubmit", "Send", {190, 56}, palette::kOrange);
-    submit->x = card.x + 50;
-    submit->y = card.y + 260;
-    panel->addChild(submit);
-    auto close = makeCaptionButton("forgotclose", "Close", {190, 56}, palette::kGrey);
-    close->x = card.right() - 50 - 190;
-    close->y = card.y + 260;
-    panel->addChild(close);
-    return panel;
+std::shared_ptr<tv::Clip> makeForgotPanel(const tv::AssetLibrary& assets) {
+    tv::Rect panel{232, 184, 560, 400};
+    auto overlay = makeOverlay("forgotscreen_mc");
+    addDrawnPanel(*overlay, panel, "Forgot your password?");
+    overlay->addChild(text("hint", "Type your user name and we will help you get back in.",
+                           {panel.x + 40, panel.y + 90, panel.w - 80, 60}, 22));
+    overlay->addChild(text("lblName", "Username", {panel.x + 80, panel.y + 160, 400, 28}, 20, palette::kInk, false,
+                           tv::TextAlign::Left));
+    overlay->addChild(makeInputBox("Forgot_uname", {panel.x + 80, panel.y + 190, 400, 46}, 22));
+    auto submit = makeImageButton(assets, "forgotsubmit", "btn_submit", {220, 84});
+    submit->x = panel.x + 60;
+    submit->y = panel.bottom() - 110;
+    overlay->addChild(submit);
+    auto close = makeImageButton(assets, "forgotclose", "btn_close", {72, 72});
+    close->x = panel.right() - 60 - 72;
+    close->y = panel.bottom() - 104;
+    overlay->addChild(close);
+    return overlay;
 }
 
-std::shared_ptr<tv::Clip> makeWhySignUpPanel() {
-    tv::Rect card{212, 150, 600, 460};
-    auto panel = makePanel("whysignupscreen_mc", card);
-    panel->addChild(text("heading", "Why sign up?", {card.x, card.y + 30, card.w, 44}, 32, palette::kInk, true));
-    panel->addChild(text("why",
-                         "With an account, your child's rounds and scores are kept together, so you can see "
-                         "how their reading grows. Signing up is free, and an e-mail address is only "
-                         "needed if you want help with a forgotten password.",
-                         {card.x + 40, card.y + 100, card.w - 80, 220}, 22));
-    auto close = makeCaptionButton("whysignup_close", "OK", {160, 56}, palette::kOrange);
-    close->x = card.x + (card.w - 160) / 2;
-    close->y = card.bottom() - 90;
-    panel->addChild(close);
-    return panel;
+std::shared_ptr<tv::Clip> makeWhySignUpPanel(const tv::AssetLibrary& assets) {
+    tv::Rect panel{212, 160, 600, 440};
+    auto overlay = makeOverlay("whysignupscreen_mc");
+    addDrawnPanel(*overlay, panel, "Why sign up?");
+    overlay->addChild(text("why",
+                           "With an account, your child's rounds and scores are kept together, so you can see "
+                           "how their reading grows. Signing up is free, and an e-mail address is only "
+                           "needed if you want help with a forgotten password.",
+                           {panel.x + 40, panel.y + 100, panel.w - 80, 200}, 22));
+    auto close = makeImageButton(assets, "whysignup_close", "btn_ok", {170, 80});
+    close->x = panel.x + (panel.w - 170) / 2;
+    close->y = panel.bottom() - 110;
+    overlay->addChild(close);
+    return overlay;
 }
 
-std::shared_ptr<tv::Clip> makeSignOutDialog() {
-    tv::Rect card{262, 244, 500, 280};
-    auto dialog = makePanel("signout_mc", card);
-    dialog->addChild(text("signout_txt", "", {card.x + 30, card.y + 40, card.w - 60, 110}, 26));
-    auto yes = makeCaptionButton("btnYes", "Yes", {170, 56}, palette::kOrange);
-    yes->x = card.x + 60;
-    yes->y = card.bottom() - 90;
+std::shared_ptr<tv::Clip> makeSignOutDialog(const tv::AssetLibrary& assets) {
+    tv::Rect panel{252, 224, 520, 320};
+    auto dialog = makeOverlay("signout_mc");
+    dialog->addChild(image(assets, "panel_signout", panel));
+    dialog->addChild(text("title", "Sign out", {panel.x + 90, panel.y + 20, panel.w - 180, 36}, 26, palette::kWhite,
+                          true, tv::TextAlign::Left));
+    dialog->addChild(text("signout_txt", "", {panel.x + 40, panel.y + 104, panel.w - 80, 80}, 26));
+    auto yes = makeImageButton(assets, "btnYes", "btn_yes", {190, 84});
+    yes->x = panel.x + 50;
+    yes->y = panel.bottom() - 110;
     dialog->addChild(yes);
-    auto no = makeCaptionButton("btnNo", "No", {170, 56}, palette::kBlue);
-    no->x = card.right() - 60 - 170;
-    no->y = card.bottom() - 90;
+    auto no = makeImageButton(assets, "btnNo", "btn_no", {190, 84});
+    no->x = panel.right() - 50 - 190;
+    no->y = panel.bottom() - 110;
     dialog->addChild(no);
     return dialog;
 }
 
 }  // namespace
 
-void addBackdrop(tv::Container& parent, tv::Rect card) {
-    parent.addChild(rect("sky", {0, 0, kStageW, kStageH}, palette::kSky));
-    parent.addChild(rect("grass", {0, kStageH - 120, kStageW, 120}, palette::kGrass));
-    parent.addChild(rect("shadow", {card.x + 6, card.y + 8, card.w, card.h}, 0x9CC8E8, 24));
-    parent.addChild(rect("card", card, palette::kCard, 24));
+std::shared_ptr<tv::Bitmap> image(const tv::AssetLibrary& assets, const std::string& name, tv::Rect box) {
+    auto bitmap = assets.bitmap(name);
+    bitmap->x = box.x;
+    bitmap->y = box.y;
+    if (bitmap->size.w > 0) bitmap->scaleX = box.w / bitmap->size.w;
+    if (bitmap->size.h > 0) bitmap->scaleY = box.h / bitmap->size.h;
+    return bitmap;
 }
 
-std::shared_ptr<tv::Clip> makeCaptionButton(const std::string& name, const std::string& caption, tv::Size size,
-                                            std::uint32_t fill, double fontSize) {
+std::shared_ptr<tv::Clip> makeImageButton(const tv::AssetLibrary& assets, const std::string& name,
+                                          const std::string& imageName, tv::Size size) {
     auto button = std::make_shared<tv::Clip>(name, 1);
-    button->addChild(rect("edge", {0, 4, size.w, size.h - 4}, 0x000000, 16));
-    button->children().back()->alpha = 0.18;
-    button->addChild(rect("face", {0, 0, size.w, size.h - 4}, fill, 16));
-    button->addChild(text("caption", caption, {0, (size.h - 4 - fontSize * 1.3) / 2, size.w, fontSize * 1.3},
-                          fontSize, palette::kWhite, true));
+    auto hit = rect("hit", {0, 0, size.w, size.h}, palette::kCard);
+    hit->alpha = 0;
+    button->addChild(hit);
+    button->addChild(image(assets, imageName, {0, 0, size.w, size.h}));
+    return button;
+}
+
+std::shared_ptr<tv::Clip> makeLinkButton(const std::string& name, const std::string& caption, tv::Size size) {
+    auto button = std::make_shared<tv::Clip>(name, 1);
+    auto hit = rect("hit", {0, 0, size.w, size.h}, palette::kCard);
+    hit->alpha = 0;
+    button->addChild(hit);
+    auto label = text("caption", caption, {0, (size.h - 28) / 2, size.w, 30}, 22, palette::kLink);
+    label->format.underline = true;
+    button->addChild(label);
     return button;
 }
 
@@ -185,20 +201,24 @@ std::shared_ptr<tv::TextBox> makeInputBox(const std::string& name, tv::Rect box,
 }
 
 void registerAccountClips(tv::AssetLibrary& assets) {
-    assets.registerClass("title_mc", [] { return makeTitle(); });
-    assets.registerClass("forgotpass_mc", [] { return makeLinkButton("forgotpass_mc", "Forgot password?", {200, 36}); });
-    assets.registerClass("support_mc", [] { return makeLinkButton("support_mc", "Write to support", {200, 36}); });
-    assets.registerClass("whysignup_mc", [] { return makeLinkButton("whysignup_mc", "Why sign up?", {200, 36}); });
-    assets.registerClass("keepme_tick_mc", [] { return makeTickBox(); });
-    assets.registerClass("mc_Submit", [] { return makeCaptionButton("mc_Submit", "Sign in", {190, 56}, palette::kOrange); });
-    assets.registerClass("mc_Register", [] { return makeCaptionButton("mc_Register", "Register", {190, 56}, palette::kBlue); });
-    assets.registerClass("mc_Submit_new", [] { return makeCaptionButton("mc_Submit_new", "Sign up", {190, 56}, palette::kOrange); });
-    assets.registerClass("mc_Close", [] { return makeCaptionButton("mc_Close", "Back", {150, 52}, palette::kGrey, 24); });
-    assets.registerClass("popup_mc", [] { return makePopup(); });
-    assets.registerClass("Preloader", [] { return makeBusyIndicator(); });
-    assets.registerClass("forgotscreen_mc", [] { return makeForgotPanel(); });
-    assets.registerClass("whysignupscreen_mc", [] { return makeWhySignUpPanel(); });
-    assets.registerClass("signout_mc", [] { return makeSignOutDialog(); });
+    const tv::AssetLibrary* a = &assets;
+    auto button = [a](const char* className, const char* imageName, tv::Size size) {
+        return [a, className, imageName, size] { return makeImageButton(*a, className, imageName, size); };
+    };
+    assets.registerClass("title_mc", [a] { return makeTitle(*a); });
+    assets.registerClass("forgotpass_mc", button("forgotpass_mc", "btn_forgot", {280, 56}));
+    assets.registerClass("support_mc", [] { return makeLinkButton("support_mc", "Write to support", {280, 56}); });
+    assets.registerClass("whysignup_mc", [] { return makeLinkButton("whysignup_mc", "Why sign up?", {240, 40}); });
+    assets.registerClass("keepme_tick_mc", [a] { return makeTickBox(*a); });
+    assets.registerClass("mc_Submit", button("mc_Submit", "btn_login", {240, 84}));
+    assets.registerClass("mc_Register", button("mc_Register", "btn_register", {240, 84}));
+    assets.registerClass("mc_Submit_new", button("mc_Submit_new", "btn_register", {240, 84}));
+    assets.registerClass("mc_Close", button("mc_Close", "btn_close", {72, 72}));
+    assets.registerClass("popup_mc", [a] { return makePopup(*a); });
+    assets.registerClass("Preloader", [a] { return makeBusyIndicator(*a); });
+    assets.registerClass("forgotscreen_mc", [a] { return makeForgotPanel(*a); });
+    assets.registerClass("whysignupscreen_mc", [a] { return makeWhySignUpPanel(*a); });
+    assets.registerClass("signout_mc", [a] { return makeSignOutDialog(*a); });
 }
 
 }  // namespace tavora

@@ -1,6 +1,7 @@
 #pragma once
-// The library clips of the account screens: buttons, the tick box, panels, the message popup
-// and the busy indicator, drawn from shapes and text so they need no image files.
+// The library clips of the account screens and the sum gate: buttons, the tick box, panels, the
+// message popup and the busy indicator, from the generated art with drawn shapes and text.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,22 +16,24 @@ namespace tavora {
 
 namespace palette {
 inline constexpr std::uint32_t kInk = 0x2B3A67;
-inline constexpr std::uint32_t kSky = 0xCDEBFF;
-inline constexpr std::uint32_t kGrass = 0xBDE59A;
 inline constexpr std::uint32_t kCard = 0xFFFFFF;
-inline constexpr std::uint32_t kOrange = 0xFF8A3D;
-inline constexpr std::uint32_t kBlue = 0x4AA3DF;
-inline constexpr std::uint32_t kGrey = 0x8A94B0;
+inline constexpr std::uint32_t kHeader = 0x4AA3DF;
 inline constexpr std::uint32_t kLink = 0x2B6CB0;
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 inline constexpr std::uint32_t kBlack = 0x000000;
 }  // namespace palette
 
-// A full-stage backdrop: sky, grass and a white card at `card`.
-void addBackdrop(tv::Container& parent, tv::Rect card);
-// A rounded button with a centred caption; clicks are attached by the screen.
-std::shared_ptr<tv::Clip> makeCaptionButton(const std::string& name, const std::string& caption, tv::Size size,
-                                            std::uint32_t fill, double fontSize = 26);
+// The card of the login and registration backdrop `bg_login`, in stage units.
+inline constexpr tv::Rect kFormCard{212, 150, 600, 520};
+
+// An image scaled to `size` at (x, y).
+std::shared_ptr<tv::Bitmap> image(const tv::AssetLibrary& assets, const std::string& name, tv::Rect box);
+// A button of one image at its design size. It takes taps over the whole of that size, even
+// where the image is transparent; the screen attaches the click.
+std::shared_ptr<tv::Clip> makeImageButton(const tv::AssetLibrary& assets, const std::string& name,
+                                          const std::string& imageName, tv::Size size);
+// An underlined text link.
+std::shared_ptr<tv::Clip> makeLinkButton(const std::string& name, const std::string& caption, tv::Size size);
 // An editable box as the panels hold them: black border, white background.
 std::shared_ptr<tv::TextBox> makeInputBox(const std::string& name, tv::Rect box, double fontSize);
 

@@ -40,20 +40,20 @@ void LoginScreen::build() {
     using namespace palette;
 
     items.loadLibraryClip("title_mc", "title", 0, 0, *this, 768, 1024);
-    items.loadLibraryClip("forgotpass_mc", "forgot", kLeft, 560, *this, 36, 200);
-    items.loadLibraryClip("support_mc", "support", kLeft + kWidth - 200, 560, *this, 36, 200);
-    items.CreateTextBox("lblFirstName", "Username", "", kLeft, 214, kWidth, 30, true, kInk, 0, *this, loginFormat());
-    items.CreateTextBox("lblPassword", "Password", "", kLeft, 304, kWidth, 30, true, kInk, 0, *this, loginFormat());
-    items.loadLibraryClip("keepme_tick_mc", "keepme", kLeft, 400, *this, 34, 346);
+    items.loadLibraryClip("forgotpass_mc", "forgot", 232, 590, *this, 56, 280);
+    items.loadLibraryClip("support_mc", "support", 512, 590, *this, 56, 280);
+    items.CreateTextBox("lblFirstName", "Username", "", kLeft, 220, kWidth, 30, true, kInk, 0, *this, loginFormat());
+    items.CreateTextBox("lblPassword", "Password", "", kLeft, 312, kWidth, 30, true, kInk, 0, *this, loginFormat());
+    items.loadLibraryClip("keepme_tick_mc", "keepme", kLeft, 408, *this, 48, 346);
     if (auto* tick = tickBox()) setClick(*tick, [this] { check_tick_keeme(); });
-    items.CreateTextBox("UserId", "", "input", kLeft, 246, kWidth, 44, false, kBlack, kWhite, *this, loginFormat());
-    items.CreateTextBox("Password", "", "input", kLeft, 336, kWidth, 44, false, kBlack, kWhite, *this, loginFormat());
+    items.CreateTextBox("UserId", "", "input", kLeft, 252, kWidth, 46, false, kBlack, kWhite, *this, loginFormat());
+    items.CreateTextBox("Password", "", "input", kLeft, 344, kWidth, 46, false, kBlack, kWhite, *this, loginFormat());
     if (auto* password = passwordBox()) password->masked = true;
 
     prefill();
 
-    items.loadLibraryClip("mc_Submit", "mc_Submit", kLeft, 466, *this, 56, 190);
-    items.loadLibraryClip("mc_Register", "mc_Register", kLeft + kWidth - 190, 466, *this, 56, 190);
+    items.loadLibraryClip("mc_Submit", "mc_Submit", 262, 480, *this, 84, 240);
+    items.loadLibraryClip("mc_Register", "mc_Register", 522, 480, *this, 84, 240);
     assignListener();
 
     email = mailtoLink(supportAddress(), kSupportSubject);

@@ -10,6 +10,7 @@
 #include "account/ServiceRequest.h"
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
+#include "platform/core/Runtime.h"
 
 namespace tavora {
 
@@ -28,8 +29,12 @@ RegisterScreen::RegisterScreen(AppRoot& root) : tv::Container("mcRegister"), roo
 std::shared_ptr<RegisterScreen> RegisterScreen::enter(AppRoot& root) {
     if (auto* stale = root.getChildByName("mcParent")) root.removeChild(stale);
     auto outer = std::make_shared<tv::Container>("mcParent");
-    addBackdrop(*outer, {262, 110, 500, 540});
-    outer->addChild(makeLabel("heading", "Create an account", {kLeft, 130, kWidth, 44}, 30,
+    auto& assets = root.runtime.assets();
+    auto sky = std::make_shared<tv::RectShape>("sky", tv::Size{1024, 768}, tv::Color::rgb(0xCDEBFF));
+    outer->addChild(sky);
+    outer->addChild(image(assets, "bg_login", {0, 0, 1024, 768}));
+    outer->addChild(image(assets, "logo", {382, 22, 260, 90}));
+    outer->addChild(makeLabel("heading", "Create an account", {kFormCard.x, kFormCard.y + 18, kFormCard.w, 40}, 30,
                               tv::Color::rgb(palette::kInk), tv::TextAlign::Center, true));
     auto screen = std::make_shared<RegisterScreen>(root);
     outer->addChild(screen);
@@ -43,20 +48,20 @@ void RegisterScreen::build() {
     CreateItems& items = *root_.ObjCreateItems;
     using namespace palette;
 
-    items.loadLibraryClip("mc_Close", "mc_Close", 842, 30, *this, 52, 150);
+    items.loadLibraryClip("mc_Close", "mc_Close", kFormCard.right() - 84, kFormCard.y + 10, *this, 72, 72);
     if (auto* close = getChildByName("mc_Close")) setClick(*close, [this] { informationClose1(); });
-    items.loadLibraryClip("whysignup_mc", "whysignup", kLeft + (kWidth - 200) / 2, 586, *this, 36, 200);
+    items.loadLibraryClip("whysignup_mc", "whysignup", kLeft + (kWidth - 240) / 2, 590, *this, 40, 240);
     if (auto* why = getChildByName("whysignup")) setClick(*why, [this] { whysignupclick(); });
 
-    items.CreateTextBox("lblFirstName", "Username*", "", kLeft, 196, kWidth, 26, true, kInk, 0, *this, registerFormat());
-    items.CreateTextBox("lblPassword", "Password*", "", kLeft, 286, kWidth, 26, true, kInk, 0, *this, registerFormat());
-    items.CreateTextBox("lblEmail", "Email Address", "", kLeft, 376, kWidth, 26, true, kInk, 0, *this, registerFormat());
-    items.CreateTextBox("FirstName", "", "input", kLeft, 224, kWidth, 40, false, kBlack, kWhite, *this, registerFormat());
-    items.CreateTextBox("Password", "", "input", kLeft, 314, kWidth, 40, false, kBlack, kWhite, *this, registerFormat());
-    items.CreateTextBox("Email", "", "input", kLeft, 404, kWidth, 40, false, kBlack, kWhite, *this, registerFormat());
+    items.CreateTextBox("lblFirstName", "Username*", "", kLeft, 218, kWidth, 26, true, kInk, 0, *this, registerFormat());
+    items.CreateTextBox("lblPassword", "Password*", "", kLeft, 300, kWidth, 26, true, kInk, 0, *this, registerFormat());
+    items.CreateTextBox("lblEmail", "Email Address", "", kLeft, 382, kWidth, 26, true, kInk, 0, *this, registerFormat());
+    items.CreateTextBox("FirstName", "", "input", kLeft, 244, kWidth, 42, false, kBlack, kWhite, *this, registerFormat());
+    items.CreateTextBox("Password", "", "input", kLeft, 326, kWidth, 42, false, kBlack, kWhite, *this, registerFormat());
+    items.CreateTextBox("Email", "", "input", kLeft, 408, kWidth, 42, false, kBlack, kWhite, *this, registerFormat());
     if (auto* password = box("Password")) password->masked = true;
 
-    items.loadLibraryClip("mc_Submit_new", "mc_Submit", kLeft + (kWidth - 190) / 2, 486, *this, 56, 190);
+    items.loadLibraryClip("mc_Submit_new", "mc_Submit", kLeft + (kWidth - 240) / 2, 480, *this, 84, 240);
     armSubmit();
 }
 

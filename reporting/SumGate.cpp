@@ -8,6 +8,7 @@
 #include "app/AppRoot.h"
 #include "app/Modules.h"
 #include "app/Widgets.h"
+#include "platform/core/AssetLibrary.h"
 #include "platform/core/Runtime.h"
 
 namespace tavora {
@@ -57,36 +58,36 @@ void showNumbers(AppRoot& root) {
     if (auto* r2 = root.itemAs<tv::TextBox>("r2")) r2->setText(std::to_string(b));
 }
 
-std::shared_ptr<tv::TextBox> numberBox(const std::string& name, double x, double y, double w) {
-    auto box = makeLabel(name, "", {x, y, w, 70}, 54, tv::Color::rgb(palette::kInk), tv::TextAlign::Center, true);
-    return box;
+std::shared_ptr<tv::TextBox> boardText(const std::string& name, const std::string& content, tv::Rect box, double size,
+                                       bool bold = true) {
+    return makeLabel(name, content, box, size, tv::Color::rgb(palette::kWhite), tv::TextAlign::Center, bold);
 }
 
-tv::DisplayPtr makeSumGateScreen() {
+// The sum on the green board of `bg_gate` (232..792, 150..550).
+tv::DisplayPtr makeSumGateScreen(const tv::AssetLibrary& assets) {
     auto screen = std::make_shared<tv::Container>("SumGateScreen");
-    tv::Rect card{232, 150, 560, 450};
-    addBackdrop(*screen, card);
-    auto ink = tv::Color::rgb(palette::kInk);
-    screen->addChild(makeLabel("heading", "For grown-ups", {card.x, card.y + 30, card.w, 44}, 34, ink,
-                               tv::TextAlign::Center, true));
-    screen->addChild(makeLabel("hint", "Type the sum to open today's news for parents.",
-                               {card.x + 40, card.y + 84, card.w - 80, 60}, 20, ink));
-    double y = card.y + 170;
-    screen->addChild(numberBox("r1", card.x + 20, y, 120));
-    screen->addChild(makeLabel("plus", "+", {card.x + 140, y, 50, 70}, 54, ink, tv::TextAlign::Center, true));
-    screen->addChild(numberBox("r2", card.x + 190, y, 120));
-    screen->addChild(makeLabel("equals", "=", {card.x + 310, y, 50, 70}, 54, ink, tv::TextAlign::Center, true));
-    auto answer = makeInputBox("password_txt", {card.x + 370, y + 2, 160, 66}, 44);
+    screen->addChild(std::make_shared<tv::RectShape>("sky", tv::Size{1024, 768}, tv::Color::rgb(0xCDEBFF)));
+    screen->addChild(image(assets, "bg_gate", {0, 0, 1024, 768}));
+    tv::Rect board{232, 150, 560, 400};
+    screen->addChild(boardText("heading", "For grown-ups", {board.x, board.y + 24, board.w, 44}, 34));
+    screen->addChild(boardText("hint", "Type the sum to open today's news for parents.",
+                               {board.x + 60, board.y + 76, board.w - 120, 56}, 22, false));
+    double y = board.y + 160;
+    screen->addChild(boardText("r1", "", {board.x + 20, y, 120, 70}, 54));
+    screen->addChild(boardText("plus", "+", {board.x + 140, y, 50, 70}, 54));
+    screen->addChild(boardText("r2", "", {board.x + 190, y, 120, 70}, 54));
+    screen->addChild(boardText("equals", "=", {board.x + 310, y, 50, 70}, 54));
+    auto answer = makeInputBox("password_txt", {board.x + 370, y + 2, 160, 66}, 44);
     answer->format.align = tv::TextAlign::Center;
     answer->maxChars = 9;
     screen->addChild(answer);
-    auto submit = makeCaptionButton("submitbtn1", "OK", {190, 56}, palette::kOrange);
-    submit->x = card.x + (card.w - 190) / 2;
-    submit->y = card.bottom() - 100;
+    auto submit = makeImageButton(assets, "submitbtn1", "btn_ok", {170, 80});
+    submit->x = board.x + (board.w - 170) / 2;
+    submit->y = board.bottom() - 110;
     screen->addChild(submit);
-    auto close = makeCaptionButton("parent_close_mc1", "Close", {150, 52}, palette::kGrey, 24);
-    close->x = 842;
-    close->y = 30;
+    auto close = makeImageButton(assets, "parent_close_mc1", "btn_close", {72, 72});
+    close->x = board.right() - 84;
+    close->y = board.y + 12;
     screen->addChild(close);
     return screen;
 }
@@ -126,7 +127,8 @@ void enterSumGate(AppRoot& root) {
 }
 
 void registerSumGateAssets(tv::AssetLibrary& assets) {
-    assets.registerClass("SumGateScreen", [] { return makeSumGateScreen(); });
+    const tv::AssetLibrary* library = &assets;
+    assets.registerClass("SumGateScreen", [library] { return makeSumGateScreen(*library); });
 }
 
 }  // namespace tavora
