@@ -77,7 +77,7 @@ std::string AppRoot::labelOfPosition(int position) const {
 }
 
 void AppRoot::enterPosition(int position) {
-    if (onEnterPosition) onEnterPosition(position, labelOfPosition(position));
+    if (auto* sim = runtime.services().sim) sim->enteredPosition(position, labelOfPosition(position));
     moveLabel_.clear();
     switch (position) {
         case 1: startUp(); break;
@@ -143,7 +143,7 @@ void AppRoot::soundtrack() {
 void AppRoot::stopChannel(tv::ChannelPtr& field) {
     if (!field) return;
     field->stop();
-    if (onChannelStopped) onChannelStopped(channelFieldName(field));
+    if (auto* sim = runtime.services().sim) sim->channelStopped(channelFieldName(field));
     field = runtime.services().audio->silent();
 }
 
@@ -157,12 +157,12 @@ const char* AppRoot::channelFieldName(const tv::ChannelPtr& field) const {
 void AppRoot::playOn(tv::ChannelPtr& field, const std::string& sound) {
     // A new sound replaces the handle; the sound before it is not stopped.
     field = runtime.services().audio->play(sound);
-    if (onSoundStarted) onSoundStarted(sound, channelFieldName(field));
+    if (auto* sim = runtime.services().sim) sim->soundStarted(sound, channelFieldName(field));
 }
 
 void AppRoot::playAndForget(const std::string& sound) {
     runtime.services().audio->play(sound);
-    if (onSoundStarted) onSoundStarted(sound, nullptr);
+    if (auto* sim = runtime.services().sim) sim->soundStarted(sound, nullptr);
 }
 
 }  // namespace tavora

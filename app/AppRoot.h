@@ -12,6 +12,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/TextBox.h"
 #include "platform/services/Audio.h"
+#include "platform/services/SimEvents.h"
 #include "platform/services/Store.h"
 #include "platform/services/WebView.h"
 
@@ -31,7 +32,7 @@ class ScrollingAnnouncement;
 class NativeDeviceInfo;
 class Deviceimei;
 
-class AppRoot : public tv::Clip {
+class AppRoot : public tv::Clip, public tv::Inspectable {
 public:
     static constexpr int kPositions = 41;
     static constexpr int kHomePosition = 10;
@@ -125,12 +126,7 @@ public:
     void handleDeactivate();
 
     // Field values as JSON, for the automation driver ("get FIELD").
-    std::optional<std::string> fieldJson(const std::string& name) const;
-
-    // Observers for the automation driver; empty in the game.
-    std::function<void(int position, const std::string& label)> onEnterPosition;
-    std::function<void(const std::string& sound, const char* channelField)> onSoundStarted;
-    std::function<void(const char* channelField)> onChannelStopped;
+    std::optional<std::string> fieldJson(const std::string& name) const override;
 
     // The label of a position as the automation driver reports it ("" for unlabelled ones).
     std::string labelOfPosition(int position) const;

@@ -8,6 +8,7 @@ struct LocalDateTime {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
     int weekday = 4;  // 0 Sunday
     std::string iso() const;  // "YYYY-MM-DDTHH:MM:SS"
+    bool operator==(const LocalDateTime&) const = default;
 };
 
 // The only source of time. Milliseconds since the runtime started, and the local date and time.

@@ -11,7 +11,7 @@
 
 namespace tv {
 
-class SimEvents;  // platform/headless/SimEvents.h
+class SimEvents;  // platform/services/SimEvents.h
 
 struct Services {
     Clock* clock = nullptr;
