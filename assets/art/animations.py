@@ -5,7 +5,7 @@ motion each kind is drawn for is described in docs/assets.md.
 """
 import math
 
-from svg import INK, P, circle, document, ellipse, g, line, path, place, polygon, rect, star_points, el
+from svg import INK, P, circle, document, ellipse, g, line, path, place, polygon, rect, star_points
 import parts as pt
 import characters as ch
 import ui

@@ -1,5 +1,5 @@
 """People and animals. Origins at the feet (bottom centre), facing the viewer or right."""
-from svg import INK, P, circle, ellipse, g, line, path, place, polygon, rect
+from svg import INK, P, circle, ellipse, g, line, path, polygon, rect
 from parts import face
 
 HAIR = {"brown": "#6b4226", "dark": "#2e2530", "blond": "#f2c14e", "red": "#d9622b", "black": "#1f1b24"}
@@ -149,7 +149,7 @@ def rabbit(color="#f4f1f8", inner=P["pink"]):
     return "".join([circle(-30, -24, 12, "#ffffff"),
                     ellipse(-4, -34, 32, 34, color),
                     ellipse(20, -6, 16, 7, color, sw=2.5),
-                    ellipse(16, -92, 9, 30, color, rot=None, transform="rotate(-12 16 -92)"),
+                    ellipse(16, -92, 9, 30, color, transform="rotate(-12 16 -92)"),
                     ellipse(16, -92, 4, 20, inner, stroke=None, transform="rotate(-12 16 -92)"),
                     ellipse(34, -90, 9, 30, color, transform="rotate(14 34 -90)"),
                     ellipse(34, -90, 4, 20, inner, stroke=None, transform="rotate(14 34 -90)"),

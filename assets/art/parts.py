@@ -6,8 +6,8 @@ Sizes are for a 620 x 300 scene: a child is about 150 units tall.
 """
 import math
 
-from svg import (INK, P, circle, ellipse, g, line, path, place, polygon, rect, shadow,
-                 star_points, el)
+from svg import (INK, P, circle, ellipse, g, line, path, place, polygon, rect,
+                 star_points)
 
 
 # --- faces -----------------------------------------------------------------
@@ -225,8 +225,7 @@ def school(w=220):
     h = w * 0.55
     out = [rect(-w / 2, -h, w, h, "#ffcf8a"),
            polygon([(-w / 2 - 10, -h), (0, -h - w * 0.22), (w / 2 + 10, -h)], "#d9534f"),
-           rect(-w * 0.09, -h * 0.5, w * 0.18, h * 0.5, P["door"], rx=5),
-           rect(-12, -h - w * 0.2, 24, 0.01, "none", stroke=None)]
+           rect(-w * 0.09, -h * 0.5, w * 0.18, h * 0.5, P["door"], rx=5)]
     for x in (-w * 0.4, -w * 0.25, w * 0.13, w * 0.28):
         out.append(rect(x, -h * 0.8, w * 0.12, w * 0.12, P["window"], rx=3))
     out.append(circle(0, -h * 0.8, w * 0.06, "#ffffff", sw=2.5))
@@ -400,7 +399,7 @@ def honey_jar(w=54):
 
 def bee():
     """Origin at the bee's centre."""
-    return "".join([ellipse(-4, -12, 8, 10, "#ffffff", sw=2, fill_opacity=0.8, rot=None),
+    return "".join([ellipse(-4, -12, 8, 10, "#ffffff", sw=2, fill_opacity=0.8),
                     ellipse(6, -12, 8, 10, "#ffffff", sw=2, fill_opacity=0.8),
                     ellipse(0, 0, 14, 10, P["yellow"], sw=2.5),
                     path("M-4,-9 v18 M4,-9 v18", "none", sw=3.5),
@@ -478,7 +477,7 @@ def trophy(s=1.0):
 
 
 def music_note(color=P["purple"]):
-    return ellipse(0, 0, 8, 6, color, rot=None) + line(7, -1, 7, -30, sw=3) + \
+    return ellipse(0, 0, 8, 6, color) + line(7, -1, 7, -30, sw=3) + \
         path("M7,-30 q10,4 12,14", "none", sw=3)
 
 

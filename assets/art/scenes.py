@@ -1,5 +1,5 @@
 """The pictures of the 30 questions and the three tutorial boards (620 x 300 each)."""
-from svg import P, document, ellipse, g, linear, path, place, rect, el, line, circle, shadow
+from svg import P, document, ellipse, g, linear, path, place, rect, el, line, shadow
 import parts as pt
 import characters as ch
 

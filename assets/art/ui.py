@@ -1,10 +1,9 @@
 """Screens' backdrops, buttons, panels, the clock, the score badge and other controls."""
 import math
 
-from svg import (INK, P, circle, document, el, ellipse, g, line, linear, path, place, polygon, radial, rect,
-                 star_points, text, FONT)
+from svg import (INK, P, circle, document, el, ellipse, g, line, linear, path, place, polygon, rect,
+                 star_points, text)
 import parts as pt
-import characters as ch
 
 STAGE_W, STAGE_H = 1024, 768
 SCENE_X, SCENE_Y = 168, 56    # where the question screens put their scene picture
@@ -353,7 +352,7 @@ def score_badge():
 
 # --- the pointing hand -----------------------------------------------------------------------
 
-HAND_POINTER_TIP = (20, 8)
+HAND_POINTER_TIP = (20, 6)
 
 
 def hand_pointer():
