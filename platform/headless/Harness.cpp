@@ -223,7 +223,7 @@ std::optional<std::string> Harness::field(const std::string& name) {
     auto& stageRef = stage();
     for (auto& child : stageRef.children())
         if (auto* root = dynamic_cast<const Inspectable*>(child.get())) return root->fieldJson(name);
-    return fieldReader ? fieldReader(name) : std::nullopt;
+    return std::nullopt;
 }
 
 std::optional<StoreValue> Harness::stored(const std::string& key) {

@@ -75,8 +75,6 @@ public:
     // JSON of a field of the application root (the first child of the stage that is
     // Inspectable); nullopt when there is no such field.
     std::optional<std::string> field(const std::string& name);
-    // Reads fields where the root is not Inspectable (a driver that knows the game sets it).
-    std::function<std::optional<std::string>(const std::string& name)> fieldReader;
     std::optional<StoreValue> stored(const std::string& key);
     // Reads that need an object: the text of a text box, effective visibility, a clip's frame.
     std::optional<std::string> text(const std::string& name, std::string* error = nullptr);

@@ -1,40 +1,16 @@
 // tavora-sim: runs the game headless and reads commands from stdin, one a line; writes events
 // and answers to stdout as JSON lines. See docs/automation.md.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
-#include "app/AppRoot.h"
 #include "app/GameEntry.h"
 #include "platform/core/Runtime.h"
 #include "tools/sim/SimSession.h"
 
 namespace {
-
-// Where the root does not report to the driver by itself, connect its observers and read its
-// fields directly. The position it rests on after joining the stage has been entered already.
-void connectRoot(tv::Runtime& runtime) {
-    auto* harness = dynamic_cast<tv::Harness*>(runtime.services().sim);
-    if (!harness) return;
-    for (auto& child : runtime.stage().children()) {
-        auto* root = dynamic_cast<tavora::AppRoot*>(child.get());
-        if (!root) continue;
-        if (!dynamic_cast<tv::Inspectable*>(child.get()))
-            harness->fieldReader = [root](const std::string& name) { return root->fieldJson(name); };
-        bool reported = std::any_of(harness->events().begin(), harness->events().end(),
-                                    [](const tv::Event& e) { return e.kind == tv::Event::Kind::Enter; });
-        if (reported) return;
-        root->onEnterPosition = [harness](int p, const std::string& label) { harness->enteredPosition(p, label); };
-        root->onSoundStarted = [harness](const std::string& sound, const char* field) { harness->soundStarted(sound, field); };
-        root->onChannelStopped = [harness](const char* field) { harness->channelStopped(field); };
-        if (root->currentFrame() > 0)
-            harness->enteredPosition(root->currentFrame(), root->labelOfPosition(root->currentFrame()));
-        return;
-    }
-}
 
 int usage() {
     std::fprintf(stderr, "usage: tavora-sim [--seed N] [--data DIR] [--net live] [--assets DIR]\n");
@@ -72,7 +48,6 @@ int main(int argc, char** argv) {
     auto game = [](tv::Runtime& runtime) {
         tavora::registerAssets(runtime);
         tavora::startGame(runtime);
-        connectRoot(runtime);
     };
     tavora::sim::SimSession session(game, options, print);
     std::string line;
