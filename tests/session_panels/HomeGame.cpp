@@ -54,17 +54,8 @@ AppRoot& HomeGame::root() {
     throw std::logic_error("the game has no root");
 }
 
-// The root reports screens and sounds to the harness; where a build does not do so yet, the
-// tests connect the root's observers themselves.
-void HomeGame::connectReports() {
-    bool reported = std::any_of(h.events().begin(), h.events().end(),
-                                [](const tv::Event& e) { return e.kind == tv::Event::Kind::Enter; });
-    if (reported) return;
-    AppRoot& r = root();
-    r.onEnterPosition = [this](int position, const std::string& label) { h.enteredPosition(position, label); };
-    r.onSoundStarted = [this](const std::string& sound, const char* channel) { h.soundStarted(sound, channel); };
-    r.onChannelStopped = [this](const char* channel) { h.channelStopped(channel); };
-}
+// The root reports screens and sounds to the harness through the services by itself.
+void HomeGame::connectReports() {}
 
 // A remembered login: loading, the intro, the sum gate (closed without an answer), home.
 void HomeGame::toHome() {
