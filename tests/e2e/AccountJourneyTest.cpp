@@ -81,14 +81,15 @@ TEST_F(AccountJourneyTest, RegisterSignInPassTheSumGateAndReachHome) {
     s.typeInto("mcLogin/Password", password);
     ASSERT_TRUE(s.h.tap("mcLogin/keepme"));
     ASSERT_TRUE(s.h.tap("mcLogin/mc_Submit"));
-    ASSERT_TRUE(runUntil([&] { return s.h.find("SumGateScreen") != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return s.h.find("SumGateScreen") && s.armed("submitbtn1"); })) << "the gate, wired";
     EXPECT_GT(std::stoll(s.storedText("zandriluserid").value_or("0")), 0);
     EXPECT_EQ(s.storedText("keepMc"), "2");
 
     int sum = std::stoi(s.text("r1")) + std::stoi(s.text("r2"));
     ASSERT_TRUE(s.h.tap("password_txt"));
     ASSERT_TRUE(s.h.type(std::to_string(sum)));
-    ASSERT_TRUE(s.h.tap("submitbtn1"));
+    auto submitted = s.h.tap("submitbtn1");
+    ASSERT_TRUE(submitted) << submitted.error;
     ASSERT_TRUE(runUntil([&] { return s.currentLabel() == "playfrm"; }));
     EXPECT_TRUE(root.popupcheck);
     EXPECT_TRUE(s.h.find("signout"));
