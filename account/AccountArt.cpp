@@ -1,5 +1,7 @@
 #include "account/AccountArt.h"
 
+#include <algorithm>
+
 #include "app/Widgets.h"
 #include "platform/core/AssetLibrary.h"
 #include "platform/core/Stage.h"
@@ -11,6 +13,7 @@ namespace {
 using tv::Color;
 constexpr double kStageW = tv::Stage::kDesignWidth;
 constexpr double kStageH = tv::Stage::kDesignHeight;
+constexpr double kLineHeight = 1.5;
 
 std::shared_ptr<tv::RectShape> rect(const std::string& name, tv::Rect r, std::uint32_t fill, double radius = 0) {
     auto shape = std::make_shared<tv::RectShape>(name, tv::Size{r.w, r.h}, Color::rgb(fill), radius);
@@ -22,6 +25,7 @@ std::shared_ptr<tv::RectShape> rect(const std::string& name, tv::Rect r, std::ui
 std::shared_ptr<tv::TextBox> text(const std::string& name, const std::string& content, tv::Rect box, double size,
                                   std::uint32_t colour = palette::kInk, bool bold = false,
                                   tv::TextAlign align = tv::TextAlign::Center) {
+    box.h = std::max(box.h, size * kLineHeight);  // room for descenders
     return makeLabel(name, content, box, size, Color::rgb(colour), align, bold);
 }
 
@@ -105,8 +109,8 @@ std::shared_ptr<tv::Clip> makeForgotPanel(const tv::AssetLibrary& assets) {
     tv::Rect panel{232, 184, 560, 400};
     auto overlay = makeOverlay("forgotscreen_mc");
     addDrawnPanel(*overlay, panel, "Forgot your password?");
-    overlay->addChild(text("hint", "Type your user name and we will help you get back in.",
-                           {panel.x + 40, panel.y + 90, panel.w - 80, 60}, 22));
+    overlay->addChild(text("hint", "Type your user name and we will help you.",
+                           {panel.x + 40, panel.y + 84, panel.w - 80, 70}, 22));
     overlay->addChild(text("lblName", "Username", {panel.x + 80, panel.y + 160, 400, 28}, 20, palette::kInk, false,
                            tv::TextAlign::Left));
     overlay->addChild(makeInputBox("Forgot_uname", {panel.x + 80, panel.y + 190, 400, 46}, 22));

@@ -60,6 +60,7 @@ void showNumbers(AppRoot& root) {
 
 std::shared_ptr<tv::TextBox> boardText(const std::string& name, const std::string& content, tv::Rect box, double size,
                                        bool bold = true) {
+    box.h = std::max(box.h, size * 1.5);  // room for descenders
     return makeLabel(name, content, box, size, tv::Color::rgb(palette::kWhite), tv::TextAlign::Center, bold);
 }
 
@@ -69,9 +70,9 @@ tv::DisplayPtr makeSumGateScreen(const tv::AssetLibrary& assets) {
     screen->addChild(std::make_shared<tv::RectShape>("sky", tv::Size{1024, 768}, tv::Color::rgb(0xCDEBFF)));
     screen->addChild(image(assets, "bg_gate", {0, 0, 1024, 768}));
     tv::Rect board{232, 150, 560, 400};
-    screen->addChild(boardText("heading", "For grown-ups", {board.x, board.y + 24, board.w, 44}, 34));
-    screen->addChild(boardText("hint", "Type the sum to open today's news for parents.",
-                               {board.x + 60, board.y + 76, board.w - 120, 56}, 22, false));
+    screen->addChild(boardText("heading", "For grown-ups", {board.x + 80, board.y + 22, board.w - 160, 52}, 34));
+    screen->addChild(boardText("hint", "What do the two numbers make together?",
+                               {board.x + 40, board.y + 84, board.w - 80, 34}, 22, false));
     double y = board.y + 160;
     screen->addChild(boardText("r1", "", {board.x + 20, y, 120, 70}, 54));
     screen->addChild(boardText("plus", "+", {board.x + 140, y, 50, 70}, 54));
