@@ -1,0 +1,106 @@
+#include "platform/sdl/CurlHttp.h"
+
+#include <curl/curl.h>
+
+#include <vector>
+
+namespace tv {
+
+struct CurlHttp::Request {
+    RequestId id;
+    Owner owner;
+    Completion done;
+    Failure failed;
+    std::string body;
+};
+
+namespace {
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+}  // namespace
+
+CurlHttp::CurlHttp(HttpLimits limits) : limits_(limits) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+}
+
+CurlHttp::~CurlHttp() {
+    for (auto& [easy, request] : requests_) {
+        curl_multi_remove_handle(multi_, easy);
+        curl_easy_cleanup(easy);
+    }
+    curl_multi_cleanup(multi_);
+    curl_global_cleanup();
+}
+
+RequestId CurlHttp::get(const std::string& url, Owner owner, Completion done, Failure failed) {
+    RequestId id = nextId_++;
+    CURL* easy = curl_easy_init();
+    auto request = std::make_unique<Request>(Request{id, owner, std::move(done), std::move(failed), {}});
+    if (!easy) {
+        // Reported at the next delivery, like any other failure.
+        request->body = "cannot start a request";
+        failedAtOnce_.push_back(std::move(request));
+        return id;
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tavora");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->body);
+    curl_multi_add_handle(multi_, easy);
+    requests_[easy] = std::move(request);
+    return id;
+}
+
+void CurlHttp::deliver() {
+    std::vector<std::unique_ptr<Request>> failures = std::move(failedAtOnce_);
+    failedAtOnce_.clear();
+    for (auto& request : failures)
+        if (request->owner.alive() && request->failed) request->failed(request->body);
+
+    if (requests_.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    // Take the finished requests out first: a callback may start new ones.
+    std::vector<std::pair<CURL*, CURLcode>> finished;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued))
+        if (message->msg == CURLMSG_DONE) finished.emplace_back(message->easy_handle, message->data.result);
+    for (auto& [easy, result] : finished) finish(easy, result);
+}
+
+void CurlHttp::finish(CURL* easy, int result) {
+    auto it = requests_.find(easy);
+    if (it == requests_.end()) return;
+    std::unique_ptr<Request> request = std::move(it->second);
+    requests_.erase(it);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(multi_, easy);
+    curl_easy_cleanup(easy);
+
+    if (!request->owner.alive()) return;
+    if (result != CURLE_OK) {
+        if (request->failed) request->failed(curl_easy_strerror(CURLcode(result)));
+    } else if (status >= 400) {
+        if (request->failed) request->failed("HTTP " + std::to_string(status));
+    } else if (request->done) {
+        request->done(request->body);
+    }
+}
+
+}  // namespace tv

@@ -1,0 +1,45 @@
+#pragma once
+// HTTP GET over libcurl's multi interface: transfers run while the loop polls deliver(), so the
+// game's one thread never waits. TLS certificates are verified; an HTTP status of 400 or more is
+// a failure; callbacks run only while their owner lives.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/Http.h"
+
+typedef void CURL;
+typedef void CURLM;
+
+namespace tv {
+
+struct HttpLimits {
+    long connectTimeoutMs = 10'000;
+    long totalTimeoutMs = 20'000;
+    long maxRedirects = 5;
+};
+
+class CurlHttp : public Http {
+public:
+    explicit CurlHttp(HttpLimits limits = {});
+    ~CurlHttp() override;
+    CurlHttp(const CurlHttp&) = delete;
+    CurlHttp& operator=(const CurlHttp&) = delete;
+
+    RequestId get(const std::string& url, Owner owner, Completion done, Failure failed) override;
+    void deliver() override;
+    std::size_t pending() const { return requests_.size() + failedAtOnce_.size(); }
+
+private:
+    struct Request;
+    void finish(CURL* easy, int result);
+
+    HttpLimits limits_;
+    CURLM* multi_ = nullptr;
+    RequestId nextId_ = 1;
+    std::map<CURL*, std::unique_ptr<Request>> requests_;
+    std::vector<std::unique_ptr<Request>> failedAtOnce_;
+};
+
+}  // namespace tv

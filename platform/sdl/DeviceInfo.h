@@ -1,0 +1,59 @@
+#pragma once
+// What the desktop tells the game about itself: processor, system, network interfaces, the
+// device identifier; location is not offered on the desktop.
+#include <string>
+
+#include "platform/services/Device.h"
+
+namespace tv {
+
+class DeviceInfo : public DeviceQueries {
+public:
+    // The package is the asset folder; on the desktop it is always fully present.
+    explicit DeviceInfo(std::string assetDir) : assetDir_(std::move(assetDir)) {}
+    std::string cpuArchitecture() override;
+    std::string osDescription() override;
+    double packageBytesLoaded() override { return packageBytes(); }
+    double packageBytesTotal() override { return packageBytes(); }
+
+private:
+    double packageBytes();
+    std::string assetDir_;
+    double packageBytes_ = 0;
+};
+
+// "ARM" for arm and aarch64 machines, "x86" for the x86 family, else the machine name.
+std::string architectureName(const std::string& machine);
+
+class PosixNetworkInterfaces : public NetworkInterfaces {
+public:
+    std::optional<std::vector<NetworkInterface>> list() override;
+};
+
+class NoLocation : public LocationSource {
+public:
+    bool supported() override { return false; }
+    bool permitted() override { return false; }
+    void start() override {}
+    void stop() override {}
+};
+
+// The one extension the desktop build ships: the device identifier. Its "getDeviceimei" gives an
+// identifier derived from the machine id by a keyed hash, so the raw machine id never leaves it.
+class NativeExtensionsDesktop : public NativeExtensions {
+public:
+    static constexpr const char* kIdentifierFunction = "getDeviceimei";
+    // `machineIdFiles`: where to look for the machine id, first found wins.
+    explicit NativeExtensionsDesktop(std::vector<std::string> machineIdFiles = {"/etc/machine-id",
+                                                                                "/var/lib/dbus/machine-id"})
+        : machineIdFiles_(std::move(machineIdFiles)) {}
+    std::optional<std::string> call(const std::string& extension, const std::string& function) override;
+
+private:
+    std::vector<std::string> machineIdFiles_;
+};
+
+// The identifier for a machine id: 32 hex digits, the same for the same id, unrelated to it.
+std::string deviceIdentifierFor(const std::string& machineId);
+
+}  // namespace tv

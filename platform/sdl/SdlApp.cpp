@@ -1,0 +1,269 @@
+#include "platform/sdl/SdlApp.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/sdl/render/AssetPaths.h"
+#include "platform/sdl/render/Png.h"
+#include "platform/sdl/store/Credentials.h"
+#include "platform/sdl/store/SqliteStore.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int kDesignWidth = 1024, kDesignHeight = 768;
+constexpr Uint32 kFrameBudgetMs = 16;  // when the renderer cannot wait for vsync
+
+std::string prefPath() {
+    std::string dir = ".";
+    if (char* path = SDL_GetPrefPath("Tavora", "Tavora")) {
+        dir = path;
+        SDL_free(path);
+    }
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+std::optional<Key> hardwareKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Back;
+        case SDLK_AC_HOME:
+        case SDLK_F1: return Key::Home;
+        case SDLK_MENU:
+        case SDLK_F2: return Key::Menu;
+        case SDLK_AC_SEARCH:
+        case SDLK_F3: return Key::Search;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SdlApp::SdlApp(SdlAppOptions options) : options_(std::move(options)) {
+    if (options_.assetDir.empty()) options_.assetDir = defaultAssetDir();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as fingers only
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        error_ = std::string("cannot start the video system: ") + SDL_GetError();
+        return;
+    }
+    videoStarted_ = true;
+    if (options_.dataDir.empty()) options_.dataDir = prefPath();
+    if (!openWindow()) return;
+    buildServices();
+}
+
+SdlApp::~SdlApp() {
+    runtime_.reset();
+    if (stores_) stores_->commitAll();
+    stores_.reset();
+    audio_.reset();
+    canvas_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_Quit();
+}
+
+bool SdlApp::openWindow() {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __ANDROID__
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
+    window_ = SDL_CreateWindow("Tavora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignWidth,
+                               kDesignHeight, flags);
+    if (!window_) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        SDL_Log("no accelerated renderer (%s); drawing in software", SDL_GetError());
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        error_ = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, options_.assetDir);
+    return true;
+}
+
+void SdlApp::buildServices() {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    audio_ = std::make_unique<SdlAudio>(options_.assetDir);
+    stores_ = std::make_unique<SqliteStoreProvider>(options_.dataDir);
+    credentials_ = std::make_unique<FileCredentials>(options_.dataDir + "/credentials");
+    device_ = std::make_unique<DeviceInfo>(options_.assetDir);
+    graphics_ = std::make_unique<SdlGraphics>(options_.assetDir);
+
+    Services services;
+    services.clock = &clock_;
+    services.random = &random_;
+    services.audio = audio_.get();
+    services.stores = stores_.get();
+    services.credentials = credentials_.get();
+    services.http = &http_;
+    services.urls = &urls_;
+    services.device = device_.get();
+    services.network = &network_;
+    services.location = &location_;
+    services.natives = &natives_;
+    services.files = &files_;
+    services.lifecycle = &lifecycle_;
+    services.graphics = graphics_.get();
+    runtime_ = std::make_unique<Runtime>(services);
+
+    runtime_->input().onTextInputWanted = [](bool wanted) {
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    };
+    SDL_StopTextInput();  // until a text box takes the focus
+    updateWindowSize();
+}
+
+void SdlApp::updateWindowSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w > 0 && h > 0) runtime_->stage().setWindowSize(w, h);
+}
+
+void SdlApp::postPointer(PointerInput::Kind kind, double windowX, double windowY) {
+    // Window points to drawable pixels (they differ on high-density screens), then to the stage.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Stage& stage = runtime_->stage();
+    Point pixels{windowX * stage.windowWidth() / std::max(ww, 1), windowY * stage.windowHeight() / std::max(wh, 1)};
+    runtime_->post(PointerInput{kind, stage.windowToStage(pixels)});
+}
+
+void SdlApp::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    runtime_->post(FocusInput{active});
+}
+
+void SdlApp::handleKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return;
+    SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_BACKSPACE) {
+        runtime_->post(BackspaceInput{});
+    } else if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && SDL_IsTextInputActive()) {
+        runtime_->post(TextInput{"\n"});
+    } else {
+        runtime_->post(KeyInput{hardwareKey(code).value_or(Key::Other)});
+    }
+}
+
+void SdlApp::handleWindow(const SDL_WindowEvent& window) {
+    switch (window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: updateWindowSize(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: setActive(false); break;
+        default: break;
+    }
+}
+
+void SdlApp::handle(const SDL_Event& e) {
+    const Stage& stage = runtime_->stage();
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT: handleWindow(e.window); break;
+        case SDL_APP_WILLENTERBACKGROUND: setActive(false); break;
+        case SDL_APP_DIDENTERFOREGROUND: setActive(true); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                postPointer(PointerInput::Down, e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                postPointer(PointerInput::Up, e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) postPointer(PointerInput::Move, e.motion.x, e.motion.y);
+            break;
+        case SDL_FINGERDOWN:
+            if (finger_ != -1) break;
+            finger_ = e.tfinger.fingerId;
+            runtime_->post(PointerInput{PointerInput::Down, stage.windowToStage({e.tfinger.x * stage.windowWidth(),
+                                                                                 e.tfinger.y * stage.windowHeight()})});
+            break;
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (e.tfinger.fingerId != finger_) break;
+            runtime_->post(PointerInput{e.type == SDL_FINGERUP ? PointerInput::Up : PointerInput::Move,
+                                        stage.windowToStage({e.tfinger.x * stage.windowWidth(),
+                                                             e.tfinger.y * stage.windowHeight()})});
+            if (e.type == SDL_FINGERUP) finger_ = -1;
+            break;
+        case SDL_KEYDOWN: handleKey(e.key); break;
+        case SDL_TEXTINPUT: runtime_->post(TextInput{e.text.text}); break;
+        default: break;
+    }
+}
+
+bool SdlApp::renderFrame(bool keepShot) {
+    canvas_->beginFrame();
+    runtime_->stage().renderAll(*canvas_);
+    bool saved = true;
+    if (keepShot && !options_.screenshot.empty()) {
+        SDL_Surface* shot = readRenderer(renderer_);
+        saved = savePng(shot, options_.screenshot);
+        if (shot) SDL_FreeSurface(shot);
+    }
+    SDL_RenderPresent(renderer_);
+    return saved;
+}
+
+int SdlApp::run() {
+    if (!ready()) return 1;
+    int drawn = 0;
+    bool saved = true;
+    while (!quit_ && !lifecycle_.exitRequested()) {
+        Uint32 started = SDL_GetTicks();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+        runtime_->advanceTo(clock_.nowMs());
+        bool last = options_.frames > 0 && drawn + 1 >= options_.frames;
+        saved = renderFrame(last);
+        ++drawn;
+        if (last) break;
+        Uint32 spent = SDL_GetTicks() - started;
+        if (!vsync_ && spent < kFrameBudgetMs) SDL_Delay(kFrameBudgetMs - spent);
+    }
+    if (stores_) stores_->commitAll();
+    return saved ? 0 : 1;
+}
+
+bool parseAppOptions(int argc, char** argv, SdlAppOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--frames" && hasValue) {
+            char* end = nullptr;
+            long n = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || n <= 0 || n > 1'000'000) {
+                error = "--frames wants a positive number";
+                return false;
+            }
+            options.frames = int(n);
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshot = argv[++i];
+        } else {
+            error = "unknown option " + arg + " (development options: --frames N, --screenshot FILE)";
+            return false;
+        }
+    }
+    if (!options.screenshot.empty() && options.frames == 0) options.frames = 1;
+    return true;
+}
+
+}  // namespace tv

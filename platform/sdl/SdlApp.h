@@ -1,0 +1,84 @@
+#pragma once
+// The desktop (and Android) backend: the window, the services, the runtime and the loop that
+// turns SDL events into runtime input and draws the stage every frame.
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/core/Runtime.h"
+#include "platform/sdl/CurlHttp.h"
+#include "platform/sdl/DesktopServices.h"
+#include "platform/sdl/DeviceInfo.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/render/SdlCanvas.h"
+#include "platform/sdl/render/SdlGraphics.h"
+
+namespace tv {
+
+struct SdlAppOptions {
+    std::string assetDir;    // empty: defaultAssetDir()
+    std::string dataDir;     // empty: the platform's folder for the app's data
+    int frames = 0;          // stop after this many drawn frames (0: until the window closes)
+    std::string screenshot;  // the last frame as a PNG file, when set
+};
+
+class SdlApp {
+public:
+    explicit SdlApp(SdlAppOptions options);
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // False when the window or its renderer could not be made; error() says why.
+    bool ready() const { return runtime_ != nullptr; }
+    const std::string& error() const { return error_; }
+    Runtime& runtime() { return *runtime_; }
+    const std::string& dataDir() const { return options_.dataDir; }
+
+    // Runs until the window closes, the app exits or the frame count is reached; 0 on success.
+    int run();
+
+private:
+    bool openWindow();
+    void buildServices();
+    void handle(const SDL_Event& event);
+    void handleKey(const SDL_KeyboardEvent& key);
+    void handleWindow(const SDL_WindowEvent& window);
+    void postPointer(PointerInput::Kind kind, double windowX, double windowY);
+    void setActive(bool active);
+    void updateWindowSize();
+    bool renderFrame(bool keepShot);
+
+    SdlAppOptions options_;
+    std::string error_;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    bool quit_ = false;
+    bool active_ = true;
+    SDL_FingerID finger_ = -1;  // the one finger that acts as the pointer; -1: none
+
+    std::unique_ptr<SdlCanvas> canvas_;
+    SteadyClock clock_;
+    MtRandom random_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<StoreProvider> stores_;
+    std::unique_ptr<Credentials> credentials_;
+    CurlHttp http_;
+    SdlUrlOpener urls_;
+    std::unique_ptr<DeviceInfo> device_;
+    PosixNetworkInterfaces network_;
+    NoLocation location_;
+    NativeExtensionsDesktop natives_;
+    StdFiles files_;
+    SdlLifecycle lifecycle_;
+    std::unique_ptr<SdlGraphics> graphics_;
+    std::unique_ptr<Runtime> runtime_;  // last: it goes first, while every service still exists
+};
+
+// Parses the development options: --frames N, --screenshot FILE. False on anything else.
+bool parseAppOptions(int argc, char** argv, SdlAppOptions& options, std::string& error);
+
+}  // namespace tv

@@ -1,0 +1,46 @@
+#pragma once
+// Sound through SDL2_mixer: library sounds are `snd/<name>.ogg` in the asset folder, loaded once.
+// Without an audio device (a server, CI) every sound plays silently and nothing fails.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/Audio.h"
+
+struct Mix_Chunk;
+
+namespace tv {
+
+class SdlAudio : public Audio {
+public:
+    explicit SdlAudio(std::string assetDir);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    ChannelPtr play(const std::string& sound) override;
+    ChannelPtr silent() override;
+    void setVolume(double volume) override;
+    double volume() const override { return volume_; }
+
+    bool hasDevice() const { return open_; }
+
+    // What every channel handle shares with the mixer: which play owns each mixer channel now.
+    struct Mixer {
+        std::vector<unsigned long> owner;  // by mixer channel, the play that holds it
+        unsigned long nextPlay = 1;
+    };
+
+private:
+    Mix_Chunk* chunk(const std::string& sound);
+    int mixerVolume() const;
+
+    std::string assetDir_;
+    bool open_ = false;
+    double volume_ = 1;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::shared_ptr<Mixer> mixer_ = std::make_shared<Mixer>();
+};
+
+}  // namespace tv

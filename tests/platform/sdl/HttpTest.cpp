@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "platform/sdl/CurlHttp.h"
+
+namespace {
+
+// A tiny server on a loopback port, on its own thread.
+class LocalServer {
+public:
+    LocalServer() {
+        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello, tavora", "text/plain");
+        });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("not here", "text/plain");
+        });
+        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Stopping before the accept loop runs would leave it running for ever.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LocalServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+struct Outcome {
+    std::string body, failure;
+    int calls = 0;
+};
+
+// Polls as the loop would until nothing is pending (bounded, so a fault cannot hang the suite).
+void deliverAll(tv::CurlHttp& http) {
+    for (int i = 0; i < 2000 && http.pending() > 0; ++i) {
+        http.deliver();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+class HttpTest : public ::testing::Test {
+protected:
+    void request(const std::string& url, Outcome& out, tv::Owner owner = {}) {
+        http.get(url, owner, [&out](const std::string& body) { out.body = body, ++out.calls; },
+                 [&out](const std::string& why) { out.failure = why, ++out.calls; });
+    }
+    LocalServer server;
+    tv::CurlHttp http;
+};
+
+TEST_F(HttpTest, CompletesWithTheBody) {
+    Outcome ok, redirected;
+    request(server.url("/hello"), ok);
+    request(server.url("/moved"), redirected);
+    EXPECT_EQ(ok.calls, 0);  // nothing is delivered outside deliver()
+    deliverAll(http);
+    EXPECT_EQ(ok.calls, 1);
+    EXPECT_EQ(ok.body, "hello, tavora");
+    EXPECT_EQ(ok.failure, "");
+    EXPECT_EQ(redirected.body, "hello, tavora");
+}
+
+TEST_F(HttpTest, ErrorStatusAndRefusedConnectionFail) {
+    Outcome missing, refused, badScheme;
+    request(server.url("/missing"), missing);
+    request("http://127.0.0.1:1/", refused);
+    request("file:///etc/hostname", badScheme);
+    deliverAll(http);
+    EXPECT_EQ(missing.calls, 1);
+    EXPECT_EQ(missing.failure, "HTTP 404");
+    EXPECT_EQ(missing.body, "");
+    EXPECT_EQ(refused.calls, 1);
+    EXPECT_NE(refused.failure, "");
+    EXPECT_EQ(badScheme.calls, 1);
+    EXPECT_NE(badScheme.failure, "");
+}
+
+TEST_F(HttpTest, NoCallbackOnceTheOwnerIsGone) {
+    Outcome gone, kept;
+    auto screen = std::make_shared<int>(0);
+    auto other = std::make_shared<int>(0);
+    request(server.url("/hello"), gone, screen);
+    request(server.url("/missing"), gone, screen);
+    request(server.url("/hello"), kept, other);
+    screen.reset();
+    deliverAll(http);
+    EXPECT_EQ(gone.calls, 0);
+    EXPECT_EQ(kept.calls, 1);
+}
+
+TEST_F(HttpTest, ACallbackMayStartTheNextRequest) {
+    Outcome second;
+    http.get(server.url("/hello"), {}, [&](const std::string&) { request(server.url("/hello"), second); },
+             [](const std::string&) {});
+    deliverAll(http);
+    EXPECT_EQ(second.body, "hello, tavora");
+}
+
+TEST_F(HttpTest, PendingRequestsAreDroppedWithTheService) {
+    Outcome never;
+    {
+        tv::CurlHttp shortLived;
+        shortLived.get(server.url("/hello"), {}, [&](const std::string&) { ++never.calls; },
+                       [&](const std::string&) { ++never.calls; });
+    }
+    EXPECT_EQ(never.calls, 0);
+}
+
+}  // namespace
