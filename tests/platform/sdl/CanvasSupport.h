@@ -33,9 +33,10 @@ inline void writeSolidPng(const std::filesystem::path& file, int w, int h, SDL_C
     SDL_FreeSurface(s);
 }
 
-// An asset folder with img/red.png (10 x 10) and the game's fonts.
+// An asset folder with img/red.png (10 x 10), img/backdrop.png (1024 x 768) and the game's fonts.
 inline void makeTestAssets(const std::filesystem::path& dir) {
     writeSolidPng(dir / "img" / "red.png", 10, 10, {255, 0, 0, 255});
+    writeSolidPng(dir / "img" / "backdrop.png", 1024, 768, {255, 0, 0, 255});
     std::filesystem::create_directories(dir / "fonts");
     for (const char* face : {"Andika-Regular.ttf", "Andika-Bold.ttf"})
         std::filesystem::copy_file(std::filesystem::path(TAVORA_TEST_FONT_DIR) / face, dir / "fonts" / face);

@@ -49,6 +49,14 @@ TEST_F(CanvasTest, ImageLandsWhereItsTransformPutsIt) {
     }
 }
 
+TEST_F(CanvasTest, AFullStageImageStretchedToALargeWindowCoversIt) {
+    SurfaceCanvas large{1600, 1200, assetDir()};
+    large.canvas->drawImage("backdrop", {0, 0, 1024, 768}, Transform::scale(1600 / 1024.0, 1200 / 768.0), 1.0);
+    EXPECT_EQ(large.inkedTotal(), 1600 * 1200);
+    for (auto [x, y] : {std::pair{0, 0}, {1599, 0}, {0, 1199}, {1599, 1199}, {800, 600}, {533, 400}})
+        EXPECT_TRUE(isRed(large.at(x, y))) << x << "," << y;
+}
+
 TEST_F(CanvasTest, AlphaBlendsOverWhatIsBelow) {
     s.canvas->drawImage("red", {0, 0, 10, 10}, Transform::translate(10, 10), 0.5);
     s.canvas->fillRect({0, 0, 10, 10}, Transform::translate(40, 10), tv::Color::rgb(0x0000FF), 0.25, 0);
