@@ -1,9 +1,14 @@
-// The 30 question screens and the clock face.
-// Not built yet: these are the calls the application shell makes, left empty.
+// The 30 question screens, their answer animations and the clock face.
+#include "app/AppRoot.h"
 #include "app/Modules.h"
+#include "exercise/AnswerAnimations.h"
+#include "exercise/QuestionScreen.h"
 
 namespace tavora {
 
-void registerExerciseAssets(AppRoot&, tv::AssetLibrary&) {}
+void registerExerciseAssets(AppRoot& root, tv::AssetLibrary& assets) {
+    registerAnswerAnimations(&root, assets);
+    registerQuestionScreens(root, assets);
+}
 
 }  // namespace tavora

@@ -1,13 +1,43 @@
 // The round: question order, Play and skip, score line, play-time clock, result.
-// Not built yet: these are the calls the application shell makes, left empty.
+#include "app/AppRoot.h"
 #include "app/Modules.h"
+#include "app/Widgets.h"
+#include "exercise/QuestionCatalogue.h"
+#include "platform/core/Runtime.h"
+#include "session/PlayTimeClock.h"
+#include "session/ResultScreen.h"
+#include "session/RoundOrder.h"
+#include "session/ScoreLine.h"
+#include "session/WinLose.h"
 
 namespace tavora {
 
-void drawQuestionOrder(AppRoot&) {}
-void wirePlayAndSkip(AppRoot&, tv::Container&) {}
-void enterQuestionPosition(AppRoot&, int) {}
-void enterResultScreen(AppRoot&) {}
-void registerSessionAssets(AppRoot&, tv::AssetLibrary&) {}
+void drawQuestionOrder(AppRoot& root) {
+    if (!root.rendomflag) {
+        drawNumberOrder(root);
+        return;
+    }
+    tv::Random* random = root.runtime.services().random;
+    drawShuffledOrder(root, [random] { return random ? random->next() : 0.0; });
+}
+
+void wirePlayAndSkip(AppRoot& root, tv::Container& home) {
+    if (auto* play = home.getChildByName("playBtn")) setClick(*play, [&root] { ply_click(root); });
+    if (auto* training = home.getChildByName("mainTrainingMc"))
+        if (auto* container = dynamic_cast<tv::Container*>(training))
+            if (auto* skip = container->getChildByName("skipBtn")) setClick(*skip, [&root] { skipBtnClick1(root); });
+}
+
+void enterQuestionPosition(AppRoot& root, int questionNumber) {
+    writeScoreLine(root);
+    // The play-time clock covers the whole round: it starts at the round's first question,
+    // whatever its number.
+    if (questionLabel(questionNumber) == root.firstQuestionLabel()) startPlayTimeClock(root);
+}
+
+void registerSessionAssets(AppRoot& root, tv::AssetLibrary& assets) {
+    registerWinLose(root, assets);
+    registerResultScreen(root, assets);
+}
 
 }  // namespace tavora

@@ -1,0 +1,70 @@
+#include "session/RoundOrder.h"
+
+#include "app/AppRoot.h"
+#include "exercise/QuestionCatalogue.h"
+#include "platform/core/TextBox.h"
+
+namespace tavora {
+
+void drawNumberOrder(AppRoot& root) {
+    const int n = root.perCategaryScore;
+    root.nextQusLable.assign(n + 1, "");
+    for (int q = 1; q < n; ++q) root.nextQusLable[q] = questionLabel(q + 1);
+    root.nextQusLable[n] = "totalScore";
+}
+
+void drawShuffledOrder(AppRoot& root, const std::function<double()>& random) {
+    const int n = root.perCategaryScore;
+    root.letters.assign(n, "");
+    root.shuffledLetters.assign(n, "");
+    root.emptySlots.clear();
+    for (int k = 0; k < n; ++k) {
+        root.letters[k] = std::to_string(k + 1);
+        root.emptySlots.push_back(k);
+    }
+    for (int i = 0; i < n; ++i) {
+        const double r = random();
+        root.randomPos = static_cast<int>(r * static_cast<double>(root.emptySlots.size()));
+        // A generator that ever returned 1 would point past the end; keep it on the last free place.
+        if (root.randomPos >= static_cast<int>(root.emptySlots.size())) root.randomPos = static_cast<int>(root.emptySlots.size()) - 1;
+        root.actualSlot = root.emptySlots[root.randomPos];
+        root.shuffledLetters[root.actualSlot] = root.letters[i];
+        root.emptySlots.erase(root.emptySlots.begin() + root.randomPos);
+    }
+    root.nextQusLable.assign(n + 1, "");
+    for (int k = 0; k + 1 < n; ++k) root.nextQusLable[std::stoi(root.shuffledLetters[k])] = "qus" + root.shuffledLetters[k + 1];
+    root.nextQusLable[std::stoi(root.shuffledLetters[n - 1])] = "totalScore";
+}
+
+std::string nextLabelOf(const AppRoot& root, int number) {
+    if (number < 1 || number >= static_cast<int>(root.nextQusLable.size())) return {};
+    return root.nextQusLable[number];
+}
+
+void ply_click(AppRoot& root) {
+    root.perCategaryScore = kQuestionCount;
+    root.rdmQus();
+    root.inTimeset = root.timerSet;
+    const std::string first = root.firstQuestionLabel();
+    if (!root.trainingFlag) {
+        if (auto* training = root.itemAs<tv::Clip>("mainTrainingMc")) {
+            training->visible = true;
+            training->haltAt(2);
+            if (auto* next = training->child<tv::TextBox>("nextfrm")) next->setText(first);
+            return;
+        }
+    }
+    // Without a tutorial on the home screen the round starts at once, as with the tutorial off.
+    root.gotoAndPlay(first);
+}
+
+void skipBtnClick1(AppRoot& root) {
+    root.soundtrack();
+    if (auto* training = root.itemAs<tv::Clip>("mainTrainingMc")) {
+        training->visible = false;
+        training->haltAt(1);
+    }
+    root.gotoAndPlay(root.firstQuestionLabel());
+}
+
+}  // namespace tavora

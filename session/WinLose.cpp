@@ -1,0 +1,81 @@
+#include "session/WinLose.h"
+
+#include <cmath>
+
+#include "app/AppRoot.h"
+#include "exercise/AnswerAnimations.h"
+#include "platform/core/Clip.h"
+
+namespace tavora {
+
+namespace {
+
+constexpr int kWinSoundFrames[] = {3, 63, 124};
+constexpr int kLoseSoundFrames[] = {3, 56, 115};
+constexpr double kCentreX = 512, kGround = 640;
+
+// The animations run once from frame 2 to their last frame, which sends them back to rest on 2.
+void addRun(tv::Clip& clip, int last, std::function<void(double t)> pose) {
+    for (int f = 1; f <= last; ++f) clip.setScript(f, [pose, f] { pose(f <= 2 ? 0 : f - 2); });
+    clip.setScript(last, [&clip, pose, last] {
+        pose(last - 2);
+        clip.haltAt(2);
+    });
+}
+
+tv::DisplayPtr makeWin(AppRoot& root, const tv::AssetLibrary& assets) {
+    auto clip = std::make_shared<tv::Clip>("score5mainmovie", kWinFrames);
+    auto confetti = std::make_shared<Sprite>(assets, "win_confetti");
+    auto kid = std::make_shared<Sprite>(assets, "win_character");
+    clip->addChild(confetti);
+    clip->addChild(kid);
+    Sprite* c = confetti.get();
+    Sprite* k = kid.get();
+    auto pose = [c, k](double t) {
+        // Three happy jumps, one with each cheer, then a sway; confetti showers down the whole time.
+        double jump = std::fabs(std::sin(M_PI * std::fmod(t, 60.0) / 30.0)) * (std::fmod(t, 60.0) < 30 ? 1 : 0);
+        k->at(kCentreX, kGround - k->h / 2 - 110 * jump + 10);
+        k->rotation = 5 * wave(t, 48);
+        k->scaleY = 1 + 0.05 * jump;
+        c->at(kCentreX, -120 + std::fmod(t * 4, 560));
+        c->alpha = t < 4 ? t / 4 : 1;
+    };
+    addRun(*clip, kWinFrames, pose);
+    for (int f : kWinSoundFrames) {
+        clip->setScript(f, [&root, pose, f] {
+            pose(f - 2);
+            root.playOn(root.Sndnew, "BoyWin");
+            root.playOn(root.Sndnew, "Claps");
+        });
+    }
+    return clip;
+}
+
+tv::DisplayPtr makeLose(AppRoot& root, const tv::AssetLibrary& assets) {
+    auto clip = std::make_shared<tv::Clip>("BoyZeroScore", kLoseFrames);
+    auto owl = std::make_shared<Sprite>(assets, "lose_character");
+    clip->addChild(owl);
+    Sprite* o = owl.get();
+    auto pose = [o](double t) {
+        // The owl rocks gently from foot to foot and bobs, as if humming along.
+        o->at(kCentreX + 30 * wave(t, 96), kGround - o->h / 2 + 6 - 12 * std::fabs(wave(t, 48)));
+        o->rotation = 6 * wave(t, 48);
+    };
+    addRun(*clip, kLoseFrames, pose);
+    for (int f : kLoseSoundFrames) {
+        clip->setScript(f, [&root, pose, f] {
+            pose(f - 2);
+            root.playOn(root.Sndnew, "BoyWin");
+        });
+    }
+    return clip;
+}
+
+}  // namespace
+
+void registerWinLose(AppRoot& root, tv::AssetLibrary& assets) {
+    assets.registerClass("score5mainmovie", [&root, &assets] { return makeWin(root, assets); });
+    assets.registerClass("BoyZeroScore", [&root, &assets] { return makeLose(root, assets); });
+}
+
+}  // namespace tavora
