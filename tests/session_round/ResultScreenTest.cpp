@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Runtime.h"
+#include "session/ResultScreen.h"
+#include "tests/exercise/RoundHarness.h"
+
+namespace tavora::testing {
+namespace {
+
+struct Result {
+    RoundHarness r;
+    explicit Result(int score) {
+        r.play();
+        r.root().countScore = score;
+        r.root().gotoAndStop("totalScore");
+        r.h.advance(0);
+    }
+    bool shown(const char* name) { return r.root().item(name) && r.root().item(name)->visible; }
+    tv::Clip* clip(const char* name) { return r.root().itemAs<tv::Clip>(name); }
+};
+
+TEST(ResultScreen, StarBarAndAnimationFollowTheScoreWithThirtyPercentLosing) {
+    struct Case {
+        int score;
+        double bar;
+        bool win;
+    };
+    for (Case c : {Case{0, 0.0, false}, Case{9, 0.3, false}, Case{10, 1.0 / 3, true}, Case{30, 1.0, true}}) {
+        Result res(c.score);
+        EXPECT_NEAR(res.r.root().item("starRateMsk")->scaleX, c.bar, 1e-9) << c.score;
+        EXPECT_EQ(res.shown("winMc"), c.win) << c.score;
+        EXPECT_EQ(res.shown("lossMc"), !c.win) << c.score;
+        EXPECT_EQ(res.clip(c.win ? "winMc" : "lossMc")->currentFrame(), 2);
+        EXPECT_TRUE(res.clip(c.win ? "winMc" : "lossMc")->isPlaying());
+    }
+}
+
+TEST(ResultScreen, ShareButtonsStayHiddenRateOpensTheStorePage) {
+    Result res(3);
+    for (const char* share : {"fshare", "btnfacebook", "btntwitter"}) EXPECT_FALSE(res.shown(share)) << share;
+    EXPECT_TRUE(res.shown("rateme"));
+    ASSERT_TRUE(res.r.h.tap("rateme"));
+    const auto& opened = res.r.h.headless().urls().opened();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::string("market://details?id=") + TAVORA_STORE_PACKAGE);
+    EXPECT_EQ(res.r.label(), "totalScore");
+}
+
+TEST(ResultScreen, WinCheersAndClapsThreeTimesThenRestsOnFrameTwo) {
+    Result res(20);
+    res.r.h.advance(10000);
+    EXPECT_EQ(res.r.soundsNamed("BoyWin"), 3);
+    EXPECT_EQ(res.r.soundsNamed("Claps"), 3);
+    EXPECT_EQ(res.clip("winMc")->currentFrame(), 2);
+    EXPECT_FALSE(res.clip("winMc")->isPlaying());
+    EXPECT_EQ(res.r.root().Sndnew->sound(), "Claps");
+}
+
+TEST(ResultScreen, LoseCheersThreeTimesWithoutClaps) {
+    Result res(2);
+    res.r.h.advance(10000);
+    EXPECT_EQ(res.r.soundsNamed("BoyWin"), 3);
+    EXPECT_EQ(res.r.soundsNamed("Claps"), 0);
+    EXPECT_EQ(res.clip("lossMc")->currentFrame(), 2);
+}
+
+TEST(ResultScreen, ReplaySilencesTheClapsAndGoesHomeWithAFreshRound) {
+    Result res(25);
+    res.r.h.advance(200);  // past frame 3: cheer and claps started
+    auto claps = res.r.root().Sndnew;
+    ASSERT_EQ(claps->sound(), "Claps");
+    ASSERT_TRUE(claps->playing());
+    ASSERT_TRUE(res.r.h.tap("replayMc"));
+    EXPECT_FALSE(claps->playing());
+    EXPECT_EQ(res.r.root().currentFrame(), AppRoot::kHomePosition);
+    EXPECT_EQ(res.r.root().countScore, 0);
+}
+
+TEST(ResultScreen, StopsThePlayTimeClock) {
+    Result res(5);
+    const int seconds = res.r.root().fl_SecondsToCountDown_datanew;
+    res.r.h.advance(5000);
+    EXPECT_EQ(res.r.root().fl_SecondsToCountDown_datanew, seconds);
+    EXPECT_FALSE(res.r.root().fl_CountDownTimerInstance_datanew->running());
+}
+
+}  // namespace
+}  // namespace tavora::testing
