@@ -99,14 +99,13 @@ TEST_F(RevealRewardTest, EachKindHandsOverExactlyAtItsFrame) {
         QuestionScreen& s = enter(n);
         std::weak_ptr<tv::DisplayObject> animation = s.getChildByName("Q" + std::to_string(n) + "_Ani")->weak_from_this();
         int frameAtMove = 0;
-        auto before = r.root().onEnterPosition;
-        r.root().onEnterPosition = [&](int position, const std::string& label) {
+        r.h.onEvent = [&](const tv::Event& e) {
+            if (e.kind != tv::Event::Kind::Enter || frameAtMove) return;
             if (auto a = std::dynamic_pointer_cast<tv::Clip>(animation.lock())) frameAtMove = a->currentFrame();
-            if (before) before(position, label);
         };
         r.answerRight();
         ASSERT_TRUE(r.advanceUntilMoved());
-        r.root().onEnterPosition = before;
+        r.h.onEvent = nullptr;
         EXPECT_EQ(r.label(), nextLabelOf(r.root(), n));
         handedOverAt[kind] = frameAtMove;
     }
