@@ -102,10 +102,10 @@ TEST_F(TrainingTest, SkipDuringPartTwoOpensTheSameQuestionInSilence) {
     EXPECT_GT(g.stopsOf("Snd"), stopsBefore);
     EXPECT_EQ(g.enteredLabels(), std::vector<std::string>{first});
 
-    // Nothing of the tutorial plays on: no more narration, no other screen.
+    // Nothing of the tutorial plays on: no narration but the question's own sentence, no other screen.
     g.h.clearEvents();
     g.advanceFrames(kPart2 + kPart3 + 100);
-    EXPECT_TRUE(g.soundsOn("Snd").empty());
+    EXPECT_EQ(g.soundsOn("Snd"), std::vector<std::string>{"SntS" + first.substr(3)});
     EXPECT_TRUE(g.enteredLabels().empty());
 }
 
