@@ -1,0 +1,42 @@
+#include "platform/sdl/render/ImageCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/sdl/render/AssetPaths.h"
+
+namespace tv {
+
+ImageCache::ImageCache(SDL_Renderer* renderer, std::string assetDir)
+    : renderer_(renderer), assetDir_(std::move(assetDir)) {
+    IMG_Init(IMG_INIT_PNG);
+}
+
+ImageCache::~ImageCache() { clear(); }
+
+void ImageCache::clear() {
+    for (auto& [name, texture] : textures_)
+        if (texture) SDL_DestroyTexture(texture);
+    textures_.clear();
+}
+
+SDL_Texture* ImageCache::texture(const std::string& image) {
+    auto it = textures_.find(image);
+    if (it != textures_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    std::string path = imagePath(assetDir_, image);
+    if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    } else {
+        SDL_Log("canvas: cannot draw image \"%s\" (%s): %s", image.c_str(), path.c_str(), SDL_GetError());
+    }
+    textures_[image] = texture;  // a missing image is remembered too, so it is reported once
+    return texture;
+}
+
+}  // namespace tv

@@ -1,0 +1,55 @@
+#pragma once
+// The canvas over an SDL renderer: a window's, or a software renderer drawing into a surface
+// (screenshots, tests). Shapes and images are triangles, so every affine transform draws.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/core/Canvas.h"
+#include "platform/sdl/render/FontCache.h"
+#include "platform/sdl/render/ImageCache.h"
+#include "platform/sdl/render/TextCache.h"
+
+namespace tv {
+
+class SdlCanvas : public Canvas {
+public:
+    SdlCanvas(SDL_Renderer* renderer, std::string assetDir);
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    // Clears to `background` and forgets any clip left over.
+    void beginFrame(Color background = Color::rgb(0xFFFFFF));
+
+    void fillRect(const Rect& local, const Transform& toScreen, Color color, double alpha,
+                  double cornerRadius) override;
+    void drawImage(const std::string& image, const Rect& local, const Transform& toScreen,
+                   double alpha) override;
+    void drawText(const TextBox& box, const Transform& toScreen, double alpha) override;
+    void pushClip(const Rect& screen) override;
+    void popClip() override;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    const TextCache& texts() const { return texts_; }
+
+private:
+    void fillQuad(const Rect& local, const Transform& t, SDL_Color color);
+    void fillRounded(const Rect& local, const Transform& t, SDL_Color color, double radius);
+    void texturedQuad(SDL_Texture* texture, const Rect& local, const Transform& t, double alpha);
+    int softwareCells(SDL_Texture* texture, double screenArea) const;
+    void drawBorder(const Rect& local, const Transform& t, double alpha);
+    bool clippedOut() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
+    void applyClip();
+
+    SDL_Renderer* renderer_;
+    ImageCache images_;
+    FontCache fonts_;
+    TextCache texts_;
+    std::vector<SDL_Rect> clips_;
+    bool software_ = false;
+};
+
+}  // namespace tv

@@ -1,0 +1,38 @@
+#include "platform/sdl/render/SdlGraphics.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+
+#include "platform/sdl/render/AssetPaths.h"
+
+namespace tv {
+
+Size pngSize(const std::string& path) {
+    // Signature (8), IHDR length and type (8), then width and height, big-endian.
+    std::array<unsigned char, 24> head{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return {};
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(head.data(), kSignature, 8) != 0 || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
+        return {};
+    auto be32 = [&](int at) {
+        return double((std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |
+                      (std::uint32_t(head[at + 2]) << 8) | std::uint32_t(head[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+Size SdlGraphics::imageSize(const std::string& image) {
+    auto it = sizes_.find(image);
+    if (it != sizes_.end()) return it->second;
+    std::string path = imagePath(assetDir_, image);
+    Size size = pngSize(path);
+    if (size.w <= 0 || size.h <= 0) SDL_Log("graphics: no image \"%s\" (%s)", image.c_str(), path.c_str());
+    sizes_[image] = size;
+    return size;
+}
+
+}  // namespace tv
