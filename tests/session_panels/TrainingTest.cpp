@@ -19,7 +19,13 @@ protected:
     tv::Clip* container() { return g.item<tv::Clip>("mainTrainingMc"); }
     int frameOf(const std::string& name) { return g.h.frame(name).value_or(-1); }
     std::string nextfrm() { return g.h.text("mainTrainingMc/nextfrm").value_or("?"); }
-    int positionsEntered() { return int(g.enteredLabels().size()); }
+    // The tutorial's own narration, in the order started (question screens narrate too).
+    std::vector<std::string> narration() {
+        std::vector<std::string> out;
+        for (auto& sound : g.soundsOn("Snd"))
+            if (sound == "SntS31" || sound == "SntS32" || sound == "SntS33") out.push_back(sound);
+        return out;
+    }
 
     HomeGame g;
 };
@@ -46,7 +52,7 @@ TEST_F(TrainingTest, PlayShowsTheFirstPartWithItsNarration) {
     EXPECT_EQ(nextfrm(), g.root().firstQuestionLabel());
     EXPECT_TRUE(g.shown("training1"));
     EXPECT_FALSE(g.shown("training2"));
-    EXPECT_EQ(g.soundsOn("Snd"), std::vector<std::string>{"SntS31"});
+    EXPECT_EQ(narration(), std::vector<std::string>{"SntS31"});
     EXPECT_TRUE(g.enteredLabels().empty());  // still the home screen, under the tutorial
     // The board of the first part, its tiles at home.
     for (int k = 1; k <= 9; ++k) {
@@ -82,11 +88,20 @@ TEST_F(TrainingTest, ThreePartsFollowEachOtherAndOpenTheFirstQuestion) {
     EXPECT_TRUE(g.enteredLabels().empty());
     g.advanceFrames(12);
     EXPECT_EQ(g.enteredLabels(), std::vector<std::string>{first});
-    ASSERT_EQ(g.soundsOn("Snd").size(), 3u);
-    EXPECT_EQ(g.soundsOn("Snd")[1], "SntS32");
-    EXPECT_EQ(g.soundsOn("Snd")[2], "SntS33");
+    EXPECT_EQ(narration(), (std::vector<std::string>{"SntS31", "SntS32", "SntS33"}));
     // The home screen, and the tutorial on it, are left behind.
     EXPECT_FALSE(g.h.find("mainTrainingMc"));
+}
+
+TEST_F(TrainingTest, ShuffledRoundOpensItsOwnFirstQuestion) {
+    ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
+    ASSERT_TRUE(ok(g.h.tap("rendomRadioBtn1")));
+    ASSERT_TRUE(ok(g.h.tap("settingSaveBtn")));
+    ASSERT_TRUE(ok(g.h.tap("playBtn")));
+    std::string first = nextfrm();
+    if (!g.root().shuffledLetters.empty()) EXPECT_EQ(first, "qus" + g.root().shuffledLetters[0]);
+    g.advanceFrames(kPart1 + kPart2 + kPart3 + 24);
+    EXPECT_EQ(g.enteredLabels(), std::vector<std::string>{first});
 }
 
 TEST_F(TrainingTest, SkipDuringPartTwoOpensTheSameQuestionInSilence) {
@@ -94,17 +109,18 @@ TEST_F(TrainingTest, SkipDuringPartTwoOpensTheSameQuestionInSilence) {
     std::string first = nextfrm();
     g.advanceFrames(kPart1 + 100);
     ASSERT_EQ(frameOf("mainTrainingMc"), 3);
-    ASSERT_FALSE(g.soundsOn("Snd").empty());
-    ASSERT_EQ(g.soundsOn("Snd").back(), "SntS32");
+    ASSERT_EQ(narration(), (std::vector<std::string>{"SntS31", "SntS32"}));
     int stopsBefore = g.stopsOf("Snd");
 
     ASSERT_TRUE(ok(g.h.tap("skipBtn")));
     EXPECT_GT(g.stopsOf("Snd"), stopsBefore);
     EXPECT_EQ(g.enteredLabels(), std::vector<std::string>{first});
 
-    // Nothing of the tutorial plays on: no narration but the question's own sentence, no other screen.
+    // Nothing of the tutorial plays on: no narration but the question's own sentence, and no
+    // other screen (the question's clock is far from running out).
     g.h.clearEvents();
     g.advanceFrames(kPart2 + kPart3 + 100);
+    EXPECT_TRUE(narration().empty());
     EXPECT_EQ(g.soundsOn("Snd"), std::vector<std::string>{"SntS" + first.substr(3)});
     EXPECT_TRUE(g.enteredLabels().empty());
 }
@@ -123,7 +139,7 @@ TEST_F(TrainingTest, RewindingTheContainerStopsEveryPart) {
     g.h.clearEvents();
     g.advanceFrames(kPart1 + kPart2 + kPart3);
     EXPECT_TRUE(g.enteredLabels().empty());
-    EXPECT_TRUE(g.soundsOn("Snd").empty());
+    EXPECT_TRUE(narration().empty());
     EXPECT_EQ(frameOf("mainTrainingMc"), 1);
 }
 
@@ -145,7 +161,7 @@ TEST_F(TrainingTest, EachPlayStartsAgainFromPartOne) {
     g.h.clearEvents();
     ASSERT_TRUE(ok(g.h.tap("playBtn")));
     EXPECT_EQ(frameOf("mainTrainingMc"), 2);
-    EXPECT_EQ(g.soundsOn("Snd"), std::vector<std::string>{"SntS31"});
+    EXPECT_EQ(narration(), std::vector<std::string>{"SntS31"});
 }
 
 TEST_F(TrainingTest, TutorialOffGoesStraightToTheFirstQuestion) {
@@ -153,7 +169,8 @@ TEST_F(TrainingTest, TutorialOffGoesStraightToTheFirstQuestion) {
     std::string first = g.root().firstQuestionLabel();
     ASSERT_TRUE(ok(g.h.tap("playBtn")));
     EXPECT_EQ(g.enteredLabels(), std::vector<std::string>{first});
-    EXPECT_TRUE(g.soundsOn("Snd").empty() || g.soundsOn("Snd").front() != "SntS31");
+    EXPECT_TRUE(narration().empty());
+    EXPECT_FALSE(g.shown("mainTrainingMc"));
 }
 
 // The hand really moves tiles: half way through part one some tiles lie on their slots, others
