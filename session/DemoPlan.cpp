@@ -7,17 +7,21 @@ namespace tavora {
 
 namespace {
 
-constexpr double kLeadInFrames = 24;     // the hand fades in
+constexpr double kHandFadeFrames = 12;   // the hand appears at the end of the lead-in
 constexpr double kHandAwayFrames = 12;   // after the last tile the hand goes back to its corner
 constexpr double kReadFramesPerWord = 8;
 constexpr double kCheerFrames = 18;
 constexpr double kMinFramesPerTile = 8;
+// The first tile goes slower: the narration explains it while the hand shows it.
+constexpr double kFirstTileWeight = 1.6;
+// Part of the lead-in in which the words light up at home while the sentence is read out.
+constexpr double kListenFrom = 0.3, kListenTo = 0.95;
 
 // Phases of one tile's segment, as fractions of it.
-constexpr double kReachEnd = 0.34;  // the hand travels to the tile
-constexpr double kGrabEnd = 0.44;   // presses on it, the tile lifts
-constexpr double kCarryEnd = 0.82;  // carries it to its slot
-constexpr double kReleaseAt = 0.88; // lets go; the slot flashes until the segment ends
+constexpr double kReachEnd = 0.30;   // the hand travels to the tile
+constexpr double kGrabEnd = 0.40;    // presses on it, the tile lifts
+constexpr double kCarryEnd = 0.85;   // carries it to its slot
+constexpr double kReleaseAt = 0.90;  // lets go; the slot flashes until the segment ends
 
 // Where on a tile the fingertip rests: the middle, a little low, so the hand hides little of it.
 constexpr double kGrabAcross = 0.5;
@@ -32,7 +36,8 @@ DemoPoint lerp(DemoPoint a, DemoPoint b, double u) { return {a.x + (b.x - a.x) *
 
 }  // namespace
 
-DemoPlan::DemoPlan(const QuestionData& board, int totalFrames) : totalFrames_(std::max(totalFrames, kStartFrame + 1)) {
+DemoPlan::DemoPlan(const QuestionData& board, int totalFrames, int leadInFrames)
+    : totalFrames_(std::max(totalFrames, kStartFrame + 1)) {
     std::size_t count = std::min(board.tiles.size(), board.slots.size());
     for (std::size_t i = 0; i < count; ++i) {
         const TileData& t = board.tiles[i];
@@ -41,23 +46,34 @@ DemoPlan::DemoPlan(const QuestionData& board, int totalFrames) : totalFrames_(st
         slots_.push_back({double(s.x), double(s.y), double(s.width), double(s.height)});
     }
     double words = double(std::max<std::size_t>(count, 1));
+    double weights = words - 1 + kFirstTileWeight;
     double moving = totalFrames_ - kStartFrame;
     double outro = kHandAwayFrames + kReadFramesPerWord * words + kCheerFrames;
-    leadIn_ = kLeadInFrames;
+    leadIn_ = std::max(leadInFrames, 1);
     handAway_ = kHandAwayFrames;
     readPerWord_ = kReadFramesPerWord;
     cheerFrames_ = kCheerFrames;
-    perTile_ = (moving - outro - leadIn_) / words;
+    perTile_ = (moving - outro - leadIn_) / weights;
     if (perTile_ < kMinFramesPerTile) {
         // A clip too short for the usual pace: everything goes faster, in proportion.
-        double scale = moving / (leadIn_ + outro + kMinFramesPerTile * words);
+        double scale = moving / (leadIn_ + outro + kMinFramesPerTile * weights);
         leadIn_ *= scale, handAway_ *= scale, readPerWord_ *= scale, cheerFrames_ *= scale;
         perTile_ = kMinFramesPerTile * scale;
     }
-    outroStart_ = leadIn_ + perTile_ * double(count);
+    outroStart_ = count ? segmentStart(count - 1) + segmentLength(count - 1) : leadIn_;
 }
 
-double DemoPlan::segmentStart(std::size_t index) const { return leadIn_ + perTile_ * double(index); }
+double DemoPlan::segmentStart(std::size_t index) const {
+    return index == 0 ? leadIn_ : leadIn_ + perTile_ * (kFirstTileWeight + double(index - 1));
+}
+
+double DemoPlan::segmentLength(std::size_t index) const { return perTile_ * (index == 0 ? kFirstTileWeight : 1); }
+
+std::size_t DemoPlan::segmentAt(double t) const {
+    double first = leadIn_ + segmentLength(0);
+    if (t < first) return 0;
+    return std::min(tiles_.size() - 1, 1 + std::size_t((t - first) / perTile_));
+}
 
 DemoPoint DemoPlan::grabPoint(std::size_t i) const {
     const Box& t = tiles_[i];
@@ -74,7 +90,7 @@ DemoPoint DemoPlan::slotPoint(std::size_t i) const {
 int DemoPlan::placedFrame(std::size_t index) const {
     if (tiles_.empty()) return kStartFrame;
     index = std::min(index, tiles_.size() - 1);
-    return kStartFrame + int(std::ceil(segmentStart(index) + perTile_ * kCarryEnd));
+    return kStartFrame + int(std::ceil(segmentStart(index) + segmentLength(index) * kCarryEnd));
 }
 
 DemoPose DemoPlan::restingPose() const {
@@ -89,17 +105,26 @@ DemoPose DemoPlan::poseAt(int frame) const {
     if (frame < kStartFrame) return pose;
     double t = frame - kStartFrame;
     if (t < leadIn_) {
-        pose.handAlpha = t / leadIn_;
+        poseLeadIn(pose, t);
         return pose;
     }
     if (t >= outroStart_ || tiles_.empty()) {
         poseOutro(pose, t - outroStart_);
         return pose;
     }
-    auto index = std::size_t((t - leadIn_) / perTile_);
-    index = std::min(index, tiles_.size() - 1);
-    poseTileSegment(pose, index, (t - segmentStart(index)) / perTile_);
+    std::size_t index = segmentAt(t);
+    poseTileSegment(pose, index, (t - segmentStart(index)) / segmentLength(index));
     return pose;
+}
+
+// While the sentence is read out the words light up where they lie; then the hand comes in.
+void DemoPlan::poseLeadIn(DemoPose& pose, double t) const {
+    double fade = std::min(kHandFadeFrames, leadIn_);
+    pose.handAlpha = std::clamp((t - (leadIn_ - fade)) / fade, 0.0, 1.0);
+    double from = leadIn_ * kListenFrom, to = leadIn_ * kListenTo;
+    if (tiles_.empty() || t < from || t >= to) return;
+    auto word = std::size_t((t - from) / (to - from) * double(tiles_.size()));
+    pose.readingWord = int(std::min(word, tiles_.size() - 1));
 }
 
 void DemoPlan::poseTileSegment(DemoPose& pose, std::size_t k, double u) const {

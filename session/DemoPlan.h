@@ -36,7 +36,9 @@ public:
     // Where the hand comes in from and goes back to: the free column right of the board.
     static constexpr DemoPoint kHandRest{900, 600};
 
-    DemoPlan(const QuestionData& board, int totalFrames);
+    // `leadInFrames`: how long the board is shown, its words lighting up as the narration reads
+    // the sentence, before the hand fetches the first tile.
+    DemoPlan(const QuestionData& board, int totalFrames, int leadInFrames = 24);
 
     DemoPose poseAt(int frame) const;
     int totalFrames() const { return totalFrames_; }
@@ -51,6 +53,9 @@ private:
     };
     DemoPose restingPose() const;
     double segmentStart(std::size_t index) const;
+    double segmentLength(std::size_t index) const;
+    std::size_t segmentAt(double t) const;
+    void poseLeadIn(DemoPose& pose, double t) const;
     DemoPoint grabPoint(std::size_t index) const;
     DemoPoint slotPoint(std::size_t index) const;
     void poseTileSegment(DemoPose& pose, std::size_t index, double u) const;
@@ -59,8 +64,8 @@ private:
     std::vector<Box> tiles_;
     std::vector<Box> slots_;
     int totalFrames_;
-    double leadIn_;      // frames in which the hand appears
-    double perTile_;     // frames for fetching and placing one tile
+    double leadIn_;      // frames before the hand starts
+    double perTile_;     // frames for fetching and placing one tile (the first takes longer)
     double outroStart_;  // frames after kStartFrame at which the outro begins
     double handAway_;    // the outro: the hand leaves, the words are read, the board cheers
     double readPerWord_;

@@ -60,7 +60,7 @@ TrainingClip::TrainingClip(AppRoot& root, const tv::AssetLibrary& assets, int pa
         }
         for (auto& s : slots_) addChild(s);
         for (auto& t : tiles_) addChild(t);
-        plan_.emplace(*board, totalFrames());
+        plan_.emplace(*board, totalFrames(), kLeadIn[part - 1]);
     }
     cheer_ = std::make_shared<tv::Container>("cheer");
     cheer_->addChild(picture(assets, "stars_full", "stars", {0, 0, kCheer.w, kCheer.h}));

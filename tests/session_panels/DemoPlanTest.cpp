@@ -14,6 +14,7 @@ struct Part {
     int board;
     int frames;
     std::size_t words;
+    int leadIn;
 };
 
 void PrintTo(const Part& p, std::ostream* os) { *os << "board " << p.board << ", " << p.frames << " frames"; }
@@ -32,7 +33,7 @@ const QuestionData& board(int number) {
 class Demonstration : public ::testing::TestWithParam<Part> {
 protected:
     const QuestionData& data() const { return board(GetParam().board); }
-    DemoPlan plan() const { return DemoPlan(data(), GetParam().frames); }
+    DemoPlan plan() const { return DemoPlan(data(), GetParam().frames, GetParam().leadIn); }
 };
 
 bool atHome(const DemoTilePose& p, const TileData& t) { return p.x == t.x && p.y == t.y && !p.placed; }
@@ -96,6 +97,24 @@ TEST_P(Demonstration, HandCarriesEachTileInSentenceOrder) {
     }
 }
 
+// While the narration reads the sentence, its words light up where they lie, in order, and the
+// hand only comes in after that.
+TEST_P(Demonstration, WordsLightUpInOrderBeforeTheHandStarts) {
+    DemoPlan p = plan();
+    std::vector<int> lit;
+    int f = DemoPlan::kStartFrame;
+    for (; f < DemoPlan::kStartFrame + GetParam().leadIn; ++f) {
+        DemoPose pose = p.poseAt(f);
+        for (std::size_t i = 0; i < pose.tiles.size(); ++i) ASSERT_TRUE(atHome(pose.tiles[i], data().tiles[i])) << f;
+        if (pose.readingWord >= 0 && (lit.empty() || lit.back() != pose.readingWord)) lit.push_back(pose.readingWord);
+    }
+    std::vector<int> inOrder(data().tiles.size());
+    for (std::size_t i = 0; i < inOrder.size(); ++i) inOrder[i] = int(i);
+    EXPECT_EQ(lit, inOrder);
+    EXPECT_EQ(p.poseAt(DemoPlan::kStartFrame + GetParam().leadIn / 2).handAlpha, 0);
+    EXPECT_GT(p.poseAt(f - 1).handAlpha, 0.5);
+}
+
 TEST_P(Demonstration, EveryTileSpendsTimeInTheHand) {
     DemoPlan p = plan();
     std::vector<int> carried(data().tiles.size(), 0);
@@ -107,7 +126,9 @@ TEST_P(Demonstration, EveryTileSpendsTimeInTheHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeParts, Demonstration,
-                         ::testing::Values(Part{31, 580, 9}, Part{32, 513, 8}, Part{33, 380, 6}),
+                         ::testing::Values(Part{31, 580, 9, TrainingClip::kLeadIn[0]},
+                                           Part{32, 513, 8, TrainingClip::kLeadIn[1]},
+                                           Part{33, 380, 6, TrainingClip::kLeadIn[2]}),
                          [](const auto& info) { return "board" + std::to_string(info.param.board); });
 
 TEST(DemoPlan, ShortClipStillFinishesOnItsLastFrame) {

@@ -99,7 +99,9 @@ TEST_F(TrainingTest, ShuffledRoundOpensItsOwnFirstQuestion) {
     ASSERT_TRUE(ok(g.h.tap("settingSaveBtn")));
     ASSERT_TRUE(ok(g.h.tap("playBtn")));
     std::string first = nextfrm();
-    if (!g.root().shuffledLetters.empty()) EXPECT_EQ(first, "qus" + g.root().shuffledLetters[0]);
+    if (!g.root().shuffledLetters.empty()) {
+        EXPECT_EQ(first, "qus" + g.root().shuffledLetters[0]);
+    }
     g.advanceFrames(kPart1 + kPart2 + kPart3 + 24);
     EXPECT_EQ(g.enteredLabels(), std::vector<std::string>{first});
 }
