@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "app/GameEntry.h"
 #include "app/Widgets.h"
@@ -54,16 +53,12 @@ AppRoot& HomeGame::root() {
     throw std::logic_error("the game has no root");
 }
 
-// The root reports screens and sounds to the harness through the services by itself.
-void HomeGame::connectReports() {}
-
 // A remembered login: loading, the intro, the sum gate (closed without an answer), home.
 void HomeGame::toHome() {
     if (!h.started()) {
         EXPECT_TRUE(ok(h.preset("keepMc", std::string("2"))));
         EXPECT_TRUE(ok(h.start()));
     }
-    connectReports();
     h.advance(6000);
     EXPECT_TRUE(ok(h.tap("parent_close_mc1")));
     EXPECT_EQ(root().currentFrame(), AppRoot::kHomePosition);

@@ -39,9 +39,6 @@ public:
         return dynamic_cast<T*>(h.find(name));
     }
     bool shown(const std::string& name) { return h.visible(name).value_or(false); }
-
-private:
-    void connectReports();
 };
 
 }  // namespace tavora::testing
