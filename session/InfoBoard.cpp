@@ -20,9 +20,9 @@ InfoBoard::InfoBoard(const tv::AssetLibrary& assets) : tv::Clip("info_board", 1)
     addChild(text("about", "Tavora is a game for children of 4 to 8 who are learning to read.",
                   {left, at.y + 100, width, 72}, 28, look::kInk, tv::TextAlign::Center, true));
     addChild(text("howto",
-                  "Your child hears a sentence and drags its words into the right order. "
-                  "The tutorial before a round shows how, and can be turned off in the settings.",
-                  {left, at.y + 180, width, 110}, 24, look::kInk, tv::TextAlign::Center));
+                  "Your child hears a sentence and drags its words into place. "
+                  "The tutorial before each round shows how; turn it off in Settings.",
+                  {left, at.y + 180, width, 116}, 24, look::kInk, tv::TextAlign::Center));
 
     auto link = text("txtinfolink", "Visit the Tavora web site", {left, at.y + 306, width, 44}, 30, kLinkBlue,
                      tv::TextAlign::Center, true);

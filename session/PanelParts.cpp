@@ -66,7 +66,7 @@ std::shared_ptr<tv::Container> makeRadioChoice(const tv::AssetLibrary& assets, c
     tick->addChild(picture(assets, "radio_on", "dot", ring));
     tick->visible = false;
     radio->addChild(tick);
-    radio->addChild(text("label", words, {ring.right() + 14, (box.h - 40) / 2, box.w - ring.right() - 24, 40}, 30));
+    radio->addChild(text("label", words, {ring.right() + 14, (box.h - 36) / 2, box.w - ring.right() - 20, 36}, 26));
     return radio;
 }
 

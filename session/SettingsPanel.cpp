@@ -70,7 +70,7 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
     addChild(makeRadioChoice(assets, "rendomRadioBtn2", "1, 2, 3 ...", {right, row + 38, kChoiceWidth, kTargetHeight}));
 
     row += 124;
-    addChild(text("timerLabel", "Minutes for each question", {left, row + 14, 300, 40}, 28, look::kInk,
+    addChild(text("timerLabel", "Minutes for each question", {left, row - 2, 290, 68}, 28, look::kInk,
                   tv::TextAlign::Left, true));
     double fieldLeft = left + 312;
     addChild(makeStepButton("timerLess", "-", {fieldLeft, row, kTargetHeight, kTargetHeight}));
