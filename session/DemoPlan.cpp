@@ -10,7 +10,7 @@ namespace {
 constexpr double kHandFadeFrames = 12;   // the hand appears at the end of the lead-in
 constexpr double kHandAwayFrames = 12;   // after the last tile the hand goes back to its corner
 constexpr double kReadFramesPerWord = 8;
-constexpr double kCheerFrames = 18;
+constexpr double kCheerFrames = 30;
 constexpr double kMinFramesPerTile = 8;
 // The first tile goes slower: the narration explains it while the hand shows it.
 constexpr double kFirstTileWeight = 1.6;
@@ -25,7 +25,7 @@ constexpr double kReleaseAt = 0.90;  // lets go; the slot flashes until the segm
 
 // Where on a tile the fingertip rests: the middle, a little low, so the hand hides little of it.
 constexpr double kGrabAcross = 0.5;
-constexpr double kGrabDown = 0.6;
+constexpr double kGrabDown = 0.8;
 
 double easeInOut(double u) {
     u = std::clamp(u, 0.0, 1.0);

@@ -12,6 +12,10 @@ constexpr double kRadioRing = 48;
 constexpr double kTileRadius = 14;
 constexpr double kEdge = 3;
 constexpr double kGlow = 6;
+// Text is drawn from the top of its box: a line of the game's font takes about 1.6 times its
+// size, and the middle of its capitals lies about 0.92 of its size below the top.
+constexpr double kLineHeight = 1.6;
+constexpr double kCapCentre = 0.92;
 
 // A rounded card drawn as an outline rectangle with the face inset by the edge width.
 void addCard(tv::Container& into, tv::Size size, tv::Color edge, tv::Color face, double radius) {
@@ -43,13 +47,17 @@ std::shared_ptr<tv::TextBox> text(const std::string& name, const std::string& wo
     return makeLabel(name, words, box, size, color, align, bold);
 }
 
+tv::Rect centredLine(double x, double centreY, double w, double size) {
+    return {x, centreY - kCapCentre * size, w, kLineHeight * size};
+}
+
 tv::Point addPanelFrame(tv::Container& into, const tv::AssetLibrary& assets, const std::string& image,
                         tv::Size size, const std::string& title) {
     into.addChild(makeShade(0.45));
     tv::Point corner{(tv::Stage::kDesignWidth - size.w) / 2, (tv::Stage::kDesignHeight - size.h) / 2};
     into.addChild(picture(assets, image, "panel", {corner.x, corner.y, size.w, size.h}));
     // The header band of the panel art is 72 units high; the title sits in it, clear of the icon.
-    into.addChild(text("title", title, {corner.x + 96, corner.y + 14, size.w - 192, 52}, 38,
+    into.addChild(text("title", title, {corner.x + 96, corner.y + 6, size.w - 192, 64}, 38,
                        tv::Color::rgb(0xFFFFFF), tv::TextAlign::Center, true));
     return corner;
 }
@@ -66,7 +74,7 @@ std::shared_ptr<tv::Container> makeRadioChoice(const tv::AssetLibrary& assets, c
     tick->addChild(picture(assets, "radio_on", "dot", ring));
     tick->visible = false;
     radio->addChild(tick);
-    radio->addChild(text("label", words, {ring.right() + 14, (box.h - 36) / 2, box.w - ring.right() - 20, 36}, 26));
+    radio->addChild(text("label", words, centredLine(ring.right() + 14, box.h / 2, box.w - ring.right() - 20, 26), 26));
     return radio;
 }
 

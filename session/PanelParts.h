@@ -34,6 +34,9 @@ std::shared_ptr<tv::TextBox> text(const std::string& name, const std::string& wo
                                   tv::Color color = look::kInk, tv::TextAlign align = tv::TextAlign::Left,
                                   bool bold = false);
 
+// The box for one line of text of `size` whose letters sit centred on `centreY`.
+tv::Rect centredLine(double x, double centreY, double w, double size);
+
 // A panel picture centred on the stage over a shade that keeps taps off the screen below.
 // Returns the panel's top-left corner.
 tv::Point addPanelFrame(tv::Container& into, const tv::AssetLibrary& assets, const std::string& image,

@@ -28,8 +28,8 @@ std::shared_ptr<tv::Container> makeStepButton(const std::string& name, const std
     auto face = std::make_shared<tv::RectShape>("face", tv::Size{box.w - 6, box.h - 6}, tv::Color::rgb(0x9B72CF), 15);
     face->x = face->y = 3;
     button->addChild(face);
-    button->addChild(text("sign", sign, {0, 4, box.w, box.h - 8}, 44, tv::Color::rgb(0xFFFFFF), tv::TextAlign::Center,
-                          true));
+    button->addChild(text("sign", sign, centredLine(0, box.h / 2 - 3, box.w, 44), 44, tv::Color::rgb(0xFFFFFF),
+                          tv::TextAlign::Center, true));
     return button;
 }
 
@@ -57,23 +57,23 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
     double left = at.x + kRowLeft, right = left + kChoiceWidth + kChoiceGap;
     double labelWidth = kPanel.w - 2 * kRowLeft;
 
-    double row = at.y + 92;
-    addChild(text("trainingLabel", "Show the tutorial before each round", {left, row, labelWidth, 36}, 28,
+    double row = at.y + 88;
+    addChild(text("trainingLabel", "Show the tutorial before each round", {left, row, labelWidth, 46}, 28,
                   look::kInk, tv::TextAlign::Left, true));
-    addChild(makeRadioChoice(assets, "trainingRadioBtn1", "Yes, show it", {left, row + 38, kChoiceWidth, kTargetHeight}));
-    addChild(makeRadioChoice(assets, "trainingRadioBtn2", "No, skip it", {right, row + 38, kChoiceWidth, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "trainingRadioBtn1", "Yes, show it", {left, row + 42, kChoiceWidth, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "trainingRadioBtn2", "No, skip it", {right, row + 42, kChoiceWidth, kTargetHeight}));
 
     row += 118;
-    addChild(text("orderLabel", "Order of the questions", {left, row, labelWidth, 36}, 28, look::kInk,
+    addChild(text("orderLabel", "Order of the questions", {left, row, labelWidth, 46}, 28, look::kInk,
                   tv::TextAlign::Left, true));
-    addChild(makeRadioChoice(assets, "rendomRadioBtn1", "Mixed up", {left, row + 38, kChoiceWidth, kTargetHeight}));
-    addChild(makeRadioChoice(assets, "rendomRadioBtn2", "1, 2, 3 ...", {right, row + 38, kChoiceWidth, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "rendomRadioBtn1", "Mixed up", {left, row + 42, kChoiceWidth, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "rendomRadioBtn2", "1, 2, 3 ...", {right, row + 42, kChoiceWidth, kTargetHeight}));
 
-    row += 124;
-    addChild(text("timerLabel", "Minutes for each question", {left, row - 2, 290, 68}, 28, look::kInk,
+    row += 130;
+    addChild(text("timerLabel", "Minutes for each question", {left, row - 12, 300, 88}, 26, look::kInk,
                   tv::TextAlign::Left, true));
     double fieldLeft = left + 312;
-    addChild(makeStepButton("timerLess", "-", {fieldLeft, row, kTargetHeight, kTargetHeight}));
+    addChild(makeStepButton("timerLess", "\u2212", {fieldLeft, row, kTargetHeight, kTargetHeight}));
     auto field = std::make_shared<tv::TextBox>("timerTxt", tv::Size{96, kTargetHeight});
     field->x = fieldLeft + kTargetHeight + 10;
     field->y = row;

@@ -1,5 +1,6 @@
 #include "session/Training.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/AppRoot.h"
@@ -19,7 +20,7 @@ constexpr double kPressedScale = 0.92;
 constexpr double kLiftedScale = 1.08;
 constexpr double kReadScale = 1.12;
 constexpr tv::Rect kSkip{828, 40, 180, 76};
-constexpr tv::Rect kCheer{212, 628, 400, 80};
+constexpr tv::Rect kCheer{212, 634, 400, 80};
 
 const tv::Color kDotOn = tv::Color::rgb(0xFFA94D);
 const tv::Color kDotOff = tv::Color::rgb(0xE6E1F2);
@@ -97,8 +98,10 @@ void TrainingClip::show(const DemoPose& pose) {
         setSlotFlash(*slots_[i], pose.flashingSlot == int(i));
 
     cheer_->visible = pose.cheer > 0;
-    cheer_->alpha = pose.cheer;
-    scaleAboutCentre(*cheer_, kCheer.x, kCheer.y, {kCheer.w, kCheer.h}, 0.6 + 0.4 * pose.cheer);
+    // The stars pop up: a little past full size, then settle.
+    double pop = pose.cheer < 0.7 ? 0.5 + 0.65 * pose.cheer / 0.7 : 1.15 - 0.15 * (pose.cheer - 0.7) / 0.3;
+    scaleAboutCentre(*cheer_, kCheer.x, kCheer.y, {kCheer.w, kCheer.h}, pop);
+    cheer_->alpha = std::min(1.0, pose.cheer * 2);
 
     hand_->visible = pose.handAlpha > 0;
     hand_->alpha = pose.handAlpha;
