@@ -5,6 +5,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
+#include "exercise/QuestionCatalogue.h"
 #include "platform/core/Stage.h"
 #include "session/PanelParts.h"
 
@@ -25,8 +26,6 @@ constexpr tv::Rect kCheer{212, 634, 400, 80};
 const tv::Color kDotOn = tv::Color::rgb(0xFFA94D);
 const tv::Color kDotOff = tv::Color::rgb(0xE6E1F2);
 
-const char* kQuestionFile = "assets/questions.xml";
-
 std::string trainingClass(int part) { return "trainingMc" + std::to_string(part); }
 
 // Scales an object about its centre (it is laid out by its top-left corner).
@@ -39,9 +38,9 @@ void scaleAboutCentre(tv::DisplayObject& o, double left, double top, tv::Size si
 }  // namespace
 
 std::vector<QuestionData> loadTrainingBoards() {
-    auto demos = loadDemos(kQuestionFile);
+    auto demos = parseDemos(embeddedQuestionsXml());
     if (!demos) {
-        std::fprintf(stderr, "tutorial: no demonstration boards in %s\n", kQuestionFile);
+        std::fprintf(stderr, "tutorial: the demonstration boards could not be read\n");
         return {};
     }
     return *demos;

@@ -64,7 +64,8 @@ private:
     void startPart(int part);  // 0: none
 };
 
-// The demonstration boards (31 to 33) of the question data file; empty when it cannot be read.
+// The demonstration boards (31 to 33) of the question data compiled into the game; empty when
+// they cannot be read.
 std::vector<QuestionData> loadTrainingBoards();
 
 }  // namespace tavora

@@ -137,7 +137,7 @@ TEST(DemoPlan, ShortClipStillFinishesOnItsLastFrame) {
     for (std::size_t i = 0; i < last.tiles.size(); ++i) EXPECT_TRUE(last.tiles[i].placed) << i;
 }
 
-TEST(TrainingBoards, LoadFromTheBuildTree) {
+TEST(TrainingBoards, ComeWithTheGame) {
     auto boards = loadTrainingBoards();
     ASSERT_EQ(boards.size(), 3u);
     EXPECT_EQ(boards[0].number, 31);
