@@ -1,6 +1,9 @@
 // The request form and the reply reader of the account service, and the support mail link.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "account/MessageCatalogue.h"
 #include "account/ServiceReply.h"
 #include "account/ServiceRequest.h"
 #include "account/SupportMail.h"
@@ -62,6 +65,42 @@ TEST(SupportMailTest, EncodesTheSubjectAndAnyOddCharacterOfTheAddress) {
     EXPECT_EQ(mailtoLink("help@tavora.example", kSupportSubject),
               "mailto:help@tavora.example?subject=Tavora%3AWrite%20to%20our%20support%20team");
     EXPECT_EQ(mailtoLink("a b?c&d%e#f@x.example", "x"), "mailto:a%20b%3Fc%26d%25e%23f@x.example?subject=x");
+}
+
+}  // namespace
+}  // namespace tavora
+
+namespace tavora {
+namespace {
+
+// Replies are outside input: whatever arrives, reading it must neither crash nor overrun.
+TEST(ServiceReplyTest, SurvivesMangledReplies) {
+    const std::string samples[] = {
+        "<LoginResult xmlns='urn:tavora:accounts'><User><UserId>42</UserId></User><MessageType>S</MessageType>"
+        "<MessageText>Welcome</MessageText></LoginResult>",
+        "<int xmlns='urn:tavora:accounts'>42</int>",
+        "<ArrayOfMessage><Message><MessageID>3</MessageID><MessageText>x</MessageText></Message></ArrayOfMessage>",
+    };
+    std::mt19937 rng(7);
+    for (const std::string& sample : samples) {
+        for (int round = 0; round < 3000; ++round) {
+            std::string body = sample;
+            int edits = 1 + static_cast<int>(rng() % 6);
+            for (int e = 0; e < edits && !body.empty(); ++e) {
+                std::size_t at = rng() % body.size();
+                switch (rng() % 3) {
+                    case 0: body[at] = static_cast<char>(rng() % 256); break;
+                    case 1: body.erase(at, 1 + rng() % 8); break;
+                    default: body.insert(at, body.substr(rng() % body.size(), 1 + rng() % 12)); break;
+                }
+            }
+            ServiceReply reply = readServiceReply(body);
+            (void)integerOrZero(reply.firstChildUserId);
+            (void)integerOrZero(reply.rootText);
+            pugi::xml_document doc;
+            if (loadWellFormed(doc, body)) (void)lookupMessage(doc, 3);
+        }
+    }
 }
 
 }  // namespace
