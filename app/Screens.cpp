@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/AppRoot.h"
@@ -85,24 +86,27 @@ tv::DisplayPtr makePlayTimeText(AppRoot&) {
 
 namespace {
 
-// The intro: the logo drops in with a bounce while the narration greets the child.
+// The intro: the sun comes up, the title drops in with a bounce and the owl waves hello while
+// the narration greets the child.
 tv::DisplayPtr makeIntro(AppRoot* root, tv::AssetLibrary& assets) {
     auto intro = std::make_shared<tv::Clip>("Tavora_Intro", 109);
     intro->addChild(assets.bitmap("bg_intro"));
-    auto mascot = assets.bitmap("intro_mascot");
-    intro->addChild(mascot);
-    auto logo = assets.bitmap("logo");
-    intro->addChild(logo);
-    tv::Bitmap* m = mascot.get();
-    tv::Bitmap* l = logo.get();
-    auto animate = [m, l](int f) {
-        double t = std::min(1.0, f / 30.0);
-        double drop = 1 - (1 - t) * (1 - t);
-        l->x = (1024 - l->size.w) / 2;
-        l->y = -200 + drop * 300;
-        m->x = (1024 - m->size.w) / 2;
-        m->y = 330 + 18 * std::abs(std::sin(f * M_PI / 12.0));
-        m->alpha = std::min(1.0, f / 12.0);
+    tv::Bitmap* sun = static_cast<tv::Bitmap*>(intro->addChild(assets.bitmap("intro_sun")));
+    tv::Bitmap* title = static_cast<tv::Bitmap*>(intro->addChild(assets.bitmap("intro_title")));
+    tv::Bitmap* owl = static_cast<tv::Bitmap*>(intro->addChild(assets.bitmap("intro_mascot")));
+    auto easeOut = [](double t) { return 1 - (1 - t) * (1 - t); };
+    auto animate = [=](int f) {
+        double rise = easeOut(std::min(1.0, f / 40.0));
+        sun->x = 740;
+        sun->y = 300 - rise * 250;
+        sun->alpha = rise;
+        double drop = std::clamp((f - 20) / 24.0, 0.0, 1.0);
+        title->x = (1024 - title->size.w) / 2;
+        title->y = -200 + easeOut(drop) * 290 - 20 * std::sin(drop * M_PI);
+        owl->x = (1024 - owl->size.w) / 2;
+        owl->y = 390 - 22 * std::abs(std::sin(f * M_PI / 14.0));
+        owl->alpha = std::min(1.0, f / 10.0);
+        owl->rotation = 4 * std::sin(f * M_PI / 7.0);
     };
     for (int f = 1; f <= 109; ++f) intro->setScript(f, [animate, f] { animate(f); });
     intro->setScript(7, [animate, root] {
@@ -125,8 +129,9 @@ tv::DisplayPtr makeQuitConfirmation(tv::AssetLibrary& assets) {
     panel->x = (1024 - panel->size.w) / 2;
     panel->y = (768 - panel->size.h) / 2;
     dialog->addChild(panel);
-    dialog->addChild(makeLabel("question", "Do you want to stop playing?", {panel->x + 40, panel->y + 50, panel->size.w - 80, 90},
-                               36, kInk, tv::TextAlign::Center, true));
+    dialog->addChild(makeLabel("question", "Do you want to stop playing?",
+                               {panel->x + 50, panel->y + 90, panel->size.w - 100, 90}, 36, kInk,
+                               tv::TextAlign::Center, true));
     auto yes = makeButton(assets, "btn_yes", "btnYes", 0, 0);
     auto no = makeButton(assets, "btn_no", "btnNo", 0, 0);
     double y = panel->y + panel->size.h - 40 - yes->size.h;
