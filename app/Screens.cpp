@@ -130,7 +130,7 @@ tv::DisplayPtr makeQuitConfirmation(tv::AssetLibrary& assets) {
     panel->y = (768 - panel->size.h) / 2;
     dialog->addChild(panel);
     dialog->addChild(makeLabel("question", "Do you want to stop playing?",
-                               {panel->x + 50, panel->y + 90, panel->size.w - 100, 90}, 36, kInk,
+                               {panel->x + 40, panel->y + 104, panel->size.w - 80, 60}, 30, kInk,
                                tv::TextAlign::Center, true));
     auto yes = makeButton(assets, "btn_yes", "btnYes", 0, 0);
     auto no = makeButton(assets, "btn_no", "btnNo", 0, 0);
