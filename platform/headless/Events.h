@@ -25,6 +25,7 @@ struct Event {
     RequestId id = 0;                    // Request
     std::string url;                     // Request, Url, Web
     double value = 0;                    // Volume
+    Millis duration = 0;                 // Sound: how long it plays
     const Channel* handle = nullptr;     // Sound, Stop: the mixer's channel
 };
 

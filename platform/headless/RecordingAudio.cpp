@@ -45,9 +45,11 @@ Millis RecordingAudio::durationOf(const std::string& sound) {
 
 ChannelPtr RecordingAudio::play(const std::string& sound) {
     if (sound.empty()) return silent();
-    auto channel = std::make_shared<RecordedChannel>(clock_, &recorder_, sound, clock_.nowMs() + durationOf(sound));
+    Millis duration = durationOf(sound);
+    auto channel = std::make_shared<RecordedChannel>(clock_, &recorder_, sound, clock_.nowMs() + duration);
     Event e(Event::Kind::Sound);
     e.name = sound;
+    e.duration = duration;
     e.handle = channel.get();
     recorder_.record(e);
     return channel;

@@ -133,6 +133,8 @@ TEST(HarnessEvents, TheRootNamesTheChannelOfEachSoundAndStop) {
                          R"({"ev":"stop","t":2500,"channel":"Snd"})",
                          R"({"ev":"enter","t":2500,"position":2,"label":"home"})",
                      }));
+    EXPECT_EQ(h.events()[1].duration, 2500);
+    EXPECT_EQ(h.events()[2].duration, RecordingAudio::kDefaultDurationMs);
     EXPECT_EQ(h.field("countScore"), "7");
     EXPECT_FALSE(h.field("noSuchField").has_value());
 }
