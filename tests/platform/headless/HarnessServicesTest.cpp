@@ -110,7 +110,7 @@ TEST(HarnessEvents, TheRootNamesTheChannelOfEachSoundAndStop) {
     h.headless().audio().setDuration("SntS3", 2500);
     h.start();
     root->playOn(root->Snd, "Snd", "SntS3");
-    h.headless().runtime().services().audio->play("Clock");  // played and forgotten
+    h.headless().runtime().services().audio->play("NotASoundFile");  // played and forgotten
     h.flush();
     EXPECT_TRUE(root->Snd->playing());
     h.advance(2499);
@@ -128,7 +128,7 @@ TEST(HarnessEvents, TheRootNamesTheChannelOfEachSoundAndStop) {
     EXPECT_EQ(lines, (std::vector<std::string>{
                          R"({"ev":"enter","t":0,"position":1,"label":""})",
                          R"({"ev":"sound","t":0,"name":"SntS3","channel":"Snd"})",
-                         R"({"ev":"sound","t":0,"name":"Clock","channel":null})",
+                         R"({"ev":"sound","t":0,"name":"NotASoundFile","channel":null})",
                          R"({"ev":"sound","t":2500,"name":"SntS3","channel":"Snd"})",
                          R"({"ev":"stop","t":2500,"channel":"Snd"})",
                          R"({"ev":"enter","t":2500,"position":2,"label":"home"})",
