@@ -15,6 +15,8 @@ import argparse
 import os
 import random
 import sys
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches
 from xml.sax.saxutils import quoteattr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
