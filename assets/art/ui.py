@@ -67,9 +67,9 @@ def bg_intro():
 
 def bg_home():
     defs, back = meadow("skyhome", y=580)
+    # the corners stay plain: the game puts its round buttons there
     extra = place(pt.house(200), 850, 600) + place(pt.tree(280), 120, 640) + place(pt.fence(260, 60), 620, 620) + \
-        place(pt.sun(54), 900, 100) + \
-        "".join(place(pt.flower(c, 46), x, 720) for x, c in ((260, P["pink"]), (340, P["yellow"]), (560, P["purple"])))
+        "".join(place(pt.flower(c, 46), x, 720) for x, c in ((420, P["pink"]), (500, P["yellow"]), (720, P["purple"])))
     return document(STAGE_W, STAGE_H, back + extra, defs)
 
 
