@@ -34,7 +34,7 @@ std::shared_ptr<RegisterScreen> RegisterScreen::enter(AppRoot& root) {
     outer->addChild(sky);
     outer->addChild(image(assets, "bg_login", {0, 0, 1024, 768}));
     outer->addChild(image(assets, "logo", {382, 22, 260, 90}));
-    outer->addChild(makeLabel("heading", "Create an account", {kFormCard.x, kFormCard.y + 18, kFormCard.w, 40}, 30,
+    outer->addChild(makeLabel("heading", "Create an account", {kFormCard.x, kFormCard.y + 18, kFormCard.w, 46}, 30,
                               tv::Color::rgb(palette::kInk), tv::TextAlign::Center, true));
     auto screen = std::make_shared<RegisterScreen>(root);
     outer->addChild(screen);
