@@ -5,6 +5,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
+#include "platform/core/Runtime.h"
 #include "session/InfoBoard.h"
 #include "session/PanelParts.h"
 
@@ -199,6 +200,9 @@ void SettingsPanel::save() {
     if (store) store->write("rendomflag", root_.rendomflag);
     root_.rdmQus();
     visible = false;
+    // Keys typed after the panel has gone must not reach its minutes field.
+    auto& input = root_.runtime.input();
+    if (input.focused() == minutesField()) input.focus(nullptr);
 }
 
 }  // namespace tavora

@@ -129,6 +129,15 @@ TEST_F(SettingsPanelTest, OnlyTwoDigitsCanBeTyped) {
     EXPECT_EQ(field(), "12");
 }
 
+TEST_F(SettingsPanelTest, KeysAfterSaveDoNotReachTheMinutes) {
+    openPanel();
+    typeMinutes("4", true);
+    g.item<SettingsPanel>("settingsMc")->save();
+    EXPECT_FALSE(g.h.type("7"));  // nothing has the focus any more
+    EXPECT_EQ(storedText(g, "txtchange"), "4");
+    EXPECT_EQ(g.root().timerSet, 240);
+}
+
 TEST_F(SettingsPanelTest, StepButtonsChangeTheMinutesWithinRange) {
     openPanel();
     ASSERT_TRUE(ok(g.h.tap("timerMore")));
