@@ -58,6 +58,7 @@ SdlApp::SdlApp(SdlAppOptions options) : options_(std::move(options)) {
 
 SdlApp::~SdlApp() {
     runtime_.reset();
+    webViews_.reset();
     if (stores_) stores_->commitAll();
     stores_.reset();
     audio_.reset();
@@ -101,6 +102,7 @@ void SdlApp::buildServices() {
     stores_ = std::make_unique<SqliteStoreProvider>(options_.dataDir);
     credentials_ = std::make_unique<FileCredentials>(options_.dataDir + "/credentials");
     device_ = std::make_unique<DeviceInfo>(options_.assetDir);
+    webViews_ = std::make_unique<SdlWebViews>(http_, urls_, renderer_, options_.assetDir);
     graphics_ = std::make_unique<SdlGraphics>(options_.assetDir);
 
     Services services;
@@ -111,6 +113,7 @@ void SdlApp::buildServices() {
     services.credentials = credentials_.get();
     services.http = &http_;
     services.urls = &urls_;
+    services.webViews = webViews_.get();
     services.device = device_.get();
     services.network = &network_;
     services.location = &location_;
@@ -140,7 +143,10 @@ void SdlApp::postPointer(PointerInput::Kind kind, double windowX, double windowY
     SDL_GetWindowSize(window_, &ww, &wh);
     const Stage& stage = runtime_->stage();
     Point pixels{windowX * stage.windowWidth() / std::max(ww, 1), windowY * stage.windowHeight() / std::max(wh, 1)};
-    runtime_->post(PointerInput{kind, stage.windowToStage(pixels)});
+    Point at = stage.windowToStage(pixels);
+    // A page on screen lies above everything: it takes the pointer where it shows.
+    if (webViews_->pointer(kind, at, stage)) return;
+    runtime_->post(PointerInput{kind, at});
 }
 
 void SdlApp::setActive(bool active) {
@@ -204,6 +210,16 @@ void SdlApp::handle(const SDL_Event& e) {
                                                              e.tfinger.y * stage.windowHeight()})});
             if (e.type == SDL_FINGERUP) finger_ = -1;
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            webViews_->wheel(stage.windowToStage({double(x) * stage.windowWidth() / std::max(ww, 1),
+                                                  double(y) * stage.windowHeight() / std::max(wh, 1)}),
+                             e.wheel.preciseY);
+            break;
+        }
         case SDL_KEYDOWN: handleKey(e.key); break;
         case SDL_TEXTINPUT: runtime_->post(TextInput{e.text.text}); break;
         default: break;
@@ -213,6 +229,7 @@ void SdlApp::handle(const SDL_Event& e) {
 bool SdlApp::renderFrame(bool keepShot) {
     canvas_->beginFrame();
     runtime_->stage().renderAll(*canvas_);
+    webViews_->draw(*canvas_, runtime_->stage());
     bool saved = true;
     if (keepShot && !options_.screenshot.empty()) {
         SDL_Surface* shot = readRenderer(renderer_);
@@ -232,6 +249,7 @@ int SdlApp::run() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
         runtime_->advanceTo(clock_.nowMs());
+        webViews_->pump();
         bool last = options_.frames > 0 && drawn + 1 >= options_.frames;
         saved = renderFrame(last);
         ++drawn;

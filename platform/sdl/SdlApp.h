@@ -11,6 +11,7 @@
 #include "platform/sdl/DesktopServices.h"
 #include "platform/sdl/DeviceInfo.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlWebView.h"
 #include "platform/sdl/render/SdlCanvas.h"
 #include "platform/sdl/render/SdlGraphics.h"
 
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<Credentials> credentials_;
     CurlHttp http_;
     SdlUrlOpener urls_;
+    std::unique_ptr<SdlWebViews> webViews_;
     std::unique_ptr<DeviceInfo> device_;
     PosixNetworkInterfaces network_;
     NoLocation location_;

@@ -1,42 +1,13 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <memory>
 #include <thread>
 
+#include "LocalServer.h"
 #include "platform/sdl/CurlHttp.h"
 
 namespace {
-
-// A tiny server on a loopback port, on its own thread.
-class LocalServer {
-public:
-    LocalServer() {
-        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("hello, tavora", "text/plain");
-        });
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 404;
-            res.set_content("not here", "text/plain");
-        });
-        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // Stopping before the accept loop runs would leave it running for ever.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LocalServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-};
 
 struct Outcome {
     std::string body, failure;
@@ -57,7 +28,7 @@ protected:
         http.get(url, owner, [&out](const std::string& body) { out.body = body, ++out.calls; },
                  [&out](const std::string& why) { out.failure = why, ++out.calls; });
     }
-    LocalServer server;
+    tvtest::LocalServer server;
     tv::CurlHttp http;
 };
 

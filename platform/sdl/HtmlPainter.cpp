@@ -1,0 +1,230 @@
+#include "platform/sdl/HtmlPainter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/sdl/render/SdlCanvas.h"
+
+namespace tv {
+
+namespace {
+
+Color toColor(litehtml::web_color c) { return {c.red, c.green, c.blue, c.alpha}; }
+
+bool hasScheme(const std::string& url) {
+    auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    return std::all_of(url.begin(), url.begin() + long(colon),
+                       [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
+}
+
+}  // namespace
+
+HtmlPainter::HtmlPainter(SDL_Renderer* renderer, std::string assetDir) : renderer_(renderer), fonts_(std::move(assetDir)) {}
+
+HtmlPainter::~HtmlPainter() {
+    dropGlyphs();
+    for (auto& [url, image] : images_)
+        if (image.texture) SDL_DestroyTexture(image.texture);
+}
+
+std::string HtmlPainter::resolve(const std::string& url) const {
+    if (url.empty() || hasScheme(url)) return url;
+    auto schemeEnd = baseUrl_.find("://");
+    if (schemeEnd == std::string::npos) return url;
+    if (url.rfind("//", 0) == 0) return baseUrl_.substr(0, schemeEnd + 1) + url;
+    auto hostEnd = baseUrl_.find('/', schemeEnd + 3);
+    std::string origin = baseUrl_.substr(0, hostEnd);
+    if (url[0] == '/') return origin + url;
+    std::string dir = hostEnd == std::string::npos ? origin + "/" : baseUrl_.substr(0, baseUrl_.rfind('/') + 1);
+    return dir + url;
+}
+
+litehtml::uint_ptr HtmlPainter::create_font(const char*, int size, int weight, litehtml::font_style italic,
+                                            unsigned int decoration, litehtml::font_metrics* fm) {
+    // Pages are drawn in the game's own font whatever they ask for: it is the one we ship.
+    Font font;
+    font.format.size = std::max(size, 1);
+    font.format.bold = weight >= 600;
+    font.format.italic = italic == litehtml::fontStyleItalic;
+    font.format.underline = (decoration & litehtml::font_decoration_underline) != 0;
+    fontSpecs_.push_back(font);
+    if (fm) {
+        if (TTF_Font* f = fonts_.font(font.format, int(font.format.size))) {
+            fm->ascent = TTF_FontAscent(f);
+            fm->descent = -TTF_FontDescent(f);
+            fm->height = TTF_FontHeight(f);
+            fm->x_height = fm->ascent / 2;
+        } else {
+            fm->ascent = size, fm->descent = size / 4, fm->height = size + size / 4, fm->x_height = size / 2;
+        }
+        fm->draw_spaces = font.format.underline;
+    }
+    return litehtml::uint_ptr(fontSpecs_.size());  // 0 stays "no font"
+}
+
+int HtmlPainter::text_width(const char* text, litehtml::uint_ptr font) {
+    if (font == 0 || font > fontSpecs_.size()) return 0;
+    const TextFormat& format = fontSpecs_[font - 1].format;
+    TTF_Font* f = fonts_.font(format, int(format.size));
+    int w = 0, h = 0;
+    if (!f || !text || !*text || TTF_SizeUTF8(f, text, &w, &h) != 0) return 0;
+    return w;
+}
+
+void HtmlPainter::dropGlyphs() {
+    for (auto& [key, g] : glyphs_)
+        if (g.texture) SDL_DestroyTexture(g.texture);
+    glyphs_.clear();
+}
+
+const HtmlPainter::Glyphs& HtmlPainter::glyphs(const char* text, litehtml::uint_ptr font, litehtml::web_color color,
+                                               int pixelSize) {
+    std::string key = std::string(text) + '\0' + std::to_string(font) + ':' + std::to_string(pixelSize) + ':' +
+                      std::to_string(color.red << 16 | color.green << 8 | color.blue);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+    if (glyphs_.size() >= 2048) dropGlyphs();
+    Glyphs made;
+    TextFormat format = fontSpecs_[font - 1].format;
+    if (TTF_Font* f = fonts_.font(format, pixelSize)) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text, SDL_Color{color.red, color.green, color.blue, 255})) {
+            made.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            made.w = s->w, made.h = s->h;
+            SDL_FreeSurface(s);
+        }
+    }
+    return glyphs_[key] = made;
+}
+
+void HtmlPainter::draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr font, litehtml::web_color color,
+                            const litehtml::position& pos) {
+    if (!target_.canvas || font == 0 || font > fontSpecs_.size() || !text || !*text) return;
+    // Glyphs at the size they appear on screen, so that a stretched page stays sharp.
+    int pixelSize = std::max(1, int(std::lround(fontSpecs_[font - 1].format.size * target_.scale)));
+    const Glyphs& g = glyphs(text, font, color, pixelSize);
+    if (!g.texture) return;
+    SDL_SetTextureAlphaMod(g.texture, color.alpha);
+    SDL_FRect dst{float(target_.originX + pos.x * target_.scale), float(target_.originY + pos.y * target_.scale),
+                  float(g.w), float(g.h)};
+    SDL_RenderCopyF(renderer_, g.texture, nullptr, &dst);
+}
+
+void HtmlPainter::fill(const litehtml::position& pos, litehtml::web_color color, int radius) {
+    if (!target_.canvas || color.alpha == 0 || pos.width <= 0 || pos.height <= 0) return;
+    Transform t = Transform::translate(target_.originX, target_.originY) * Transform::scale(target_.scale, target_.scale);
+    target_.canvas->fillRect({double(pos.x), double(pos.y), double(pos.width), double(pos.height)}, t,
+                             toColor(color), 1.0, radius);
+}
+
+void HtmlPainter::draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker& marker) {
+    bool round = marker.marker_type == litehtml::list_style_type_disc || marker.marker_type == litehtml::list_style_type_circle;
+    fill(marker.pos, marker.color, round ? marker.pos.width / 2 : 0);
+}
+
+void HtmlPainter::load_image(const char* src, const char* baseurl, bool) {
+    std::string url = resolve(src ? src : "");
+    (void)baseurl;
+    Image& image = images_[url];
+    if (image.requested || url.empty()) return;
+    image.requested = true;
+    if (onImageWanted) onImageWanted(url);
+}
+
+void HtmlPainter::imageArrived(const std::string& url, const std::string& bytes) {
+    Image& image = images_[url];
+    if (bytes.empty() || image.texture) return;
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (SDL_Surface* surface = in ? IMG_Load_RW(in, 1) : nullptr) {
+        image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        image.w = surface->w, image.h = surface->h;
+        SDL_FreeSurface(surface);
+        if (image.texture) SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
+    }
+}
+
+void HtmlPainter::get_image_size(const char* src, const char*, litehtml::size& sz) {
+    auto it = images_.find(resolve(src ? src : ""));
+    sz.width = it == images_.end() ? 0 : it->second.w;
+    sz.height = it == images_.end() ? 0 : it->second.h;
+}
+
+void HtmlPainter::draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) {
+    fill(bg.clip_box, bg.color, bg.border_radius.top_left_x);
+    if (bg.image.empty() || !target_.canvas) return;
+    auto it = images_.find(resolve(bg.image));
+    if (it == images_.end() || !it->second.texture) return;
+    // One copy at the image's place (no tiling): enough for the pages the app shows.
+    const litehtml::position& at = bg.origin_box;
+    int w = bg.image_size.width ? bg.image_size.width : it->second.w;
+    int h = bg.image_size.height ? bg.image_size.height : it->second.h;
+    SDL_FRect dst{float(target_.originX + (at.x + bg.position_x) * target_.scale),
+                  float(target_.originY + (at.y + bg.position_y) * target_.scale), float(w * target_.scale),
+                  float(h * target_.scale)};
+    SDL_RenderCopyF(renderer_, it->second.texture, nullptr, &dst);
+}
+
+void HtmlPainter::draw_borders(litehtml::uint_ptr, const litehtml::borders& b, const litehtml::position& p, bool) {
+    auto side = [&](const litehtml::border& border, litehtml::position at) {
+        if (border.width > 0 && border.style != litehtml::border_style_none && border.style != litehtml::border_style_hidden)
+            fill(at, border.color);
+    };
+    side(b.top, {p.x, p.y, p.width, b.top.width});
+    side(b.bottom, {p.x, p.y + p.height - b.bottom.width, p.width, b.bottom.width});
+    side(b.left, {p.x, p.y, b.left.width, p.height});
+    side(b.right, {p.x + p.width - b.right.width, p.y, b.right.width, p.height});
+}
+
+void HtmlPainter::set_base_url(const char* base) {
+    if (base && *base) baseUrl_ = resolve(base);
+}
+
+void HtmlPainter::on_anchor_click(const char* url, const litehtml::element::ptr&) {
+    if (url && onLink) onLink(resolve(url));
+}
+
+void HtmlPainter::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {
+    if (tt == litehtml::text_transform_uppercase)
+        for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    else if (tt == litehtml::text_transform_lowercase)
+        for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    else if (tt == litehtml::text_transform_capitalize && !text.empty())
+        text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+}
+
+void HtmlPainter::set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) {
+    if (!target_.canvas) return;
+    target_.canvas->pushClip({target_.originX + pos.x * target_.scale, target_.originY + pos.y * target_.scale,
+                              pos.width * target_.scale, pos.height * target_.scale});
+    ++clips_;
+}
+
+void HtmlPainter::del_clip() {
+    if (!target_.canvas || clips_ == 0) return;
+    target_.canvas->popClip();
+    --clips_;
+}
+
+void HtmlPainter::get_client_rect(litehtml::position& client) const { client = {0, 0, clientW_, clientH_}; }
+
+void HtmlPainter::get_media_features(litehtml::media_features& media) const {
+    media.type = litehtml::media_type_screen;
+    media.width = media.device_width = clientW_;
+    media.height = media.device_height = clientH_;
+    media.color = 8;
+    media.monochrome = 0;
+    media.color_index = 256;
+    media.resolution = 96;
+}
+
+void HtmlPainter::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
+    language = "en";
+    culture = "";
+}
+
+}  // namespace tv

@@ -1,0 +1,50 @@
+#pragma once
+// A tiny HTTP server on a loopback port, on its own thread, with a few fixed pages.
+#include <httplib.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace tvtest {
+
+// A tiny server on a loopback port, on its own thread.
+class LocalServer {
+public:
+    LocalServer() {
+        server_.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body style='margin:0'><h1>Hello reader</h1>"
+                            "<a href='/second' style='display:block;height:200px'>Next</a></body></html>", "text/html");
+        });
+        server_.Get("/second", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<p>Second page</p>", "text/html");
+        });
+        server_.Get("/redirecting", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><head><script>window.location.href = '/second';</script></head></html>", "text/html");
+        });
+        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello, tavora", "text/plain");
+        });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("not here", "text/plain");
+        });
+        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Stopping before the accept loop runs would leave it running for ever.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LocalServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace tvtest
