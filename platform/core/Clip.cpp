@@ -32,8 +32,10 @@ void Clip::haltAt(int frame) {
 }
 
 void Clip::playFrom(int frame) {
+    auto keepAlive = shared_from_this();  // the frame's script may remove this clip
     playing_ = true;
     enterFrame(frame);
+    haltIfAtEnd();
 }
 
 void Clip::haltAt(const std::string& label) {
@@ -56,7 +58,13 @@ void Clip::tick() {
         enterFrame(1);
         return;
     }
+    auto keepAlive = shared_from_this();
     enterFrame(currentFrame_ + 1);
+    haltIfAtEnd();
+}
+
+// Reaching the last frame halts a clip that does not loop, by a tick or by playFrom alike.
+void Clip::haltIfAtEnd() {
     if (currentFrame_ >= totalFrames_ && !looping) playing_ = false;
 }
 

@@ -60,6 +60,7 @@ private:
         bool entered = false;  // the play head is inside the range
     };
     void enterFrame(int frame);
+    void haltIfAtEnd();
     void updateSpans();
     std::size_t insertionIndexFor(std::size_t spanIndex) const;
 

@@ -109,6 +109,15 @@ TEST_F(ClipTest, PlayFromAdvancesOneFrameATickAndHaltsOnTheLast) {
     EXPECT_EQ(entered, (std::vector<int>{7, 8, 9, 10}));
 }
 
+TEST_F(ClipTest, PlayFromTheLastFrameHaltsThere) {
+    stage.addChild(clip);
+    clip->playFrom("end");
+    EXPECT_FALSE(clip->isPlaying());
+    clip->looping = true;
+    clip->playFrom("end");
+    EXPECT_TRUE(clip->isPlaying());
+}
+
 TEST_F(ClipTest, AFrameScriptThatStopsHaltsThere) {
     stage.addChild(clip);
     clip->setScript(4, [this] {
@@ -321,6 +330,16 @@ TEST_F(ClipTest, AScriptMayRemoveItsOwnClipWhenEnteredByCode) {
     stage.addChild(clip);
     clip.reset();
     raw->haltAt(5);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(ClipTest, AScriptMayRemoveItsOwnClipWhenPlayedByCode) {
+    std::weak_ptr<tv::Clip> weak = clip;
+    tv::Clip* raw = clip.get();
+    clip->setScript(10, [this, raw] { stage.removeChild(raw); });
+    stage.addChild(clip);
+    clip.reset();
+    raw->playFrom(10);  // the halt at the last frame comes after the script
     EXPECT_TRUE(weak.expired());
 }
 
