@@ -37,12 +37,15 @@ double bounceIn(double t) {
 double wave(double t, double period) { return std::sin(2 * M_PI * t / period); }
 double phase(double t, double from, double to) { return to <= from ? (t >= to ? 1 : 0) : clamp01((t - from) / (to - from)); }
 
-Sprite::Sprite(const tv::AssetLibrary& assets, const std::string& image) : tv::Container(image) {
+Sprite::Sprite(const tv::AssetLibrary& assets, const std::string& image) : Sprite(assets, image, {-1, -1}) {}
+
+Sprite::Sprite(const tv::AssetLibrary& assets, const std::string& image, tv::Point pivot) : tv::Container(image) {
     auto bitmap = assets.bitmap(image);
     w = bitmap->size.w;
     h = bitmap->size.h;
-    bitmap->x = -w / 2;
-    bitmap->y = -h / 2;
+    if (pivot.x < 0) pivot = {w / 2, h / 2};
+    bitmap->x = -pivot.x;
+    bitmap->y = -pivot.y;
     addChild(bitmap);
 }
 
@@ -53,11 +56,17 @@ AnswerAnimation::AnswerAnimation(AppRoot* root, const tv::AssetLibrary& assets, 
     veil->x = kVeil.x;
     veil->y = kVeil.y;
     veil_ = addChild(veil);
-    for (const std::string& image : k.images) {
-        auto sprite = std::make_shared<Sprite>(assets, image);
+    auto sprites = std::make_shared<tv::Container>("sprites");
+    auto clip = std::make_shared<tv::RectShape>("card", tv::Size{kVeil.w, kVeil.h}, tv::Color::rgb(0xFFFFFF));
+    clip->x = kVeil.x;
+    clip->y = kVeil.y;
+    sprites->setMask(sprites->addChild(clip));
+    for (const SpriteArt& art : k.sprites) {
+        auto sprite = std::make_shared<Sprite>(assets, art.image, art.pivot);
         sprites_.push_back(sprite.get());
-        addChild(sprite);
+        sprites->addChild(sprite);
     }
+    addChild(sprites);
     poseFn_ = k.pose;
     addLabel("Q1", 2);
     const int last = totalFrames();

@@ -22,10 +22,11 @@ int handOverFrame(int kind);
 std::string answerAnimationClass(int kind);
 std::string answerAnimationSound(int kind);
 
-// A sprite centred on its position, so that turning and scaling keep it in place.
+// A sprite placed by its pivot (its centre unless given), about which it turns and scales.
 class Sprite : public tv::Container {
 public:
     Sprite(const tv::AssetLibrary& assets, const std::string& image);
+    Sprite(const tv::AssetLibrary& assets, const std::string& image, tv::Point pivot);
     double w = 0, h = 0;
     void at(double cx, double cy) { x = cx, y = cy; }
     void scale(double s) { scaleX = scaleY = s; }

@@ -113,7 +113,7 @@ void fireworks(Sprites& s, double t, double d) {
         double rise = easeOut(phase(t, start, start + 14));
         double bang = phase(t, start + 14, start + 30);
         Sprite& trail = *s[3 + i];
-        trail.at(xs[i], kBottom + 60 - (kBottom + 60 - ys[i]) * rise + 60);
+        trail.at(xs[i], kBottom + 60 + (ys[i] - kBottom) * rise);
         trail.visible = t >= start && bang == 0;
         Sprite& burst = *s[i];
         burst.at(xs[i], ys[i]);
@@ -186,19 +186,17 @@ void trophy(Sprites& s, double t, double d) {
     cup.alpha = 1 - phase(t, d - 4, d);
 }
 
-// 12: a bear pops up from below the card and waves hello.
+// 12: a bear pops up from below the card and waves hello with its paw up beside its head.
 void bear(Sprites& s, double t, double d) {
     Sprite& body = *s[0];
     Sprite& arm = *s[1];
     double up = easeOut(phase(t, 0, 16)) * (1 - easeOut(phase(t, d - 12, d)));
     double y = kBottom + 80 - up * 200;
     body.at(kCx, y);
-    // The arm turns about its shoulder, at the bottom of the sprite.
-    double turn = -30 + 35 * wave(t, 16) * phase(t, 14, 20);
-    double rad = turn * M_PI / 180;
-    double sx = kCx + 78, sy = y - 40;
-    arm.at(sx + (arm.h / 2) * std::sin(rad), sy - (arm.h / 2) * std::cos(rad));
-    arm.rotation = turn;
+    // The shoulder lies at (149, 111) of the bear's picture; the arm hangs from it at 0 degrees.
+    arm.at(kCx - body.w / 2 + 149, y - body.h / 2 + 111);
+    double raise = easeOut(phase(t, 10, 18));
+    arm.rotation = raise * (220 + 20 * wave(t - 18, 14) * phase(t, 18, 22));
 }
 
 // 13: a car zooms across the card with speed lines behind and dust at its wheels.
@@ -283,10 +281,7 @@ std::vector<AnswerKind> makeKinds() {
           "ani10_heart_pink", "ani10_heart_red", "ani10_heart_pink"},
          hearts},
         {{"ani11_shine", "ani11_trophy"}, trophy},
-        {{"ani12_arm", "ani12_bear"}, [](Sprites& s, double t, double d) {
-             Sprites order{s[1], s[0]};
-             bear(order, t, d);
-         }},
+        {{"ani12_bear", {"ani12_arm", {16, 16}}}, bear},
         {{"ani13_lines", "ani13_dust", "ani13_car"}, [](Sprites& s, double t, double d) {
              Sprites order{s[2], s[1], s[0]};
              car(order, t, d);

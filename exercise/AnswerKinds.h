@@ -7,8 +7,15 @@
 
 namespace tavora {
 
+struct SpriteArt {
+    SpriteArt(const char* image) : image(image) {}
+    SpriteArt(const char* image, tv::Point pivot) : image(image), pivot(pivot) {}
+    std::string image;
+    tv::Point pivot{-1, -1};  // the sprite's centre unless given
+};
+
 struct AnswerKind {
-    std::vector<std::string> images;  // one sprite each, drawn in this order
+    std::vector<SpriteArt> sprites;  // drawn in this order
     PoseFn pose;
 };
 

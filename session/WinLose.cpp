@@ -26,17 +26,18 @@ void addRun(tv::Clip& clip, int last, std::function<void(double t)> pose) {
 tv::DisplayPtr makeWin(AppRoot& root, const tv::AssetLibrary& assets) {
     auto clip = std::make_shared<tv::Clip>("score5mainmovie", kWinFrames);
     auto confetti = std::make_shared<Sprite>(assets, "win_confetti");
-    auto kid = std::make_shared<Sprite>(assets, "win_character");
+    auto kid = std::make_shared<Sprite>(assets, "win_character", tv::Point{150, 396});
     clip->addChild(confetti);
     clip->addChild(kid);
     Sprite* c = confetti.get();
     Sprite* k = kid.get();
     auto pose = [c, k](double t) {
         // Three happy jumps, one with each cheer, then a sway; confetti showers down the whole time.
-        double jump = std::fabs(std::sin(M_PI * std::fmod(t, 60.0) / 30.0)) * (std::fmod(t, 60.0) < 30 ? 1 : 0);
-        k->at(kCentreX, kGround - k->h / 2 - 110 * jump + 10);
-        k->rotation = 5 * wave(t, 48);
-        k->scaleY = 1 + 0.05 * jump;
+        double beat = std::fmod(t, 60.0);
+        double jump = beat < 24 ? std::sin(M_PI * beat / 24) : 0;
+        k->at(kCentreX, kGround + 10 - 46 * jump);
+        k->rotation = 4 * wave(t, 48);
+        k->scaleY = 1 + 0.05 * wave(t, 12);
         c->at(kCentreX, -120 + std::fmod(t * 4, 560));
         c->alpha = t < 4 ? t / 4 : 1;
     };
@@ -53,13 +54,13 @@ tv::DisplayPtr makeWin(AppRoot& root, const tv::AssetLibrary& assets) {
 
 tv::DisplayPtr makeLose(AppRoot& root, const tv::AssetLibrary& assets) {
     auto clip = std::make_shared<tv::Clip>("BoyZeroScore", kLoseFrames);
-    auto owl = std::make_shared<Sprite>(assets, "lose_character");
+    auto owl = std::make_shared<Sprite>(assets, "lose_character", tv::Point{150, 300});
     clip->addChild(owl);
     Sprite* o = owl.get();
     auto pose = [o](double t) {
         // The owl rocks gently from foot to foot and bobs, as if humming along.
-        o->at(kCentreX + 30 * wave(t, 96), kGround - o->h / 2 + 6 - 12 * std::fabs(wave(t, 48)));
-        o->rotation = 6 * wave(t, 48);
+        o->at(kCentreX + 24 * wave(t, 96), kGround + 6 - 10 * std::fabs(wave(t, 48)));
+        o->rotation = 5 * wave(t, 48);
     };
     addRun(*clip, kLoseFrames, pose);
     for (int f : kLoseSoundFrames) {
