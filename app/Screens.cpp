@@ -66,7 +66,8 @@ std::shared_ptr<tv::Container> makeHomeScreen(AppRoot& root) {
     home->addChild(play);
     home->addChild(makeButton(assets, "btn_settings", "SettingsBtn", 40, 640));
     home->addChild(makeButton(assets, "btn_info", "infoBtn", 170, 640));
-    auto signout = makeButton(assets, "btn_signout", "signout", 0, 30);
+    // Bottom right, clear of the sun in the corner of the backdrop.
+    auto signout = makeButton(assets, "btn_signout", "signout", 0, 640);
     signout->x = 1024 - 40 - signout->size.w;
     home->addChild(signout);
     // Panels from their own subsystems, hidden by the home screen entry.
