@@ -1,5 +1,7 @@
 #include "platform/core/UrlCoding.h"
 
+#include <cctype>
+
 namespace tv {
 
 std::string percentEncode(const std::string& text) {
@@ -89,6 +91,27 @@ std::string buildQuery(const std::vector<std::pair<std::string, std::string>>& p
         out += percentEncode(name);
         out += '=';
         out += percentEncode(value);
+    }
+    return out;
+}
+
+std::string redactSecrets(const std::string& url) {
+    std::size_t query = url.find('?');
+    if (query == std::string::npos) return url;
+    std::string out = url.substr(0, query + 1);
+    std::size_t start = query + 1;
+    while (start <= url.size()) {
+        std::size_t amp = url.find('&', start);
+        std::string pair = url.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+        std::size_t eq = pair.find('=');
+        std::string name = pair.substr(0, eq);
+        std::string lower;
+        for (char c : percentDecode(name, true)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        bool secret = lower.find("pass") != std::string::npos || lower.find("pwd") != std::string::npos;
+        out += secret && eq != std::string::npos ? name + "=***" : pair;
+        if (amp == std::string::npos) break;
+        out += '&';
+        start = amp + 1;
     }
     return out;
 }

@@ -34,4 +34,8 @@ private:
 // still sent.
 std::string buildQuery(const std::vector<std::pair<std::string, std::string>>& params);
 
+// The URL with the value of every query parameter whose name speaks of a password ("pass",
+// "pwd", case-insensitive) replaced by "***": for anything that shows or logs addresses.
+std::string redactSecrets(const std::string& url);
+
 }  // namespace tv

@@ -1,5 +1,7 @@
 #include "platform/headless/Harness.h"
 
+#include "platform/core/UrlCoding.h"
+
 #include <cstdio>
 
 #include "platform/core/TextBox.h"
@@ -331,7 +333,8 @@ std::string eventJson(const Event& e) {
         case Event::Kind::Sound: return head("sound") + ",\"name\":" + jsonString(e.name) + ",\"channel\":" + channel() + "}";
         case Event::Kind::Stop: return head("stop") + ",\"channel\":" + channel() + "}";
         case Event::Kind::Request:
-            return head("request") + ",\"id\":" + std::to_string(e.id) + ",\"url\":" + jsonString(e.url) + "}";
+            // Addresses are printed without the passwords they may carry.
+            return head("request") + ",\"id\":" + std::to_string(e.id) + ",\"url\":" + jsonString(redactSecrets(e.url)) + "}";
         case Event::Kind::Url: return head("url") + ",\"url\":" + jsonString(e.url) + "}";
         case Event::Kind::Web: return head("web") + ",\"op\":" + jsonString(e.name) + ",\"url\":" + jsonString(e.url) + "}";
         case Event::Kind::Volume: return head("volume") + ",\"value\":" + jsonNumber(e.value) + "}";

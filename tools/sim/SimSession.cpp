@@ -1,5 +1,7 @@
 #include "tools/sim/SimSession.h"
 
+#include "platform/core/UrlCoding.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -110,7 +112,7 @@ SimSession::Answer SimSession::run(const std::string& command, const std::string
         std::string list = "[";
         for (auto& r : harness_.requests()) {
             if (list.size() > 1) list += ",";
-            list += "{\"id\":" + std::to_string(r.id) + ",\"url\":" + tv::jsonString(r.url) + ",\"t\":" + std::to_string(r.t) + "}";
+            list += "{\"id\":" + std::to_string(r.id) + ",\"url\":" + tv::jsonString(tv::redactSecrets(r.url)) + ",\"t\":" + std::to_string(r.t) + "}";
         }
         return value(list + "]");
     }
