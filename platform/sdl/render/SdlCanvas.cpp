@@ -32,7 +32,7 @@ SDL_FRect screenRect(const Rect& r, const Transform& t, SDL_RendererFlip& flip) 
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string assetDir)
-    : renderer_(renderer), images_(renderer, assetDir), fonts_(assetDir), texts_(renderer, fonts_) {
+    : renderer_(renderer), images_(renderer, assetDir), fonts_(assetDir), texts_(renderer, fonts_), rounded_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -71,6 +71,13 @@ void SdlCanvas::fillQuad(const Rect& r, const Transform& t, SDL_Color c) {
 
 void SdlCanvas::fillRounded(const Rect& r, const Transform& t, SDL_Color c, double radius) {
     radius = std::min({radius, r.w / 2, r.h / 2});
+    // A soft-edged mask at the size the shape shows on screen, tinted; a triangle fan when too big.
+    double sx = axisLength(t.a, t.b), sy = axisLength(t.c, t.d);
+    int pw = int(std::lround(r.w * sx)), ph = int(std::lround(r.h * sy));
+    if (SDL_Texture* mask = rounded_.mask(pw, ph, radius * sx, radius * sy)) {
+        texturedQuad(mask, r, t, c);
+        return;
+    }
     double onScreen = radius * std::max(axisLength(t.a, t.b), axisLength(t.c, t.d));
     int steps = std::clamp(int(std::ceil(onScreen / 2)), 2, 16);
     // Corner centres, each swept through its quarter, clockwise from the top-left.
@@ -90,16 +97,17 @@ void SdlCanvas::fillRounded(const Rect& r, const Transform& t, SDL_Color c, doub
     SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), indices.data(), int(indices.size()));
 }
 
-void SdlCanvas::texturedQuad(SDL_Texture* texture, const Rect& r, const Transform& t, double alpha) {
-    SDL_Color c = withAlpha(Color{255, 255, 255, 255}, alpha);
+void SdlCanvas::texturedQuad(SDL_Texture* texture, const Rect& r, const Transform& t, SDL_Color c) {
     if (c.a == 0) return;
     if (axisAligned(t)) {
         // Unrotated images take the renderer's copy path: far faster than triangles in software.
         SDL_RendererFlip flip;
         SDL_FRect dst = screenRect(r, t, flip);
         SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, flip);
         SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
         return;
     }
     int cells = softwareCells(texture, std::abs(t.a * t.d - t.b * t.c) * r.w * r.h);

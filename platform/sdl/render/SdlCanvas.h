@@ -1,6 +1,8 @@
 #pragma once
 // The canvas over an SDL renderer: a window's, or a software renderer drawing into a surface
 // (screenshots, tests). Shapes and images are triangles, so every affine transform draws.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/core/Canvas.h"
 #include "platform/sdl/render/FontCache.h"
 #include "platform/sdl/render/ImageCache.h"
+#include "platform/sdl/render/RoundedRects.h"
 #include "platform/sdl/render/TextCache.h"
 
 namespace tv {
@@ -38,7 +41,10 @@ public:
 private:
     void fillQuad(const Rect& local, const Transform& t, SDL_Color color);
     void fillRounded(const Rect& local, const Transform& t, SDL_Color color, double radius);
-    void texturedQuad(SDL_Texture* texture, const Rect& local, const Transform& t, double alpha);
+    void texturedQuad(SDL_Texture* texture, const Rect& local, const Transform& t, SDL_Color tint);
+    void texturedQuad(SDL_Texture* texture, const Rect& local, const Transform& t, double alpha) {
+        texturedQuad(texture, local, t, SDL_Color{255, 255, 255, Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255))});
+    }
     int softwareCells(SDL_Texture* texture, double screenArea) const;
     void drawBorder(const Rect& local, const Transform& t, double alpha);
     bool clippedOut() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
@@ -48,6 +54,7 @@ private:
     ImageCache images_;
     FontCache fonts_;
     TextCache texts_;
+    RoundedRects rounded_;
     std::vector<SDL_Rect> clips_;
     bool software_ = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CanvasSupport.h"
+#include "platform/sdl/render/RoundedRects.h"
 #include "platform/core/Input.h"
 #include "platform/core/Stage.h"
 #include "platform/core/TextBox.h"
@@ -114,6 +115,22 @@ TEST_F(CanvasTest, RoundedRectLeavesItsCornersOut) {
     EXPECT_FALSE(s.isBackground(51, 80));   // the straight edges are whole
     EXPECT_FALSE(s.isBackground(100, 51));
     EXPECT_EQ(s.inked(0, 0, 200, 50), 0);
+    // The curve is smoothed: some pixels of the corner are neither background nor fill.
+    int soft = 0;
+    for (int y = 50; y < 70; ++y)
+        for (int x = 50; x < 70; ++x) soft += s.at(x, y).r > 10 && s.at(x, y).r < 245;
+    EXPECT_GT(soft, 5);
+}
+
+TEST(RoundedCoverage, WholeInsideNoneOutsidePartOnTheCurve) {
+    EXPECT_DOUBLE_EQ(tv::roundedCoverage(50, 30, 100, 60, 20, 20), 1.0);  // the middle
+    EXPECT_DOUBLE_EQ(tv::roundedCoverage(0, 30, 100, 60, 20, 20), 1.0);   // a straight edge
+    EXPECT_DOUBLE_EQ(tv::roundedCoverage(0, 0, 100, 60, 20, 20), 0.0);    // the corner's tip
+    EXPECT_DOUBLE_EQ(tv::roundedCoverage(99, 59, 100, 60, 20, 20), 0.0);
+    double onCurve = tv::roundedCoverage(5, 6, 100, 60, 20, 20);  // about 20 from the centre (20, 20)
+    EXPECT_GT(onCurve, 0.0);
+    EXPECT_LT(onCurve, 1.0);
+    EXPECT_DOUBLE_EQ(tv::roundedCoverage(0, 0, 100, 60, 0, 0), 1.0);  // square corners
 }
 
 TEST_F(CanvasTest, MissingImageDrawsNothing) {
