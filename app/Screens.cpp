@@ -13,6 +13,13 @@ namespace {
 
 const tv::Color kInk = tv::Color::rgb(0x2B3A67);
 
+template <class T>
+T* centredAt(T* object, double y) {
+    object->x = (1024 - object->width()) / 2;
+    object->y = y;
+    return object;
+}
+
 std::shared_ptr<tv::TextBox> hiddenBox(const std::string& name) {
     auto box = std::make_shared<tv::TextBox>(name, tv::Size{200, 30});
     box->visible = false;
@@ -34,22 +41,20 @@ std::shared_ptr<tv::Container> makeLoadingScreen(AppRoot& root) {
     auto& assets = root.runtime.assets();
     auto screen = std::make_shared<tv::Container>("loadingScreen");
     screen->addChild(assets.bitmap("bg_loading"));
-    auto logo = assets.bitmap("logo");
-    logo->x = (1024 - logo->size.w) / 2;
-    logo->y = 200;
-    screen->addChild(logo);
-    auto barBack = assets.bitmap("loader_bar_bg");
-    barBack->x = (1024 - barBack->size.w) / 2;
-    barBack->y = 520;
-    screen->addChild(barBack);
+    centredAt(screen->addChild(assets.bitmap("logo")), 200);
+    auto* barBack = static_cast<tv::Bitmap*>(centredAt(screen->addChild(assets.bitmap("loader_bar_bg")), 520));
     auto bar = assets.bitmap("loader_bar_fill", "bar_mc");
     bar->x = barBack->x + (barBack->size.w - bar->size.w) / 2;
     bar->y = barBack->y + (barBack->size.h - bar->size.h) / 2;
     bar->scaleX = 0;
     screen->addChild(bar);
     screen->addChild(makeLabel("loader_txt", "0%", {412, 580, 200, 44}, 30, kInk));
-    // Receivers of the device identity; never shown.
-    for (const char* name : {"ttt", "txtOSName", "txtOSVersion", "txtBrand"}) screen->addChild(hiddenBox(name));
+    // Receivers of the device identifier and of the fifteen system properties; never shown.
+    for (const char* name : {"ttt", "os_name_txt", "os_version_txt", "os_build_txt", "os_sdk_version_txt",
+                             "os_sdk_desc_txt", "product_model_txt", "product_brand_txt", "product_name_txt",
+                             "product_version_txt", "product_board_txt", "product_cpu_txt", "product_manu_txt",
+                             "opengles_version_txt", "lcd_txt", "dalvik_txt"})
+        screen->addChild(hiddenBox(name));
     return screen;
 }
 
@@ -57,13 +62,8 @@ std::shared_ptr<tv::Container> makeHomeScreen(AppRoot& root) {
     auto& assets = root.runtime.assets();
     auto home = std::make_shared<tv::Container>("homeScreen");
     home->addChild(assets.bitmap("bg_home"));
-    auto logo = assets.bitmap("logo");
-    logo->x = (1024 - logo->size.w) / 2;
-    logo->y = 60;
-    home->addChild(logo);
-    auto play = makeButton(assets, "btn_play", "playBtn", 0, 330);
-    play->x = (1024 - play->size.w) / 2;
-    home->addChild(play);
+    centredAt(home->addChild(assets.bitmap("logo")), 60);
+    centredAt(home->addChild(makeButton(assets, "btn_play", "playBtn", 0, 0)), 330);
     home->addChild(makeButton(assets, "btn_settings", "SettingsBtn", 40, 640));
     home->addChild(makeButton(assets, "btn_info", "infoBtn", 170, 640));
     // Bottom right, clear of the sun in the corner of the backdrop.

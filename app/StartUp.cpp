@@ -27,6 +27,13 @@ void AppRoot::startUp() {
         readDeviceIdentifier(*this, *loadingScreen);
         if (auto* ttt = itemAs<tv::TextBox>("ttt")) DeviceTokenUDID = ttt->text();
         readDeviceProperties(*this, *loadingScreen);
+        auto shown = [this](const char* box) {
+            auto* text = itemAs<tv::TextBox>(box);
+            return text ? text->text() : std::string();
+        };
+        DeviceOSPlateform = shown("os_name_txt");
+        DeviceOSVersion = shown("os_version_txt");
+        DeviceProductName = shown("product_brand_txt");
     }
     stop();                                                     // 4
     ScoreDetails = services.stores->open("ScoreDetails");       // 5
