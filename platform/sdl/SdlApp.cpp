@@ -63,6 +63,8 @@ SdlApp::~SdlApp() {
     stores_.reset();
     audio_.reset();
     canvas_.reset();
+    if (hand_) SDL_FreeCursor(hand_);
+    if (arrow_) SDL_FreeCursor(arrow_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_Quit();
@@ -147,6 +149,17 @@ void SdlApp::postPointer(PointerInput::Kind kind, double windowX, double windowY
     // A page on screen lies above everything: it takes the pointer where it shows.
     if (webViews_->pointer(kind, at, stage)) return;
     runtime_->post(PointerInput{kind, at});
+    if (kind == PointerInput::Move) showPointerOver(at);
+}
+
+void SdlApp::showPointerOver(Point stagePoint) {
+    // A hand over what can be pressed or dragged, the arrow elsewhere.
+    bool pressable = runtime_->stage().pointerTargetAt(stagePoint) != nullptr;
+    if (pressable == handShown_) return;
+    handShown_ = pressable;
+    if (!hand_) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (!arrow_) arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (SDL_Cursor* cursor = pressable ? hand_ : arrow_) SDL_SetCursor(cursor);
 }
 
 void SdlApp::setActive(bool active) {
@@ -156,8 +169,8 @@ void SdlApp::setActive(bool active) {
 }
 
 void SdlApp::handleKey(const SDL_KeyboardEvent& key) {
-    if (key.repeat) return;
     SDL_Keycode code = key.keysym.sym;
+    if (key.repeat && code != SDLK_BACKSPACE) return;  // a held backspace keeps deleting
     if (code == SDLK_BACKSPACE) {
         runtime_->post(BackspaceInput{});
     } else if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && SDL_IsTextInputActive()) {

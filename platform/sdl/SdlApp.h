@@ -48,6 +48,7 @@ private:
     void handleWindow(const SDL_WindowEvent& window);
     void postPointer(PointerInput::Kind kind, double windowX, double windowY);
     void setActive(bool active);
+    void showPointerOver(Point stagePoint);
     void updateWindowSize();
     bool renderFrame(bool keepShot);
 
@@ -59,7 +60,10 @@ private:
     bool vsync_ = false;
     bool quit_ = false;
     bool active_ = true;
-    SDL_FingerID finger_ = -1;  // the one finger that acts as the pointer; -1: none
+    SDL_FingerID finger_ = -1;
+    SDL_Cursor* hand_ = nullptr;
+    SDL_Cursor* arrow_ = nullptr;
+    bool handShown_ = false;  // the one finger that acts as the pointer; -1: none
 
     std::unique_ptr<SdlCanvas> canvas_;
     SteadyClock clock_;

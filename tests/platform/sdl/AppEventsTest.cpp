@@ -26,9 +26,10 @@ protected:
         e.button.x = x, e.button.y = y;
         push(e);
     }
-    void pushKey(SDL_Keycode code) {
+    void pushKey(SDL_Keycode code, bool repeat = false) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
+        e.key.repeat = repeat;
         e.key.state = SDL_PRESSED;
         e.key.keysym.sym = code;
         push(e);
@@ -74,6 +75,7 @@ TEST_F(SdlAppEvents, HardwareKeysMapToTheGamesKeys) {
     for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_F1, SDLK_AC_HOME, SDLK_F2, SDLK_MENU, SDLK_F3,
                              SDLK_AC_SEARCH, SDLK_a})
         pushKey(code);
+    pushKey(SDLK_ESCAPE, true);  // a held key counts once
     app->run();
     using K = tv::Key;
     EXPECT_EQ(keys, (std::vector<K>{K::Back, K::Back, K::Home, K::Home, K::Menu, K::Menu, K::Search, K::Search, K::Other}));
@@ -89,7 +91,9 @@ TEST_F(SdlAppEvents, TypingAndBackspaceEditTheFocusedBox) {
 
     pushText("Zo\u00e9");
     pushKey(SDLK_BACKSPACE);
-    pushText("e!");
+    pushText("e!!!");
+    pushKey(SDLK_BACKSPACE);
+    pushKey(SDLK_BACKSPACE, true);  // held down: it keeps deleting
     app->run();
     EXPECT_EQ(box->text(), "Zoe!");
 
