@@ -20,6 +20,10 @@ TEST(HomeEntry, FirstEntryWritesTheSettingsDefaults) {
     EXPECT_EQ(h->stored("trainingFlag"), tv::StoreValue(false));
     EXPECT_EQ(h->stored("rendomflag"), tv::StoreValue(false));
     EXPECT_EQ(h->stored("timerSet"), tv::StoreValue(60.0));
+    // The settings panel built with the home screen writes its pending values' defaults.
+    EXPECT_EQ(h->stored("tmptrainingFlag"), tv::StoreValue(false));
+    EXPECT_EQ(h->stored("tmprendomFlag"), tv::StoreValue(false));
+    EXPECT_EQ(h->stored("txtchange"), tv::StoreValue(std::string("1")));
     EXPECT_EQ(root.perCategaryScore, 30);
     EXPECT_EQ(root.inTimeset, 60);
     EXPECT_EQ(root.tweenSecond, 2);
