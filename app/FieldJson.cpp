@@ -1,43 +1,18 @@
 // The root's fields as JSON, for the automation driver's "get FIELD".
-#include <cstdio>
 #include <functional>
 #include <map>
 
 #include "app/AppRoot.h"
+#include "platform/core/Json.h"
 
 namespace tavora {
 
 namespace {
 
-std::string quote(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
-
+std::string quote(const std::string& s) { return tv::jsonString(s); }
 std::string json(int v) { return std::to_string(v); }
-std::string json(bool v) { return v ? "true" : "false"; }
-std::string json(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
-}
+std::string json(bool v) { return tv::jsonBool(v); }
+std::string json(double v) { return tv::jsonNumber(v); }
 std::string json(const std::string& v) { return quote(v); }
 std::string json(const std::optional<std::string>& v) { return v ? quote(*v) : "null"; }
 template <class T>

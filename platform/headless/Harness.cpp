@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/TextBox.h"
-#include "platform/headless/Json.h"
+#include "platform/core/Json.h"
 
 namespace tv {
 

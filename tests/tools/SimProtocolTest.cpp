@@ -3,7 +3,7 @@
 
 #include "JsonCheck.h"
 #include "platform/core/TextBox.h"
-#include "platform/headless/Json.h"
+#include "platform/core/Json.h"
 #include "tools/sim/SimSession.h"
 
 using namespace tv;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/Input.h"
-#include "platform/headless/Json.h"
+#include "platform/core/Json.h"
 
 namespace tavora::sim {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/headless/Harness.h"
-#include "platform/headless/Json.h"
+#include "platform/core/Json.h"
 #include "platform/headless/OggDuration.h"
 
 using namespace tv;

@@ -1,4 +1,4 @@
-#include "platform/headless/Json.h"
+#include "platform/core/Json.h"
 
 #include <cmath>
 #include <cstdio>

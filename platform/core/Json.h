@@ -1,5 +1,6 @@
 #pragma once
-// Just enough JSON writing for the automation driver: escaped strings and plain numbers.
+// Just enough JSON writing for the automation driver and the fields it reads: escaped strings
+// and plain numbers.
 #include <string>
 
 namespace tv {
