@@ -18,7 +18,10 @@ std::string json(const std::optional<std::string>& v) { return v ? quote(*v) : "
 template <class T>
 std::string json(const std::vector<T>& list) {
     std::string out = "[";
-    for (std::size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + json(list[i]);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ',';
+        out += json(list[i]);
+    }
     return out + "]";
 }
 std::string json(const tv::ChannelPtr& c) {
