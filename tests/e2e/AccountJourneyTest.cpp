@@ -21,8 +21,14 @@ protected:
             TAVORA_SERVER_BINARY, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", dir_.file("accounts.db")},
             dir_.file("server.log"));
         ASSERT_TRUE(server_->wait_until_ready()) << server_->stderr_text();
+        launch();
+    }
+    // One launch of the app on this device: its store lives in the test's folder.
+    void launch() {
         tv::HeadlessOptions options;
         options.liveNetwork = true;
+        options.dataDir = dir_.path();
+        game_.reset();
         game_ = std::make_unique<Session>(options);
         ASSERT_TRUE(game_->h.start());
         // The build's server address names the default port; this server listens on a free one.
@@ -93,6 +99,12 @@ TEST_F(AccountJourneyTest, RegisterSignInPassTheSumGateAndReachHome) {
     ASSERT_TRUE(runUntil([&] { return s.currentLabel() == "playfrm"; }));
     EXPECT_TRUE(root.popupcheck);
     EXPECT_TRUE(s.h.find("signout"));
+
+    // The next launch on this device remembers the login: loading, intro, straight to the gate.
+    launch();
+    ASSERT_TRUE(runUntil([&] { return game_->root().currentFrame() == 9; }));
+    for (auto& e : game_->h.events())
+        EXPECT_FALSE(e.kind == tv::Event::Kind::Enter && e.label == "Login") << "no login screen on the way";
 }
 
 TEST_F(AccountJourneyTest, ForgotPasswordIsAnsweredAndClosesThePanel) {
