@@ -63,6 +63,22 @@ TEST_F(AnswerClockTest, TimeOverShowsZeroWithTheLastTickAndStartsTheReveal) {
     EXPECT_EQ(r.soundsNamed("Clock"), 60);  // no tick after time-over
 }
 
+TEST_F(AnswerClockTest, TheLastTickShowsTheLimitThenZeroInTheSameStep) {
+    enter(1);
+    r.h.advance(59000);
+    // What the face shows as each sound of the 60th tick starts.
+    std::vector<std::pair<std::string, std::string>> seen;
+    r.h.onEvent = [&](const tv::Event& e) {
+        if (e.kind == tv::Event::Kind::Sound) seen.emplace_back(e.name, face());
+    };
+    r.h.advance(1000);
+    r.h.onEvent = nullptr;
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(std::string("Clock"), std::string("60")));
+    EXPECT_EQ(seen[1], std::make_pair(std::string("TmOver"), std::string("60")));
+    EXPECT_EQ(face(), "0");
+}
+
 TEST_F(AnswerClockTest, TwoMinutesTurnTheHandTwice) {
     enter(1, 120);
     r.h.advance(119000);

@@ -70,8 +70,14 @@ TEST(ResultScreen, ReplaySilencesTheClapsAndGoesHomeWithAFreshRound) {
     auto claps = res.r.root().Sndnew;
     ASSERT_EQ(claps->sound(), "Claps");
     ASSERT_TRUE(claps->playing());
+    ASSERT_EQ(res.r.soundsNamed("BoyWin"), 1);
+    const std::size_t before = res.r.h.events().size();
     ASSERT_TRUE(res.r.h.tap("replayMc"));
     EXPECT_FALSE(claps->playing());
+    // The cheer started with the claps is held by no channel field and plays on.
+    const auto& events = res.r.h.events();
+    for (std::size_t i = before; i < events.size(); ++i)
+        EXPECT_FALSE(events[i].kind == tv::Event::Kind::Stop && events[i].name == "BoyWin");
     EXPECT_EQ(res.r.root().currentFrame(), AppRoot::kHomePosition);
     EXPECT_EQ(res.r.root().countScore, 0);
 }

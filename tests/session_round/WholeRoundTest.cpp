@@ -59,8 +59,14 @@ TEST(WholeRound, ShuffledRoundVisitsEveryQuestionOnceAndTimesTheWholeRound) {
     RoundHarness r({.shuffled = true, .seed = 7});
     r.play();
     const tv::Millis start = r.h.now();
+    const tv::TimerPtr playTime = r.root().fl_CountDownTimerInstance_datanew;
+    ASSERT_TRUE(playTime);
     int played = 0;
-    auto visited = playRound(r, [&] { ++played % 2 ? r.answerRight() : r.answerWrong(); }, 10000);
+    auto visited = playRound(r, [&] {
+        ++played % 2 ? r.answerRight() : r.answerWrong();
+        // One play-time timer for the whole round, also when question 1 comes up later.
+        EXPECT_EQ(r.root().fl_CountDownTimerInstance_datanew, playTime) << "question " << r.question();
+    }, 10000);
     ASSERT_EQ(visited.size(), 30u);
     EXPECT_EQ(std::set<int>(visited.begin(), visited.end()).size(), 30u);
     EXPECT_NE(visited.front(), 1);  // this seed does not start with question 1
