@@ -14,6 +14,8 @@ constexpr int kHandOver[kAnswerAnimationKinds + 1] = {0, 112, 95, 94, 95, 95, 85
 
 // A soft light over the scene card, so the reward stands out from the picture.
 constexpr tv::Rect kVeil{154, 44, 648, 324};
+// The sprites show only over the picture itself, never over the card's white frame.
+constexpr tv::Rect kPicture{168, 56, 620, 300};
 
 }  // namespace
 
@@ -57,9 +59,9 @@ AnswerAnimation::AnswerAnimation(AppRoot* root, const tv::AssetLibrary& assets, 
     veil->y = kVeil.y;
     veil_ = addChild(veil);
     auto sprites = std::make_shared<tv::Container>("sprites");
-    auto clip = std::make_shared<tv::RectShape>("card", tv::Size{kVeil.w, kVeil.h}, tv::Color::rgb(0xFFFFFF));
-    clip->x = kVeil.x;
-    clip->y = kVeil.y;
+    auto clip = std::make_shared<tv::RectShape>("picture", tv::Size{kPicture.w, kPicture.h}, tv::Color::rgb(0xFFFFFF));
+    clip->x = kPicture.x;
+    clip->y = kPicture.y;
     sprites->setMask(sprites->addChild(clip));
     for (const SpriteArt& art : k.sprites) {
         auto sprite = std::make_shared<Sprite>(assets, art.image, art.pivot);

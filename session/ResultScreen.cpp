@@ -30,13 +30,7 @@ std::shared_ptr<tv::Container> makeStarBar(const tv::AssetLibrary& assets) {
 tv::DisplayPtr makeResultScreen(const tv::AssetLibrary& assets) {
     auto screen = std::make_shared<tv::Container>("TotalScoreScreen");
     screen->addChild(assets.bitmap("bg_result"));
-    auto empty = assets.bitmap("stars_empty", "starRateBack");
-    empty->x = (1024 - empty->size.w) / 2;
-    empty->y = kStarsY;
-    screen->addChild(empty);
-    screen->addChild(makeStarBar(assets));
-    screen->addChild(makeLabel("resultScoreTxt", "", {312, kStarsY + 88, 400, 56}, 42, tv::Color::rgb(0x2B3A67),
-                               tv::TextAlign::Center, true));
+    // The animations play behind the stars and the score, so the confetti never hides them.
     for (const char* clip : {"score5mainmovie", "BoyZeroScore"}) {
         if (!assets.hasClass(clip)) continue;
         auto made = assets.make(clip);
@@ -44,6 +38,13 @@ tv::DisplayPtr makeResultScreen(const tv::AssetLibrary& assets) {
         made->visible = false;
         screen->addChild(made);
     }
+    auto empty = assets.bitmap("stars_empty", "starRateBack");
+    empty->x = (1024 - empty->size.w) / 2;
+    empty->y = kStarsY;
+    screen->addChild(empty);
+    screen->addChild(makeStarBar(assets));
+    screen->addChild(makeLabel("resultScoreTxt", "", {312, kStarsY + 88, 400, 56}, 42, tv::Color::rgb(0x2B3A67),
+                               tv::TextAlign::Center, true));
     screen->addChild(makeButton(assets, "btn_replay", "replayMc", 512 - 24 - 240, kButtonsY));
     screen->addChild(makeButton(assets, "btn_rate", "rateme", 512 + 24, kButtonsY));
     screen->addChild(makeButton(assets, "btn_share_fb", "fshare", 40, kButtonsY));

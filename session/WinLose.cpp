@@ -1,6 +1,7 @@
 #include "session/WinLose.h"
 
 #include <cmath>
+#include <vector>
 
 #include "app/AppRoot.h"
 #include "exercise/AnswerAnimations.h"
@@ -13,6 +14,9 @@ namespace {
 constexpr int kWinSoundFrames[] = {3, 63, 124};
 constexpr int kLoseSoundFrames[] = {3, 56, 115};
 constexpr double kCentreX = 512, kGround = 640;
+// The confetti layer's height, how fast it falls (units a frame) and where it lands on the grass.
+constexpr double kConfettiHeight = 400, kConfettiFall = 4, kConfettiFloor = 620;
+constexpr int kConfettiLayers = 3;  // enough to cover the sky at every moment of the loop
 
 // The animations run once from frame 2 to their last frame, which sends them back to rest on 2.
 void addRun(tv::Clip& clip, int last, std::function<void(double t)> pose) {
@@ -23,22 +27,39 @@ void addRun(tv::Clip& clip, int last, std::function<void(double t)> pose) {
     });
 }
 
+// Copies of the confetti layer stacked one above the other, falling together and wrapping by one
+// layer's height, so the sky stays full without a seam; nothing falls below the grass line.
+std::shared_ptr<tv::Container> makeConfettiShower(const tv::AssetLibrary& assets, std::vector<Sprite*>& layers) {
+    auto shower = std::make_shared<tv::Container>("confetti");
+    shower->setMask(shower->addChild(
+        std::make_shared<tv::RectShape>("sky", tv::Size{1024, kConfettiFloor}, tv::Color::rgb(0xFFFFFF))));
+    for (int i = 0; i < kConfettiLayers; ++i) {
+        auto layer = std::make_shared<Sprite>(assets, "win_confetti");
+        layers.push_back(layer.get());
+        shower->addChild(layer);
+    }
+    return shower;
+}
+
 tv::DisplayPtr makeWin(AppRoot& root, const tv::AssetLibrary& assets) {
     auto clip = std::make_shared<tv::Clip>("score5mainmovie", kWinFrames);
-    auto confetti = std::make_shared<Sprite>(assets, "win_confetti");
+    std::vector<Sprite*> layers;
+    auto confetti = makeConfettiShower(assets, layers);
     auto kid = std::make_shared<Sprite>(assets, "win_character", tv::Point{150, 396});
     clip->addChild(confetti);
     clip->addChild(kid);
-    Sprite* c = confetti.get();
+    tv::Container* c = confetti.get();
     Sprite* k = kid.get();
-    auto pose = [c, k](double t) {
+    auto pose = [c, layers, k](double t) {
         // Three happy jumps, one with each cheer, then a sway; confetti showers down the whole time.
         double beat = std::fmod(t, 60.0);
         double jump = beat < 24 ? std::sin(M_PI * beat / 24) : 0;
         k->at(kCentreX, kGround + 10 - 46 * jump);
         k->rotation = 4 * wave(t, 48);
         k->scaleY = 1 + 0.05 * wave(t, 12);
-        c->at(kCentreX, -120 + std::fmod(t * 4, 560));
+        const double fallen = std::fmod(t * kConfettiFall, kConfettiHeight);
+        for (int i = 0; i < kConfettiLayers; ++i)
+            layers[i]->at(kCentreX, fallen + (i - 0.5) * kConfettiHeight);
         c->alpha = t < 4 ? t / 4 : 1;
     };
     addRun(*clip, kWinFrames, pose);
