@@ -19,6 +19,10 @@ constexpr double kChoiceWidth = 270;
 constexpr double kChoiceGap = 28;
 constexpr double kTargetHeight = 64;  // every control is at least a fingertip and a half high
 constexpr int kMaxMinutes = 99;
+constexpr double kFieldWidth = 96;
+// Text is laid out from the top of its box: at this size the digits sit in the middle of the
+// field, and the caret stays inside it.
+constexpr double kMinutesSize = 36;
 
 // A square button with a sign on it, for the minutes.
 std::shared_ptr<tv::Container> makeStepButton(const std::string& name, const std::string& sign, tv::Rect box) {
@@ -29,9 +33,21 @@ std::shared_ptr<tv::Container> makeStepButton(const std::string& name, const std
     auto face = std::make_shared<tv::RectShape>("face", tv::Size{box.w - 6, box.h - 6}, tv::Color::rgb(0x9B72CF), 15);
     face->x = face->y = 3;
     button->addChild(face);
-    button->addChild(text("sign", sign, centredLine(0, box.h / 2 - 3, box.w, 44), 44, tv::Color::rgb(0xFFFFFF),
+    button->addChild(text("sign", sign, centredLine(0, box.h / 2 - 1, box.w, 44), 44, tv::Color::rgb(0xFFFFFF),
                           tv::TextAlign::Center, true));
     return button;
+}
+
+// The white, ink-edged frame of the minutes field.
+std::shared_ptr<tv::Container> makeFieldFrame(tv::Rect box) {
+    auto frame = std::make_shared<tv::Container>("timerFrame");
+    frame->x = box.x;
+    frame->y = box.y;
+    frame->addChild(std::make_shared<tv::RectShape>("edge", tv::Size{box.w, box.h}, look::kInk, 18));
+    auto face = std::make_shared<tv::RectShape>("face", tv::Size{box.w - 6, box.h - 6}, tv::Color::rgb(0xFFFFFF), 15);
+    face->x = face->y = 3;
+    frame->addChild(face);
+    return frame;
 }
 
 }  // namespace
@@ -75,20 +91,21 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
                   tv::TextAlign::Left, true));
     double fieldLeft = left + 312;
     addChild(makeStepButton("timerLess", "\u2212", {fieldLeft, row, kTargetHeight, kTargetHeight}));
-    auto field = std::make_shared<tv::TextBox>("timerTxt", tv::Size{96, kTargetHeight});
-    field->x = fieldLeft + kTargetHeight + 10;
-    field->y = row;
+    // The field sits in a rounded frame like the buttons beside it.
+    tv::Rect frame{fieldLeft + kTargetHeight + 10, row, kFieldWidth, kTargetHeight};
+    addChild(makeFieldFrame(frame));
+    auto field = std::make_shared<tv::TextBox>("timerTxt", tv::Size{frame.w, frame.h});
+    field->x = frame.x;
+    field->y = frame.y;
     field->editable = true;
     field->restrict = "0123456789";
     field->maxChars = kMinutesDigits;
-    field->border = true;
-    field->background = tv::Color::rgb(0xFFFFFF);
-    field->format.size = 44;
+    field->format.size = kMinutesSize;
     field->format.bold = true;
     field->format.align = tv::TextAlign::Center;
     field->format.color = look::kInk;
     addChild(field);
-    addChild(makeStepButton("timerMore", "+", {field->x + 96 + 10, row, kTargetHeight, kTargetHeight}));
+    addChild(makeStepButton("timerMore", "+", {frame.right() + 10, row, kTargetHeight, kTargetHeight}));
 
     auto save = makeButton(assets, "btn_save", "settingSaveBtn", (1024 - 200) / 2.0, at.y + kPanel.h - 60);
     save->size = {200, 84};
