@@ -86,22 +86,6 @@ INSERT INTO announcements (product_id, url) VALUES (18, '/site/news.html');
 
 }  // namespace
 
-void prepare_schema(Database& db) {
-  auto lock = db.lock();
-  const int version = db.user_version();
-  if (version > kSchemaVersion)
-    throw DatabaseError("the database was made by a newer version of this server");
-  if (version == kSchemaVersion) return;
-  db.exec("BEGIN IMMEDIATE");
-  try {
-    db.exec(kSchema);
-    db.exec(kSeed);
-    db.set_user_version(kSchemaVersion);
-    db.exec("COMMIT");
-  } catch (...) {
-    db.exec("ROLLBACK");
-    throw;
-  }
-}
+void prepare_schema(Database& db) { db.install_schema(kSchemaVersion, kSchema, kSeed); }
 
 }  // namespace tavora::server::account

@@ -112,6 +112,23 @@ void Database::set_user_version(int version) {
   exec(("PRAGMA user_version = " + std::to_string(version)).c_str());
 }
 
+void Database::install_schema(int version, const char* tables, const char* seed) {
+  auto guard = lock();
+  const int current = user_version();
+  if (current > version) throw DatabaseError("the database was made by a newer version of this server");
+  if (current == version) return;
+  exec("BEGIN IMMEDIATE");
+  try {
+    exec(tables);
+    exec(seed);
+    set_user_version(version);
+    exec("COMMIT");
+  } catch (...) {
+    exec("ROLLBACK");
+    throw;
+  }
+}
+
 bool Database::is_unique_violation(const DatabaseError& error) {
   return std::string_view(error.what()).find(kUniqueMarker) != std::string_view::npos;
 }

@@ -69,6 +69,11 @@ class Database {
   int user_version();
   void set_user_version(int version);
 
+  // Brings a database to the schema `version`: a fresh one gets the tables and then the seed
+  // rows, in one transaction; one at that version is left alone; one made by a newer version
+  // of the server is refused with a DatabaseError.
+  void install_schema(int version, const char* tables, const char* seed);
+
   // Whether the latest failed step broke a UNIQUE constraint.
   static bool is_unique_violation(const DatabaseError& error);
 

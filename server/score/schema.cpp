@@ -48,22 +48,6 @@ INSERT INTO popup_announcements (game_name, url) VALUES ('Tavora', '/well-done.h
 
 }  // namespace
 
-void prepare_schema(Database& db) {
-  auto lock = db.lock();
-  const int version = db.user_version();
-  if (version > kSchemaVersion)
-    throw DatabaseError("the database was made by a newer version of this server");
-  if (version == kSchemaVersion) return;
-  db.exec("BEGIN IMMEDIATE");
-  try {
-    db.exec(kSchema);
-    db.exec(kSeed);
-    db.set_user_version(kSchemaVersion);
-    db.exec("COMMIT");
-  } catch (...) {
-    db.exec("ROLLBACK");
-    throw;
-  }
-}
+void prepare_schema(Database& db) { db.install_schema(kSchemaVersion, kSchema, kSeed); }
 
 }  // namespace tavora::server::score
