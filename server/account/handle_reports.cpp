@@ -16,6 +16,42 @@ std::optional<std::int64_t> user_id_param(const Params& params) {
   return parse_integer(text);
 }
 
+// Where a report comes from: every report names its product, user and device.
+struct ReportOrigin {
+  std::int64_t product_id;
+  std::int64_t user_id;
+  std::string device_token;
+};
+
+std::optional<ReportOrigin> report_origin(const Params& params) {
+  const auto product = parse_integer(param(params, "ProductId"));
+  const auto user = user_id_param(params);
+  std::string token = param(params, "DeviceToken");
+  if (!product || !user || token.empty()) return std::nullopt;
+  return ReportOrigin{*product, *user, std::move(token)};
+}
+
+// A new report of any kind, from that origin.
+template <typename Report>
+Report report_from(const ReportOrigin& origin) {
+  Report report;
+  report.product_id = origin.product_id;
+  report.user_id = origin.user_id;
+  report.device_token = origin.device_token;
+  return report;
+}
+
+// The app and system versions that the device and sign-in reports carry.
+template <typename Report>
+void read_versions(Report& report, const Params& params) {
+  report.os_platform = param(params, "OSPlateform");
+  report.os_version = param(params, "OSVersion");
+  report.app_version = param(params, "AppVersion");
+}
+
+constexpr std::string_view kOriginNeeded =
+    "ProductId and UserId must be whole numbers and DeviceToken must be given";
+
 std::optional<std::string> optional_param(const Params& params, const std::string& name) {
   const auto it = params.find(name);
   if (it == params.end() || it->second.empty()) return std::nullopt;
@@ -26,17 +62,10 @@ std::optional<std::string> optional_param(const Params& params, const std::strin
 
 // <APNSDeviceResult><Device><ProductId/><DeviceToken/></Device><MessageType>S</MessageType>..</APNSDeviceResult>
 Reply AccountService::add_apns_device(const Params& params) {
-  DeviceReport report;
-  const auto product = parse_integer(param(params, "ProductId"));
-  const auto user = user_id_param(params);
-  report.device_token = param(params, "DeviceToken");
-  if (!product || !user || report.device_token.empty())
-    return bad_request_reply("ProductId and UserId must be whole numbers and DeviceToken must be given");
-  report.product_id = *product;
-  report.user_id = *user;
-  report.os_platform = param(params, "OSPlateform");
-  report.os_version = param(params, "OSVersion");
-  report.app_version = param(params, "AppVersion");
+  const auto origin = report_origin(params);
+  if (!origin) return bad_request_reply(kOriginNeeded);
+  auto report = report_from<DeviceReport>(*origin);
+  read_versions(report, params);
   report.device_name = param(params, "DeviceName");
   report.push_badge = param(params, "Pushbadge");
   report.push_alert = param(params, "PushAlert");
@@ -49,17 +78,10 @@ Reply AccountService::add_apns_device(const Params& params) {
 
 // <LoginHistoryResult><LoginHistory><ProductId/><UserId/><HistoryId/></LoginHistory>..</LoginHistoryResult>
 Reply AccountService::add_user_login_history(const Params& params) {
-  LoginReport report;
-  const auto product = parse_integer(param(params, "ProductId"));
-  const auto user = user_id_param(params);
-  report.device_token = param(params, "DeviceToken");
-  if (!product || !user || report.device_token.empty())
-    return bad_request_reply("ProductId and UserId must be whole numbers and DeviceToken must be given");
-  report.product_id = *product;
-  report.user_id = *user;
-  report.os_platform = param(params, "OSPlateform");
-  report.os_version = param(params, "OSVersion");
-  report.app_version = param(params, "AppVersion");
+  const auto origin = report_origin(params);
+  if (!origin) return bad_request_reply(kOriginNeeded);
+  auto report = report_from<LoginReport>(*origin);
+  read_versions(report, params);
   report.longitude = optional_param(params, "Longitude");
   report.latitude = optional_param(params, "Latitude");
   const auto id = reports_.add_login(report);
@@ -71,19 +93,15 @@ Reply AccountService::add_user_login_history(const Params& params) {
 
 // <SessionDetailsResult><Session><DeviceToken/><SessionId/></Session>..</SessionDetailsResult>
 Reply AccountService::add_session_details(const Params& params) {
-  SessionReport report;
-  const auto product = parse_integer(param(params, "ProductId"));
-  const auto user = user_id_param(params);
+  const auto origin = report_origin(params);
   const auto score = parse_integer(param(params, "GetScore"));
   const auto total = parse_integer(param(params, "TotalScore"));
-  report.device_token = param(params, "DeviceToken");
-  if (!product || !user || !score || !total || report.device_token.empty())
+  if (!origin || !score || !total)
     return bad_request_reply(
         "ProductId, UserId, GetScore and TotalScore must be whole numbers and DeviceToken must be given");
   if (*score < 0 || *total < 0 || *score > *total)
     return bad_request_reply("GetScore must lie between 0 and TotalScore");
-  report.product_id = *product;
-  report.user_id = *user;
+  auto report = report_from<SessionReport>(*origin);
   report.score = *score;
   report.total_score = *total;
   report.played_date = param(params, "PlayedDate");
