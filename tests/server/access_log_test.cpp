@@ -10,6 +10,8 @@ struct RedactionCase {
   const char* logged;
 };
 
+void PrintTo(const RedactionCase& c, std::ostream* out) { *out << '"' << c.query << '"'; }
+
 class RedactQuery : public ::testing::TestWithParam<RedactionCase> {};
 
 TEST_P(RedactQuery, HidesPasswordValuesAndKeepsTheRest) {
