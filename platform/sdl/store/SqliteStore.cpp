@@ -35,7 +35,8 @@ std::optional<LocalDateTime> parseDateTime(const std::string& s) {
     char tail = 0;
     int n = std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c", &t.year, &t.month, &t.day, &t.hour,
                         &t.minute, &t.second, &t.millisecond, &tail);
-    if (n != 7 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
+    // The weekday sum below holds for years from 1 on; an earlier one comes only from damage.
+    if (n != 7 || t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
         t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60 || t.millisecond < 0)
         return std::nullopt;
     t.weekday = weekdayOf(t.year, t.month, t.day);

@@ -220,6 +220,23 @@ TEST(SqliteStore, StoredNothingAndUnknownKindsReadAsAbsent) {
         EXPECT_FALSE(store->read(key).has_value()) << key;
 }
 
+// Only the app writes dates, from the clock; a row that says otherwise was damaged.
+TEST(SqliteStore, ADateBeforeYearOneReadsAsAbsentNotWithAWeekdayOutsideTheWeek) {
+    TempDir dir;
+    { SqliteStoreProvider provider(dir.path()); provider.open("ScoreDetails")->write("ok", std::string("x")); }
+    rawSql(dir.file("ScoreDetails.db"),
+           "INSERT INTO entries VALUES ('year -100', 'datetime', '-100-01-01T00:00:00.000');"
+           "INSERT INTO entries VALUES ('year 0', 'datetime', '0000-01-01T00:00:00.000');"
+           "INSERT INTO entries VALUES ('year 1', 'datetime', '0001-01-01T00:00:00.000');");
+    SqliteStoreProvider provider(dir.path());
+    auto store = provider.open("ScoreDetails");
+    EXPECT_FALSE(store->read("year -100").has_value());
+    EXPECT_FALSE(store->read("year 0").has_value());
+    auto first = store->read("year 1");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(std::get<LocalDateTime>(*first).weekday, 1);  // 1 January of year 1 was a Monday
+}
+
 TEST(SqliteStore, AStoreNameCannotLeaveItsFolder) {
     TempDir outer;
     std::string inner = outer.file("data");
