@@ -1,0 +1,73 @@
+// A few hostile inputs through each fuzz target's entry function, so that every normal build
+// exercises what the fuzzers check.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/fuzz/FuzzEntries.h"
+
+namespace {
+
+using Entry = std::string (*)(std::string_view);
+
+struct ReplayCase {
+    const char* name;
+    Entry entry;
+    std::string input;
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* out) { *out << c.name; }
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out += static_cast<char>(v);
+    return out;
+}
+
+// Three-byte damages to the good store file: offset low, offset high, the byte put there.
+std::string damages(int count, int step, int value) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += bytes({(i * step) & 0xFF, (i * step) >> 8 & 0xFF, value});
+    return out;
+}
+
+const ReplayCase kCases[] = {
+    {"url_empty", tavora::fuzz::urlCoding, ""},
+    {"url_lone_escapes", tavora::fuzz::urlCoding, "%&%4&%zz&100%&=%&+%2"},
+    {"url_only_separators", tavora::fuzz::urlCoding, "&&&===&=&"},
+    {"url_nul_and_high_bytes", tavora::fuzz::urlCoding, std::string("a=\0\xFF%00&\xC3=\x80", 12)},
+    {"url_password_in_every_spelling", tavora::fuzz::urlCoding, "Password=a&PASS%57ORD=b&pwd&x+pass=c&Pass=&Pass=***"},
+    {"url_long_value", tavora::fuzz::urlCoding, "aurl=" + std::string(100000, '%')},
+    {"reply_empty", tavora::fuzz::serviceReply, ""},
+    {"reply_not_xml", tavora::fuzz::serviceReply, "<<<>>>&&&;"},
+    {"reply_two_roots", tavora::fuzz::serviceReply, "<a/><b/>"},
+    {"reply_text_beside_root", tavora::fuzz::serviceReply, "x<int>5</int>"},
+    {"reply_unclosed_cdata", tavora::fuzz::serviceReply, "<int><![CDATA[12"},
+    {"reply_huge_number", tavora::fuzz::serviceReply, "<int> +99999999999999999999999 </int>"},
+    {"reply_deep_nesting", tavora::fuzz::serviceReply, std::string(20000, '<') + std::string(20000, '>')},
+    {"reply_deep_elements", tavora::fuzz::serviceReply,
+     [] {
+         std::string s;
+         for (int i = 0; i < 20000; ++i) s += "<a>";
+         return s + "<UserId>7</UserId>";
+     }()},
+    {"reply_entities_and_prefixes", tavora::fuzz::serviceReply,
+     "<x:R xmlns:x='u'><x:User><x:UserId>&#x31;&#0;&bogus;</x:UserId></x:User>"
+     "<MessageType>E</MessageType></x:R>"},
+    {"store_good_file", tavora::fuzz::storeFile, ""},
+    {"store_header_only", tavora::fuzz::storeFile, std::string("SQLite format 3\0", 16)},
+    {"store_header_then_garbage", tavora::fuzz::storeFile, std::string("SQLite format 3\0", 16) + std::string(5000, '\xAB')},
+    {"store_page_size_broken", tavora::fuzz::storeFile, bytes({16, 0, 0x7F, 17, 0, 0x03})},
+    {"store_schema_page_zeroed", tavora::fuzz::storeFile, damages(200, 1, 0)},
+    {"store_data_page_scribbled", tavora::fuzz::storeFile, damages(300, 13, 0xFF)},
+    {"store_value_text_changed", tavora::fuzz::storeFile, damages(600, 7, '-')},
+};
+
+class CorpusReplay : public ::testing::TestWithParam<ReplayCase> {};
+
+TEST_P(CorpusReplay, KeepsEveryPromise) { EXPECT_EQ(GetParam().entry(GetParam().input), ""); }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, CorpusReplay, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
