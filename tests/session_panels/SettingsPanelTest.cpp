@@ -259,5 +259,33 @@ TEST(SettingsAcrossSessions, SavedSettingsSurviveANormalClose) {
     std::filesystem::remove_all(dir);
 }
 
+// Save writes the settings without a commit: ended before any commit (as a phone may end an app
+// without a normal close), the next launch is back on the defaults, pending choices included.
+TEST(SettingsAcrossSessions, SaveCommitsNothingOfItsOwn) {
+    std::string dir = (std::filesystem::temp_directory_path() / ("tavora-panels-crash-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        HomeGame g(storedIn(dir));
+        g.toHome();
+        ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
+        ASSERT_TRUE(ok(g.h.tap("trainingRadioBtn2")));
+        ASSERT_TRUE(ok(g.h.tap("rendomRadioBtn1")));
+        ASSERT_TRUE(ok(g.h.focus("timerTxt")));
+        ASSERT_TRUE(ok(g.h.type("3")));
+        ASSERT_TRUE(ok(g.h.tap("settingSaveBtn")));
+        ASSERT_EQ(g.root().timerSet, 180);
+        g.h.headless().stores().discardUncommitted();
+    }
+    HomeGame g(storedIn(dir));
+    g.toHome();
+    EXPECT_FALSE(g.root().trainingFlag);
+    EXPECT_FALSE(g.root().rendomflag);
+    EXPECT_EQ(g.root().timerSet, 60);
+    EXPECT_EQ(storedFlag(g, "tmptrainingFlag"), false);
+    EXPECT_EQ(storedText(g, "txtchange"), "1");
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tavora::testing
