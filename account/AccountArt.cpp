@@ -29,6 +29,15 @@ std::shared_ptr<tv::TextBox> text(const std::string& name, const std::string& co
     return makeLabel(name, content, box, size, Color::rgb(colour), align, bold);
 }
 
+// A clip that takes taps over the whole of `size`, even where its art is transparent.
+std::shared_ptr<tv::Clip> tappableClip(const std::string& name, int frames, tv::Size size) {
+    auto clip = std::make_shared<tv::Clip>(name, frames);
+    auto hit = rect("hit", {0, 0, size.w, size.h}, palette::kCard);
+    hit->alpha = 0;
+    clip->addChild(hit);
+    return clip;
+}
+
 // Over the whole stage: a shade that keeps taps from the screen below.
 std::shared_ptr<tv::Clip> makeOverlay(const std::string& className) {
     auto overlay = std::make_shared<tv::Clip>(className, 1);
@@ -56,10 +65,7 @@ std::shared_ptr<tv::Clip> makeTitle(const tv::AssetLibrary& assets) {
 
 // Frame 1 unticked, frame 2 ticked.
 std::shared_ptr<tv::Clip> makeTickBox(const tv::AssetLibrary& assets) {
-    auto box = std::make_shared<tv::Clip>("keepme_tick_mc", 2);
-    auto hit = rect("hit", {0, 0, 346, 48}, palette::kCard);
-    hit->alpha = 0;
-    box->addChild(hit);
+    auto box = tappableClip("keepme_tick_mc", 2, {346, 48});
     auto off = image(assets, "check_off", {0, 0, 48, 48});
     auto on = image(assets, "check_on", {0, 0, 48, 48});
     on->visible = false;
@@ -80,10 +86,8 @@ std::shared_ptr<tv::Clip> makePopup(const tv::AssetLibrary& assets) {
     popup->addChild(text("title", "Tavora", {panel.x + 90, panel.y + 20, panel.w - 180, 36}, 26, palette::kWhite, true,
                          tv::TextAlign::Left));
     popup->addChild(text("lblMsg", "", {panel.x + 40, panel.y + 104, panel.w - 80, 110}, 24));
-    auto close = makeImageButton(assets, "popup_close", "btn_ok", {170, 80});
-    close->x = panel.x + (panel.w - 170) / 2;
-    close->y = panel.bottom() - 100;
-    popup->addChild(close);
+    addImageButton(*popup, assets, "popup_close", "btn_ok",
+                   {panel.x + (panel.w - 170) / 2, panel.bottom() - 100, 170, 80});
     return popup;
 }
 
@@ -114,14 +118,10 @@ std::shared_ptr<tv::Clip> makeForgotPanel(const tv::AssetLibrary& assets) {
     overlay->addChild(text("lblName", "Username", {panel.x + 80, panel.y + 160, 400, 28}, 20, palette::kInk, false,
                            tv::TextAlign::Left));
     overlay->addChild(makeInputBox("Forgot_uname", {panel.x + 80, panel.y + 190, 400, 46}, 22));
-    auto submit = makeImageButton(assets, "forgotsubmit", "btn_submit", {220, 84});
-    submit->x = panel.x + 60;
-    submit->y = panel.bottom() - 110;
-    overlay->addChild(submit);
-    auto close = makeImageButton(assets, "forgotclose", "btn_close", {72, 72});
-    close->x = panel.right() - 60 - 72;
-    close->y = panel.bottom() - 104;
-    overlay->addChild(close);
+    addImageButton(*overlay, assets, "forgotsubmit", "btn_submit",
+                   {panel.x + 60, panel.bottom() - 110, 220, 84});
+    addImageButton(*overlay, assets, "forgotclose", "btn_close",
+                   {panel.right() - 60 - 72, panel.bottom() - 104, 72, 72});
     return overlay;
 }
 
@@ -134,10 +134,8 @@ std::shared_ptr<tv::Clip> makeWhySignUpPanel(const tv::AssetLibrary& assets) {
                            "how their reading grows. Signing up is free, and an e-mail address is only "
                            "needed if you want help with a forgotten password.",
                            {panel.x + 40, panel.y + 100, panel.w - 80, 200}, 22));
-    auto close = makeImageButton(assets, "whysignup_close", "btn_ok", {170, 80});
-    close->x = panel.x + (panel.w - 170) / 2;
-    close->y = panel.bottom() - 110;
-    overlay->addChild(close);
+    addImageButton(*overlay, assets, "whysignup_close", "btn_ok",
+                   {panel.x + (panel.w - 170) / 2, panel.bottom() - 110, 170, 80});
     return overlay;
 }
 
@@ -148,14 +146,10 @@ std::shared_ptr<tv::Clip> makeSignOutDialog(const tv::AssetLibrary& assets) {
     dialog->addChild(text("title", "Sign out", {panel.x + 90, panel.y + 20, panel.w - 180, 36}, 26, palette::kWhite,
                           true, tv::TextAlign::Left));
     dialog->addChild(text("signout_txt", "", {panel.x + 40, panel.y + 104, panel.w - 80, 80}, 26));
-    auto yes = makeImageButton(assets, "btnYes", "btn_yes", {190, 84});
-    yes->x = panel.x + 50;
-    yes->y = panel.bottom() - 110;
-    dialog->addChild(yes);
-    auto no = makeImageButton(assets, "btnNo", "btn_no", {190, 84});
-    no->x = panel.right() - 50 - 190;
-    no->y = panel.bottom() - 110;
-    dialog->addChild(no);
+    addImageButton(*dialog, assets, "btnYes", "btn_yes",
+                   {panel.x + 50, panel.bottom() - 110, 190, 84});
+    addImageButton(*dialog, assets, "btnNo", "btn_no",
+                   {panel.right() - 50 - 190, panel.bottom() - 110, 190, 84});
     return dialog;
 }
 
@@ -172,19 +166,21 @@ std::shared_ptr<tv::Bitmap> image(const tv::AssetLibrary& assets, const std::str
 
 std::shared_ptr<tv::Clip> makeImageButton(const tv::AssetLibrary& assets, const std::string& name,
                                           const std::string& imageName, tv::Size size) {
-    auto button = std::make_shared<tv::Clip>(name, 1);
-    auto hit = rect("hit", {0, 0, size.w, size.h}, palette::kCard);
-    hit->alpha = 0;
-    button->addChild(hit);
+    auto button = tappableClip(name, 1, size);
     button->addChild(image(assets, imageName, {0, 0, size.w, size.h}));
     return button;
 }
 
+void addImageButton(tv::Container& parent, const tv::AssetLibrary& assets, const std::string& name,
+                    const std::string& imageName, tv::Rect box) {
+    auto button = makeImageButton(assets, name, imageName, {box.w, box.h});
+    button->x = box.x;
+    button->y = box.y;
+    parent.addChild(button);
+}
+
 std::shared_ptr<tv::Clip> makeLinkButton(const std::string& name, const std::string& caption, tv::Size size) {
-    auto button = std::make_shared<tv::Clip>(name, 1);
-    auto hit = rect("hit", {0, 0, size.w, size.h}, palette::kCard);
-    hit->alpha = 0;
-    button->addChild(hit);
+    auto button = tappableClip(name, 1, size);
     auto label = text("caption", caption, {0, (size.h - 28) / 2, size.w, 30}, 22, palette::kLink);
     label->format.underline = true;
     button->addChild(label);

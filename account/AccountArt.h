@@ -32,6 +32,9 @@ std::shared_ptr<tv::Bitmap> image(const tv::AssetLibrary& assets, const std::str
 // where the image is transparent; the screen attaches the click.
 std::shared_ptr<tv::Clip> makeImageButton(const tv::AssetLibrary& assets, const std::string& name,
                                           const std::string& imageName, tv::Size size);
+// makeImageButton at the position and size of `box`, added on top of `parent`.
+void addImageButton(tv::Container& parent, const tv::AssetLibrary& assets, const std::string& name,
+                    const std::string& imageName, tv::Rect box);
 // An underlined text link.
 std::shared_ptr<tv::Clip> makeLinkButton(const std::string& name, const std::string& caption, tv::Size size);
 // An editable box as the panels hold them: black border, white background.

@@ -82,14 +82,10 @@ tv::DisplayPtr makeSumGateScreen(const tv::AssetLibrary& assets) {
     answer->format.align = tv::TextAlign::Center;
     answer->maxChars = 9;
     screen->addChild(answer);
-    auto submit = makeImageButton(assets, "submitbtn1", "btn_ok", {170, 80});
-    submit->x = board.x + (board.w - 170) / 2;
-    submit->y = board.bottom() - 110;
-    screen->addChild(submit);
-    auto close = makeImageButton(assets, "parent_close_mc1", "btn_close", {72, 72});
-    close->x = board.right() - 84;
-    close->y = board.y + 12;
-    screen->addChild(close);
+    addImageButton(*screen, assets, "submitbtn1", "btn_ok",
+                   {board.x + (board.w - 170) / 2, board.bottom() - 110, 170, 80});
+    addImageButton(*screen, assets, "parent_close_mc1", "btn_close",
+                   {board.right() - 84, board.y + 12, 72, 72});
     return screen;
 }
 
