@@ -39,12 +39,7 @@ void CreateItems::CreateTextBox(const std::string& name, const std::string& text
 
 void CreateItems::loadLibraryClip(const std::string& className, const std::string& name, double x, double y,
                                   tv::Container& parent, double height, double width) {
-    auto& assets = root_.runtime.assets();
-    if (!assets.hasClass(className)) {
-        assets.make(className);  // reports the unknown name; nothing is added
-        return;
-    }
-    tv::DisplayPtr clip = assets.make(className);
+    tv::DisplayPtr clip = root_.runtime.assets().make(className);  // reports an unknown name
     if (!clip) return;
     clip->name = name;
     clip->x = x;
