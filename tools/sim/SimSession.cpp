@@ -40,10 +40,6 @@ std::optional<long long> integer(const std::string& s) {
     return v;
 }
 
-const char* const kUsage[] = {"set", "start", "advance", "tap", "drag", "press", "move", "release", "key",
-                              "focus", "type", "clear", "requests", "reply", "fail", "get", "store",
-                              "text", "visible", "frame", "tree", "shot", "quit"};
-
 }  // namespace
 
 std::string unescapeBody(const std::string& text) {
@@ -80,103 +76,140 @@ bool SimSession::handle(const std::string& rawLine) {
 
 SimSession::Answer SimSession::fromOutcome(const tv::Outcome& o) { return {o.ok, o.error, {}}; }
 
-SimSession::Answer SimSession::run(const std::string& command, const std::string& args) {
-    auto fail = [](std::string why) { return Answer{false, std::move(why), {}}; };
-    auto value = [](std::string json) { return Answer{true, {}, ",\"value\":" + json}; };
-    auto [first, rest] = firstWord(args);
+SimSession::Answer SimSession::failed(std::string why) { return {false, std::move(why), {}}; }
 
-    if (command == "set") return storeSet(args);
-    if (command == "start") return fromOutcome(harness_.start());
-    if (command == "advance") {
-        auto ms = integer(args);
-        if (!ms || *ms < 0) return fail("advance needs a number of milliseconds");
-        harness_.advance(*ms);
-        return {};
-    }
-    if (command == "tap") return fromOutcome(harness_.tap(args));
-    if (command == "drag") {
-        if (first.empty() || rest.empty()) return fail("drag needs an object and a target");
-        return fromOutcome(harness_.drag(first, rest));
-    }
-    if (command == "press" || command == "move" || command == "release") return pointer(command, args);
-    if (command == "key") {
-        auto key = tv::keyFromName(args);
-        if (!key) return fail("unknown key: " + args);
-        harness_.key(*key);
-        return {};
-    }
-    if (command == "focus") return fromOutcome(harness_.focus(args));
-    if (command == "type") return fromOutcome(harness_.type(args));
-    if (command == "clear") return fromOutcome(harness_.clear(args));
-    if (command == "requests") {
-        std::string list = "[";
-        for (auto& r : harness_.requests()) {
-            if (list.size() > 1) list += ",";
-            list += "{\"id\":" + std::to_string(r.id) + ",\"url\":" + tv::jsonString(tv::redactSecrets(r.url)) + ",\"t\":" + std::to_string(r.t) + "}";
-        }
-        return value(list + "]");
-    }
-    if (command == "reply") return answerRequest(args);
-    if (command == "fail") {
-        auto id = integer(args);
-        if (!id || *id <= 0) return fail("fail needs a request id");
-        return fromOutcome(harness_.fail(static_cast<tv::RequestId>(*id)));
-    }
-    if (command == "get") {
-        auto json = harness_.field(args);
-        if (!json) return fail("unknown field: " + args);
-        return value(*json);
-    }
-    if (command == "store") return value(tv::storeValueJson(harness_.stored(args)));
-    if (command == "text" || command == "visible" || command == "frame") {
-        std::string error, label;
-        if (command == "text") {
-            auto t = harness_.text(args, &error);
-            return t ? value(tv::jsonString(*t)) : fail(error);
-        }
-        if (command == "visible") {
-            auto v = harness_.visible(args, &error);
-            return v ? value(tv::jsonBool(*v)) : fail(error);
-        }
-        auto f = harness_.frame(args, &label, &error);
-        if (!f) return fail(error);
-        return {true, {}, ",\"value\":" + std::to_string(*f) + ",\"label\":" + tv::jsonString(label)};
-    }
-    if (command == "tree") return value(harness_.treeJson());
-    if (command == "shot") {
-        if (args.empty()) return fail("shot needs a file name");
-        return fromOutcome(harness_.screenshot(args));
-    }
-    if (command == "quit") {
-        quit_ = true;
-        return {};
-    }
+SimSession::Answer SimSession::value(const std::string& json) { return {true, {}, ",\"value\":" + json}; }
+
+SimSession::Answer SimSession::run(const std::string& command, const std::string& args) {
+    for (const auto& [name, action] : commands())
+        if (name == command) return action(*this, args);
     std::string known;
-    for (const char* c : kUsage) known += std::string(known.empty() ? "" : ", ") + c;
-    return fail("unknown command: " + command + " (commands: " + known + ")");
+    for (const auto& [name, action] : commands()) known += (known.empty() ? "" : ", ") + name;
+    return failed("unknown command: " + command + " (commands: " + known + ")");
+}
+
+// Every command, in the order the usage lists them.
+const std::vector<std::pair<std::string, SimSession::Command>>& SimSession::commands() {
+    static const std::vector<std::pair<std::string, Command>> table = {
+        {"set", [](SimSession& s, const std::string& args) { return s.storeSet(args); }},
+        {"start", [](SimSession& s, const std::string&) { return fromOutcome(s.harness_.start()); }},
+        {"advance", [](SimSession& s, const std::string& args) { return s.advance(args); }},
+        {"tap", [](SimSession& s, const std::string& args) { return fromOutcome(s.harness_.tap(args)); }},
+        {"drag", [](SimSession& s, const std::string& args) { return s.drag(args); }},
+        {"press", [](SimSession& s, const std::string& args) { return s.pointer("press", args); }},
+        {"move", [](SimSession& s, const std::string& args) { return s.pointer("move", args); }},
+        {"release", [](SimSession& s, const std::string& args) { return s.pointer("release", args); }},
+        {"key", [](SimSession& s, const std::string& args) { return s.key(args); }},
+        {"focus", [](SimSession& s, const std::string& args) { return fromOutcome(s.harness_.focus(args)); }},
+        {"type", [](SimSession& s, const std::string& args) { return fromOutcome(s.harness_.type(args)); }},
+        {"clear", [](SimSession& s, const std::string& args) { return fromOutcome(s.harness_.clear(args)); }},
+        {"requests", [](SimSession& s, const std::string&) { return s.requests(); }},
+        {"reply", [](SimSession& s, const std::string& args) { return s.answerRequest(args); }},
+        {"fail", [](SimSession& s, const std::string& args) { return s.failRequest(args); }},
+        {"get", [](SimSession& s, const std::string& args) { return s.field(args); }},
+        {"store", [](SimSession& s, const std::string& args) { return s.stored(args); }},
+        {"text", [](SimSession& s, const std::string& args) { return s.text(args); }},
+        {"visible", [](SimSession& s, const std::string& args) { return s.visible(args); }},
+        {"frame", [](SimSession& s, const std::string& args) { return s.frame(args); }},
+        {"tree", [](SimSession& s, const std::string&) { return value(s.harness_.treeJson()); }},
+        {"shot", [](SimSession& s, const std::string& args) { return s.shot(args); }},
+        {"quit", [](SimSession& s, const std::string&) { s.quit_ = true; return Answer{}; }},
+    };
+    return table;
+}
+
+SimSession::Answer SimSession::advance(const std::string& args) {
+    auto ms = integer(args);
+    if (!ms || *ms < 0) return failed("advance needs a number of milliseconds");
+    harness_.advance(*ms);
+    return {};
+}
+
+SimSession::Answer SimSession::drag(const std::string& args) {
+    auto [object, target] = firstWord(args);
+    if (object.empty() || target.empty()) return failed("drag needs an object and a target");
+    return fromOutcome(harness_.drag(object, target));
+}
+
+SimSession::Answer SimSession::key(const std::string& args) {
+    auto key = tv::keyFromName(args);
+    if (!key) return failed("unknown key: " + args);
+    harness_.key(*key);
+    return {};
+}
+
+SimSession::Answer SimSession::requests() {
+    std::string list = "[";
+    for (auto& r : harness_.requests()) {
+        if (list.size() > 1) list += ",";
+        // Addresses are shown without the passwords they may carry.
+        list += "{\"id\":" + std::to_string(r.id) + ",\"url\":" + tv::jsonString(tv::redactSecrets(r.url)) +
+                ",\"t\":" + std::to_string(r.t) + "}";
+    }
+    return value(list + "]");
+}
+
+SimSession::Answer SimSession::failRequest(const std::string& args) {
+    auto id = integer(args);
+    if (!id || *id <= 0) return failed("fail needs a request id");
+    return fromOutcome(harness_.fail(static_cast<tv::RequestId>(*id)));
+}
+
+SimSession::Answer SimSession::field(const std::string& args) {
+    auto json = harness_.field(args);
+    if (!json) return failed("unknown field: " + args);
+    return value(*json);
+}
+
+SimSession::Answer SimSession::stored(const std::string& args) {
+    return value(tv::storeValueJson(harness_.stored(args)));
+}
+
+SimSession::Answer SimSession::text(const std::string& args) {
+    std::string error;
+    auto t = harness_.text(args, &error);
+    return t ? value(tv::jsonString(*t)) : failed(error);
+}
+
+SimSession::Answer SimSession::visible(const std::string& args) {
+    std::string error;
+    auto v = harness_.visible(args, &error);
+    return v ? value(tv::jsonBool(*v)) : failed(error);
+}
+
+SimSession::Answer SimSession::frame(const std::string& args) {
+    std::string error, label;
+    auto f = harness_.frame(args, &label, &error);
+    if (!f) return failed(error);
+    return {true, {}, ",\"value\":" + std::to_string(*f) + ",\"label\":" + tv::jsonString(label)};
+}
+
+SimSession::Answer SimSession::shot(const std::string& args) {
+    if (args.empty()) return failed("shot needs a file name");
+    return fromOutcome(harness_.screenshot(args));
 }
 
 SimSession::Answer SimSession::storeSet(const std::string& args) {
     auto [key, rest] = firstWord(args);
     auto [kind, text] = firstWord(rest);
-    if (key.empty() || kind.empty()) return {false, "set needs KEY text|flag|number VALUE", {}};
+    if (key.empty() || kind.empty()) return failed("set needs KEY text|flag|number VALUE");
     if (kind == "text") return fromOutcome(harness_.preset(key, text));
     if (kind == "flag") {
-        if (text != "true" && text != "false") return {false, "a flag is true or false", {}};
+        if (text != "true" && text != "false") return failed("a flag is true or false");
         return fromOutcome(harness_.preset(key, text == "true"));
     }
     if (kind == "number") {
         auto v = number(text);
-        if (!v) return {false, "not a number: " + text, {}};
+        if (!v) return failed("not a number: " + text);
         return fromOutcome(harness_.preset(key, *v));
     }
-    return {false, "unknown kind of value: " + kind + " (text, flag or number)", {}};
+    return failed("unknown kind of value: " + kind + " (text, flag or number)");
 }
 
 SimSession::Answer SimSession::pointer(const std::string& command, const std::string& args) {
     auto [xs, ys] = firstWord(args);
     auto x = number(xs), y = number(ys);
-    if (!x || !y) return {false, command + " needs X Y in stage units", {}};
+    if (!x || !y) return failed(command + " needs X Y in stage units");
     tv::Point p{*x, *y};
     if (command == "press") harness_.press(p);
     else if (command == "move") harness_.move(p);
@@ -190,8 +223,9 @@ SimSession::Answer SimSession::answerRequest(const std::string& args) {
     auto id = integer(ids);
     auto status = integer(statuses);
     if (!id || *id <= 0 || !status || *status < 100 || *status > 999)
-        return {false, "reply needs ID STATUS BODY", {}};
-    return fromOutcome(harness_.reply(static_cast<tv::RequestId>(*id), static_cast<int>(*status), unescapeBody(body)));
+        return failed("reply needs ID STATUS BODY");
+    return fromOutcome(
+        harness_.reply(static_cast<tv::RequestId>(*id), static_cast<int>(*status), unescapeBody(body)));
 }
 
 }  // namespace tavora::sim

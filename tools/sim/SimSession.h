@@ -2,6 +2,8 @@
 // The automation driver's protocol: one command a line in, JSON lines out (docs/automation.md).
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/headless/Harness.h"
 
@@ -22,11 +24,27 @@ private:
         std::string error;
         std::string extra;  // more members, each starting with ','
     };
+    using Command = std::function<Answer(SimSession&, const std::string& args)>;
+    static const std::vector<std::pair<std::string, Command>>& commands();
+    static Answer fromOutcome(const tv::Outcome& o);
+    static Answer failed(std::string why);
+    static Answer value(const std::string& json);
+
     Answer run(const std::string& command, const std::string& args);
     Answer storeSet(const std::string& args);
+    Answer advance(const std::string& args);
+    Answer drag(const std::string& args);
     Answer pointer(const std::string& command, const std::string& args);
+    Answer key(const std::string& args);
+    Answer requests();
     Answer answerRequest(const std::string& args);
-    Answer fromOutcome(const tv::Outcome& o);
+    Answer failRequest(const std::string& args);
+    Answer field(const std::string& args);
+    Answer stored(const std::string& args);
+    Answer text(const std::string& args);
+    Answer visible(const std::string& args);
+    Answer frame(const std::string& args);
+    Answer shot(const std::string& args);
 
     tv::Harness harness_;
     Output out_;
