@@ -114,5 +114,7 @@ private:
 // One event as the automation driver prints it: {"ev":"sound","t":120,"name":"Velcro",...}.
 std::string eventJson(const Event& e);
 std::string storeValueJson(const std::optional<StoreValue>& value);
+// The display tree below `root`: name, kind, stage bounds, visibility, frames, texts.
+std::string displayTreeJson(const DisplayObject& root);
 
 }  // namespace tv
