@@ -80,7 +80,6 @@ tv::DisplayPtr makeSumGateScreen(const tv::AssetLibrary& assets) {
     screen->addChild(boardText("equals", "=", {board.x + 310, y, 50, 70}, 54));
     auto answer = makeInputBox("password_txt", {board.x + 370, y + 2, 160, 66}, 44);
     answer->format.align = tv::TextAlign::Center;
-    answer->maxChars = 9;
     screen->addChild(answer);
     addImageButton(*screen, assets, "submitbtn1", "btn_ok",
                    {board.x + (board.w - 170) / 2, board.bottom() - 110, 170, 80});

@@ -102,7 +102,8 @@ TEST_F(SumGateTest, EveryAnswerLeadsHomeButOnlyTheRightSumOpensTheAnnouncement) 
         const char* typed;
         bool right;
     };
-    for (const Case& c : {Case{"95", true}, Case{"095", true}, Case{"3758", false}, Case{"96", false}, Case{"", false}}) {
+    for (const Case& c : {Case{"95", true}, Case{"095", true}, Case{"0000000000000095", true}, Case{"3758", false},
+                          Case{"96", false}, Case{"", false}}) {
         SCOPED_TRACE(c.typed);
         Session s;
         s.startToLogin();
