@@ -85,7 +85,8 @@ std::shared_ptr<tv::Clip> makePopup(const tv::AssetLibrary& assets) {
     popup->addChild(image(assets, "panel_popup", panel));
     popup->addChild(text("title", "Tavora", {panel.x + 90, panel.y + 20, panel.w - 180, 36}, 26, palette::kWhite, true,
                          tv::TextAlign::Left));
-    popup->addChild(text("lblMsg", "", {panel.x + 40, panel.y + 104, panel.w - 80, 110}, 24));
+    // Three wrapped lines fit between the header and the button.
+    popup->addChild(text("lblMsg", "", {panel.x + 40, panel.y + 92, panel.w - 80, 124}, 22));
     addImageButton(*popup, assets, "popup_close", "btn_ok",
                    {panel.x + (panel.w - 170) / 2, panel.bottom() - 100, 170, 80});
     return popup;
@@ -145,7 +146,8 @@ std::shared_ptr<tv::Clip> makeSignOutDialog(const tv::AssetLibrary& assets) {
     dialog->addChild(image(assets, "panel_signout", panel));
     dialog->addChild(text("title", "Sign out", {panel.x + 90, panel.y + 20, panel.w - 180, 36}, 26, palette::kWhite,
                           true, tv::TextAlign::Left));
-    dialog->addChild(text("signout_txt", "", {panel.x + 40, panel.y + 104, panel.w - 80, 80}, 26));
+    // A long user name wraps to a third line above the buttons.
+    dialog->addChild(text("signout_txt", "", {panel.x + 30, panel.y + 94, panel.w - 60, 112}, 22));
     addImageButton(*dialog, assets, "btnYes", "btn_yes",
                    {panel.x + 50, panel.bottom() - 110, 190, 84});
     addImageButton(*dialog, assets, "btnNo", "btn_no",
@@ -208,7 +210,7 @@ void registerAccountClips(tv::AssetLibrary& assets) {
     assets.registerClass("title_mc", [a] { return makeTitle(*a); });
     assets.registerClass("forgotpass_mc", button("forgotpass_mc", "btn_forgot", {280, 56}));
     assets.registerClass("support_mc", [] { return makeLinkButton("support_mc", "Write to support", {280, 56}); });
-    assets.registerClass("whysignup_mc", [] { return makeLinkButton("whysignup_mc", "Why sign up?", {240, 40}); });
+    assets.registerClass("whysignup_mc", [] { return makeLinkButton("whysignup_mc", "Why sign up?", {240, 56}); });
     assets.registerClass("keepme_tick_mc", [a] { return makeTickBox(*a); });
     assets.registerClass("mc_Submit", button("mc_Submit", "btn_login", {240, 84}));
     assets.registerClass("mc_Register", button("mc_Register", "btn_register", {240, 84}));

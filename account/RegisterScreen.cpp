@@ -50,7 +50,7 @@ void RegisterScreen::build() {
 
     items.loadLibraryClip("mc_Close", "mc_Close", kFormCard.right() - 84, kFormCard.y + 10, *this, 72, 72);
     if (auto* close = getChildByName("mc_Close")) setClick(*close, [this] { informationClose1(); });
-    items.loadLibraryClip("whysignup_mc", "whysignup", kLeft + (kWidth - 240) / 2, 590, *this, 40, 240);
+    items.loadLibraryClip("whysignup_mc", "whysignup", kLeft + (kWidth - 240) / 2, 582, *this, 56, 240);
     if (auto* why = getChildByName("whysignup")) setClick(*why, [this] { whysignupclick(); });
 
     items.CreateTextBox("lblFirstName", "Username*", "", kLeft, 218, kWidth, 26, true, kInk, 0, *this, registerFormat());
