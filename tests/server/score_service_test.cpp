@@ -15,6 +15,13 @@ namespace {
 
 using tavora::server::testing::TempDirectory;
 
+// The variables with one of them given another value.
+Params with(Params params, const std::string& name, std::string value) {
+  params.erase(name);
+  params.emplace(name, std::move(value));
+  return params;
+}
+
 class ScoreServiceTest : public ::testing::Test {
  protected:
   ScoreServiceTest() : db_(dir_.file("scores.db")) { prepare_schema(db_); }
@@ -79,15 +86,9 @@ TEST_F(ScoreServiceTest, DevicesWithoutAnAddressAreNeverTakenForDuplicates) {
 TEST_F(ScoreServiceTest, MalformedReportsAreRefusedWithMinusOne) {
   std::vector<Params> bad;
   for (const char* name : {"levelsequence", "difficulty", "score", "totalscore", "timetaken", "livesused"}) {
-    for (const char* value : {"", "x", "-1", "1.5"}) {
-      Params p = round();
-      p.erase(name);
-      p.emplace(name, value);
-      bad.push_back(p);
-    }
+    for (const char* value : {"", "x", "-1", "1.5"}) bad.push_back(with(round(), name, value));
   }
-  Params too_high = round("31");
-  bad.push_back(too_high);
+  bad.push_back(round("31"));
   Params no_game = round();
   no_game.erase("gamename");
   bad.push_back(no_game);
@@ -103,10 +104,8 @@ TEST_F(ScoreServiceTest, TickerGivesTheTextOrZero) {
   EXPECT_NE(text, "0");
   run_sql("INSERT INTO ticker_announcements (game_name, app_os, text) VALUES ('Tavora', 'iphone', 'Only & for = iPhone')");
   EXPECT_EQ(call("GetCurrentAnnouncement.aspx", ask).at("announcement"), text);
-  Params iphone = ask;
-  iphone.erase("AppOS");
-  iphone.emplace("AppOS", "iphone");
-  EXPECT_EQ(call("GetCurrentAnnouncement.aspx", iphone).at("announcement"), "Only & for = iPhone");
+  EXPECT_EQ(call("GetCurrentAnnouncement.aspx", with(ask, "AppOS", "iphone")).at("announcement"),
+            "Only & for = iPhone");
   run_sql("UPDATE ticker_announcements SET active = 0");
   EXPECT_EQ(call("GetCurrentAnnouncement.aspx", ask).at("announcement"), "0");
 }
@@ -114,10 +113,7 @@ TEST_F(ScoreServiceTest, TickerGivesTheTextOrZero) {
 TEST_F(ScoreServiceTest, PopupGivesAnAbsoluteAddressOrZero) {
   const Params ask{{"gamename", "Tavora"}, {"type", "popupurl"}, {"hardwareaddress", "null"}, {"userid", "0"}};
   EXPECT_EQ(call("app_PopupAnnouncement.aspx", ask).at("aurl"), "http://scores.test/well-done.html");
-  Params other_type = ask;
-  other_type.erase("type");
-  other_type.emplace("type", "banner");
-  EXPECT_EQ(call("app_PopupAnnouncement.aspx", other_type).at("aurl"), "0");
+  EXPECT_EQ(call("app_PopupAnnouncement.aspx", with(ask, "type", "banner")).at("aurl"), "0");
   run_sql("UPDATE popup_announcements SET url = 'https://example.org/news?a=1&b=2'");
   EXPECT_EQ(call("app_PopupAnnouncement.aspx", ask).at("aurl"), "https://example.org/news?a=1&b=2");
   run_sql("UPDATE popup_announcements SET active = 0");
@@ -127,10 +123,7 @@ TEST_F(ScoreServiceTest, PopupGivesAnAbsoluteAddressOrZero) {
 TEST_F(ScoreServiceTest, UnknownPagesAndOverlongValuesAreRefused) {
   call("Delete_Scores.aspx", {});
   EXPECT_EQ(last_.status, 404);
-  Params huge = round();
-  huge.erase("os");
-  huge.emplace("os", std::string(kMaxVariableBytes + 1, 'a'));
-  call("Save_Game_Score.aspx", huge);
+  call("Save_Game_Score.aspx", with(round(), "os", std::string(kMaxVariableBytes + 1, 'a')));
   EXPECT_EQ(last_.status, 400);
   EXPECT_EQ(stored_scores(), 0);
 }
