@@ -28,6 +28,8 @@ std::optional<std::int64_t> count_param(const Params& params, const char* name, 
   return value;
 }
 
+constexpr std::size_t kMaxGameNameBytes = 64;
+
 Reply refused_score(const std::string& why) {
   return form_reply({{"score", "-1"}, {"status", "invalid"}, {"error", why}});
 }
@@ -64,7 +66,8 @@ Reply ScoreService::save_game_score(const Params& params) {
   const auto total = count_param(params, "totalscore");
   const auto time_taken = count_param(params, "timetaken");
   const auto lives = count_param(params, "livesused");
-  if (report.game_name.empty() || report.game_name.size() > 64) return refused_score("gamename is missing");
+  if (report.game_name.empty()) return refused_score("gamename is missing");
+  if (report.game_name.size() > kMaxGameNameBytes) return refused_score("gamename is longer than 64 bytes");
   if (!level || !difficulty || !score || !total || !time_taken || !lives)
     return refused_score("levelsequence, difficulty, score, totalscore, timetaken and livesused "
                          "must be whole numbers of 0 or more");

@@ -96,6 +96,13 @@ TEST_F(ScoreServiceTest, MalformedReportsAreRefusedWithMinusOne) {
   EXPECT_EQ(stored_scores(), 0);
 }
 
+TEST_F(ScoreServiceTest, TheRefusalNamesWhatIsWrongWithTheGameName) {
+  EXPECT_EQ(call("Save_Game_Score.aspx", with(round(), "gamename", "")).at("error"), "gamename is missing");
+  const auto reply = call("Save_Game_Score.aspx", with(round(), "gamename", std::string(65, 'g')));
+  EXPECT_EQ(reply.at("score"), "-1");
+  EXPECT_EQ(reply.at("error"), "gamename is longer than 64 bytes");
+}
+
 TEST_F(ScoreServiceTest, TickerGivesTheTextOrZero) {
   const Params ask{{"hardwareaddress", "null"}, {"game_name", "Tavora"}, {"version", "1.1.1"},
                    {"apptype", "free"}, {"AppOS", "android"}};
