@@ -15,7 +15,13 @@ namespace tavora {
 
 namespace {
 
-constexpr const char* kButtons[] = {"mc_Submit", "mc_Register", "forgot", "support"};
+// The screen's buttons and what each does.
+constexpr std::pair<const char*, void (LoginScreen::*)()> kButtons[] = {
+    {"mc_Submit", &LoginScreen::CheckAuthenticity},
+    {"mc_Register", &LoginScreen::DoRegister},
+    {"forgot", &LoginScreen::forget_normal_user},
+    {"support", &LoginScreen::supportlink},
+};
 constexpr double kLeft = 312, kWidth = 400;
 
 tv::TextFormat loginFormat() { return textFormat("Arial", 22); }
@@ -69,18 +75,12 @@ void LoginScreen::prefill() {
 }
 
 void LoginScreen::assignListener() {
-    std::pair<const char*, void (LoginScreen::*)()> handlers[] = {
-        {"mc_Submit", &LoginScreen::CheckAuthenticity},
-        {"mc_Register", &LoginScreen::DoRegister},
-        {"forgot", &LoginScreen::forget_normal_user},
-        {"support", &LoginScreen::supportlink},
-    };
-    for (auto [name, handler] : handlers)
+    for (auto [name, handler] : kButtons)
         if (auto* button = getChildByName(name)) setClick(*button, [this, handler] { (this->*handler)(); });
 }
 
 void LoginScreen::removeListeners_login() {
-    for (const char* name : kButtons)
+    for (auto [name, handler] : kButtons)
         if (auto* button = getChildByName(name)) clearClick(*button);
 }
 
