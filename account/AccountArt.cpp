@@ -55,9 +55,7 @@ void addDrawnPanel(tv::Container& overlay, tv::Rect panel, const std::string& ti
 
 std::shared_ptr<tv::Clip> makeTitle(const tv::AssetLibrary& assets) {
     auto title = std::make_shared<tv::Clip>("title_mc", 1);
-    title->addChild(rect("sky", {0, 0, kStageW, kStageH}, 0xCDEBFF));  // under the art, and the clip's extent
-    title->addChild(image(assets, "bg_login", {0, 0, kStageW, kStageH}));
-    title->addChild(image(assets, "logo", {382, 22, 260, 90}));
+    addFormBackdrop(*title, assets);
     title->addChild(text("heading", "Sign in to play", {kFormCard.x, kFormCard.y + 18, kFormCard.w, 40}, 30,
                          palette::kInk, true));
     return title;
@@ -164,6 +162,12 @@ std::shared_ptr<tv::Bitmap> image(const tv::AssetLibrary& assets, const std::str
     if (bitmap->size.w > 0) bitmap->scaleX = box.w / bitmap->size.w;
     if (bitmap->size.h > 0) bitmap->scaleY = box.h / bitmap->size.h;
     return bitmap;
+}
+
+void addFormBackdrop(tv::Container& parent, const tv::AssetLibrary& assets) {
+    parent.addChild(rect("sky", {0, 0, kStageW, kStageH}, 0xCDEBFF));  // under the art, and the extent
+    parent.addChild(image(assets, "bg_login", {0, 0, kStageW, kStageH}));
+    parent.addChild(image(assets, "logo", {382, 22, 260, 90}));
 }
 
 std::shared_ptr<tv::Clip> makeImageButton(const tv::AssetLibrary& assets, const std::string& name,

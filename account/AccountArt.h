@@ -26,6 +26,8 @@ inline constexpr std::uint32_t kBlack = 0x000000;
 // The card of the login and registration backdrop `bg_login`, in stage units.
 inline constexpr tv::Rect kFormCard{212, 150, 600, 520};
 
+// The login and registration backdrop over the whole stage: sky, `bg_login` and the logo.
+void addFormBackdrop(tv::Container& parent, const tv::AssetLibrary& assets);
 // An image scaled to `size` at (x, y).
 std::shared_ptr<tv::Bitmap> image(const tv::AssetLibrary& assets, const std::string& name, tv::Rect box);
 // A button of one image at its design size. It takes taps over the whole of that size, even

@@ -29,11 +29,7 @@ RegisterScreen::RegisterScreen(AppRoot& root) : tv::Container("mcRegister"), roo
 std::shared_ptr<RegisterScreen> RegisterScreen::enter(AppRoot& root) {
     if (auto* stale = root.getChildByName("mcParent")) root.removeChild(stale);
     auto outer = std::make_shared<tv::Container>("mcParent");
-    auto& assets = root.runtime.assets();
-    auto sky = std::make_shared<tv::RectShape>("sky", tv::Size{1024, 768}, tv::Color::rgb(0xCDEBFF));
-    outer->addChild(sky);
-    outer->addChild(image(assets, "bg_login", {0, 0, 1024, 768}));
-    outer->addChild(image(assets, "logo", {382, 22, 260, 90}));
+    addFormBackdrop(*outer, root.runtime.assets());
     outer->addChild(makeLabel("heading", "Create an account", {kFormCard.x, kFormCard.y + 18, kFormCard.w, 46}, 30,
                               tv::Color::rgb(palette::kInk), tv::TextAlign::Center, true));
     auto screen = std::make_shared<RegisterScreen>(root);
@@ -49,9 +45,7 @@ void RegisterScreen::build() {
     using namespace palette;
 
     items.loadLibraryClip("mc_Close", "mc_Close", kFormCard.right() - 84, kFormCard.y + 10, *this, 72, 72);
-    if (auto* close = getChildByName("mc_Close")) setClick(*close, [this] { informationClose1(); });
     items.loadLibraryClip("whysignup_mc", "whysignup", kLeft + (kWidth - 240) / 2, 582, *this, 56, 240);
-    if (auto* why = getChildByName("whysignup")) setClick(*why, [this] { whysignupclick(); });
 
     items.CreateTextBox("lblFirstName", "Username*", "", kLeft, 218, kWidth, 26, true, kInk, 0, *this, registerFormat());
     items.CreateTextBox("lblPassword", "Password*", "", kLeft, 300, kWidth, 26, true, kInk, 0, *this, registerFormat());
@@ -62,7 +56,7 @@ void RegisterScreen::build() {
     if (auto* password = box("Password")) password->masked = true;
 
     items.loadLibraryClip("mc_Submit_new", "mc_Submit", kLeft + (kWidth - 240) / 2, 480, *this, 84, 240);
-    armSubmit();
+    assignListener_registration();
 }
 
 void RegisterScreen::armSubmit() {
