@@ -192,6 +192,20 @@ TEST_F(SettingsPanelTest, NextHomeEntryTicksTheSettingsInForce) {
     EXPECT_TRUE(ticked(g, "rendomRadioBtn1"));
 }
 
+// What was saved is what the next round plays: no tutorial, its own order, its seconds.
+TEST_F(SettingsPanelTest, SavedSettingsTakeEffectAtTheNextPlay) {
+    openPanel();
+    ASSERT_TRUE(ok(g.h.tap("trainingRadioBtn2")));
+    ASSERT_TRUE(ok(g.h.tap("rendomRadioBtn1")));
+    typeMinutes("3", true);
+    save();
+    ASSERT_TRUE(ok(g.h.tap("playBtn")));
+    EXPECT_FALSE(g.shown("mainTrainingMc"));
+    ASSERT_EQ(g.root().shuffledLetters.size(), 30u);
+    EXPECT_EQ(g.enteredLabels(), std::vector<std::string>{"qus" + g.root().shuffledLetters[0]});
+    EXPECT_EQ(g.root().inTimeset, 180);
+}
+
 TEST_F(SettingsPanelTest, ControlsAreBigEnoughForAFinger) {
     openPanel();
     for (const char* name : {"trainingRadioBtn1", "trainingRadioBtn2", "rendomRadioBtn1", "rendomRadioBtn2",
