@@ -28,7 +28,7 @@ void LoginScreen::forgotsubmitclick() {
         showMessagePopup(root_, *this, screenMessage(root_, message::kForgotNameEmpty), [this] { onClosepopup(); });
         return;
     }
-    showBusyIndicator(root_, *this);
+    ShowLoginPreloader();
     auto* screen = this;
     callService(
         root_, "ForgotPassword", {{"UserName", userName}}, weak_from_this(),

@@ -98,7 +98,7 @@ void LoginScreen::CheckAuthenticity() {
     std::string userName = userNameBox() ? userNameBox()->text() : "";
     std::string password = passwordBox() ? passwordBox()->text() : "";
     if (!userName.empty() && !password.empty()) {
-        showBusyIndicator(root_, *this);
+        ShowLoginPreloader();
         auto* screen = this;
         callService(
             root_, "LoginUser", {{"UserName", userName}, {"Password", password}}, weak_from_this(),
@@ -132,6 +132,8 @@ void LoginScreen::LoginSuccessONNewDB(const std::string& body) {
         removeListeners_login();
     }
 }
+
+void LoginScreen::ShowLoginPreloader() { showBusyIndicator(root_, *this); }
 
 void LoginScreen::CheckConnectivity() {
     hideBusyIndicator(*this);

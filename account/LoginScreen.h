@@ -32,6 +32,8 @@ public:
     void DoRegister();
     void onClosepopup();
     void removeListeners_login();
+    // The busy indicator in this container while a request is out.
+    void ShowLoginPreloader();
     void assignListener();
 
     // Forgot password and support mail.

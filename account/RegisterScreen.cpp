@@ -92,7 +92,7 @@ void RegisterScreen::checkData() {
     if (strFirstName.empty()) return showErrorMessage1(screenMessage(root_, message::kNameEmpty));
     if (strPassword.empty()) return showErrorMessage1(screenMessage(root_, message::kPasswordEmpty));
 
-    showBusyIndicator(root_, *this);
+    ShowPreloader();
     // With an address given only the address rule applies; without one, the password rule.
     bool valid = strEmailId.empty() ? validPass() : validateEmail1();
     if (!valid) return;
@@ -140,6 +140,8 @@ void RegisterScreen::accept() {
     removeListeners_registration();
     showMessagePopup(root_, *this, screenMessage(root_, message::kRegistered), [this] { onClosepopuponSIgnUP(); });
 }
+
+void RegisterScreen::ShowPreloader() { showBusyIndicator(root_, *this); }
 
 void RegisterScreen::checkConnectivity1() { showErrorMessage1(kFallbackText); }
 

@@ -35,6 +35,8 @@ public:
     void whysignupclose_click();
     void informationClose1();
     void removeListeners_registration();
+    // The busy indicator in this container while a request is out.
+    void ShowPreloader();
     void assignListener_registration();
 
     tv::TextBox* box(const std::string& name) const { return child<tv::TextBox>(name); }
