@@ -12,6 +12,10 @@
 
 namespace tavora::server {
 
+namespace {
+constexpr std::size_t kMaxRequestBodyBytes = 64 * 1024;
+}
+
 int run_server_program(const ServerProgram& program, int argc, char** argv) {
   const std::string& name = program.command_line.program;
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -40,6 +44,9 @@ int run_server_program(const ServerProgram& program, int argc, char** argv) {
   block_stop_signals();
   std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up must not end the server
   httplib::Server http;
+  // Every route is a GET that reads only its query; the library would otherwise buffer a
+  // request body of any size before routing.
+  http.set_payload_max_length(kMaxRequestBodyBytes);
   AccessLog log(std::cerr);
   install_access_log(http, log);
   const int port = bind_or_explain(http, options.listen, name, std::cerr);

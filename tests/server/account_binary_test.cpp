@@ -154,6 +154,18 @@ TEST_F(AccountBinaryTest, ABadCommandLineIsExplainedAndHelpIsOffered) {
   EXPECT_EQ(help->wait_for_exit(), 0);
 }
 
+// No route reads a request body, so none may make the server hold a large one.
+TEST_F(AccountBinaryTest, ALargeRequestBodyIsRefusedNotHeld) {
+  auto server = start_ready();
+  httplib::Client client("127.0.0.1", server->port());
+  const auto posted = client.Post("/health", std::string(2 * 1024 * 1024, 'x'), "text/plain");
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->status, 413);
+  const auto health = get(*server, "/health");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
+}
+
 TEST_F(AccountBinaryTest, TheDefaultDatabaseLivesInTheUsersDataFolder) {
   const std::string data_home = dir_.file("data");
   setenv("XDG_DATA_HOME", data_home.c_str(), 1);
