@@ -1,10 +1,13 @@
 // A new user's first visit against the real account server: register, sign in, answer the sum
 // gate and reach the home screen.
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "AccountFixture.h"
 #include "account/MessageCatalogue.h"
+#include "platform/core/UrlCoding.h"
 #include "support/server_process.h"
 #include "support/temp_directory.h"
 
@@ -99,6 +102,19 @@ TEST_F(AccountJourneyTest, RegisterSignInPassTheSumGateAndReachHome) {
     ASSERT_TRUE(runUntil([&] { return s.currentLabel() == "playfrm"; }));
     EXPECT_TRUE(root.popupcheck);
     EXPECT_TRUE(s.h.find("signout"));
+
+    // The password went to the server twice, yet neither its log nor the plain store holds it.
+    const std::string log = server_->stderr_text();
+    EXPECT_NE(log.find("Password=***"), std::string::npos) << "the sign-ins are in the log";
+    ASSERT_TRUE(std::ifstream(dir_.file("ScoreDetails.db")).good()) << "the store is on disk";
+    for (const std::string& form : {password, tv::percentEncode(password)}) {
+        EXPECT_EQ(log.find(form), std::string::npos) << form;
+        for (const char* file : {"ScoreDetails.db", "ScoreDetails.db-wal"}) {
+            std::ifstream in(dir_.file(file), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(bytes.find(form), std::string::npos) << file;
+        }
+    }
 
     // The next launch on this device remembers the login: loading, intro, straight to the gate.
     launch();
