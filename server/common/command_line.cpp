@@ -48,6 +48,24 @@ bool is_flag(const CommandLineSpec& spec, const std::string& name) {
   return std::any_of(spec.flags.begin(), spec.flags.end(), [&](const auto& f) { return f.first == name; });
 }
 
+// Puts the value of --listen, --db or --public-url into the options; the error text, or "".
+std::string apply_option(const std::string& name, std::string value, ServerOptions& options) {
+  if (name == "--listen") {
+    const auto address = parse_listen_address(value);
+    if (!address) return "--listen expects HOST:PORT (port 0 picks a free one), not '" + value + "'";
+    options.listen = *address;
+  } else if (name == "--db") {
+    if (value.empty()) return "--db needs a file path";
+    options.db_path = value;
+  } else {
+    if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+      return "--public-url expects an http:// or https:// address";
+    while (!value.empty() && value.back() == '/') value.pop_back();
+    options.public_url = value;
+  }
+  return {};
+}
+
 }  // namespace
 
 ParsedCommandLine parse_command_line(const CommandLineSpec& spec, const std::vector<std::string>& args) {
@@ -78,19 +96,8 @@ ParsedCommandLine parse_command_line(const CommandLineSpec& spec, const std::vec
     } else {
       return {std::nullopt, "option " + name + " needs a value"};
     }
-    if (name == "--listen") {
-      const auto address = parse_listen_address(value);
-      if (!address) return {std::nullopt, "--listen expects HOST:PORT (port 0 picks a free one), not '" + value + "'"};
-      options.listen = *address;
-    } else if (name == "--db") {
-      if (value.empty()) return {std::nullopt, "--db needs a file path"};
-      options.db_path = value;
-    } else {
-      if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
-        return {std::nullopt, "--public-url expects an http:// or https:// address"};
-      while (!value.empty() && value.back() == '/') value.pop_back();
-      options.public_url = value;
-    }
+    if (std::string error = apply_option(name, std::move(value), options); !error.empty())
+      return {std::nullopt, error};
   }
   return {options, {}};
 }
