@@ -60,14 +60,8 @@ bool FileCredentials::save() {
     return ok;
 }
 
-std::optional<std::string> FileCredentials::get(const std::string& key) {
-    auto it = secrets_.find(key);
-    if (it == secrets_.end()) return std::nullopt;
-    return it->second;
-}
-
 bool FileCredentials::set(const std::string& key, const std::string& secret) {
-    secrets_[key] = secret;
+    MemoryCredentials::set(key, secret);
     return save();
 }
 

@@ -8,12 +8,23 @@
 
 namespace tv {
 
-// A file readable by its owner only (mode 0600), replaced atomically on every change.
-class FileCredentials : public Credentials {
+// Secrets for as long as the process lives (the headless backend).
+class MemoryCredentials : public Credentials {
+public:
+    std::optional<std::string> get(const std::string& key) override;
+    bool set(const std::string& key, const std::string& secret) override;
+    void remove(const std::string& key) override { secrets_.erase(key); }
+
+protected:
+    std::map<std::string, std::string> secrets_;
+};
+
+// The same secrets kept in a file readable by its owner only (mode 0600), replaced atomically
+// on every change.
+class FileCredentials : public MemoryCredentials {
 public:
     explicit FileCredentials(std::string path);
 
-    std::optional<std::string> get(const std::string& key) override;
     bool set(const std::string& key, const std::string& secret) override;
     void remove(const std::string& key) override;
 
@@ -24,18 +35,6 @@ private:
     bool save();
 
     std::string path_;
-    std::map<std::string, std::string> secrets_;
-};
-
-// Secrets for as long as the process lives (the headless backend).
-class MemoryCredentials : public Credentials {
-public:
-    std::optional<std::string> get(const std::string& key) override;
-    bool set(const std::string& key, const std::string& secret) override;
-    void remove(const std::string& key) override { secrets_.erase(key); }
-
-private:
-    std::map<std::string, std::string> secrets_;
 };
 
 }  // namespace tv
