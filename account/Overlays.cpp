@@ -35,18 +35,29 @@ void showMessagePopup(AppRoot& root, tv::Container& container, const std::string
     });
 }
 
+namespace {
+tv::DisplayObject* newestBusyIndicator(tv::Container& container) {
+    auto& children = container.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->name == kBusyName) return it->get();
+    return nullptr;
+}
+}  // namespace
+
+// One indicator a request, so each lasts until its own reply. Only the oldest is drawn: two
+// spinners turning out of step would look broken, and it is the last to go.
 void showBusyIndicator(AppRoot& root, tv::Container& container) {
-    if (container.getChildByName(kBusyName)) return;
     if (auto busy = root.runtime.assets().make("Preloader")) {
         busy->name = kBusyName;
         busy->x = 0;
         busy->y = 0;
+        busy->visible = container.getChildByName(kBusyName) == nullptr;
         container.addChild(busy);
     }
 }
 
 void hideBusyIndicator(tv::Container& container) {
-    if (auto* busy = container.getChildByName(kBusyName)) container.removeChild(busy);
+    if (auto* busy = newestBusyIndicator(container)) container.removeChild(busy);
 }
 
 }  // namespace tavora

@@ -19,9 +19,10 @@ class AppRoot;
 void showMessagePopup(AppRoot& root, tv::Container& container, const std::string& text,
                       std::function<void()> onClose);
 
-// ShowLoginPreloader / ShowPreloader: adds the busy indicator to the screen's container, once.
+// ShowLoginPreloader / ShowPreloader: adds a busy indicator to the screen's container, one for
+// each request that is out.
 void showBusyIndicator(AppRoot& root, tv::Container& container);
-// Removes the child "Preloader" from the container if there is one.
+// Removes a child "Preloader" from the container if there is one; the one drawn goes last.
 void hideBusyIndicator(tv::Container& container);
 
 }  // namespace tavora

@@ -118,6 +118,17 @@ TEST_F(LoginScreenTest, RepliesWithoutAPositiveIdOrAnErrorChangeNothing) {
     EXPECT_FALSE(h.stored("zandriluserid"));
 }
 
+TEST_F(LoginScreenTest, EachRequestKeepsTheBusyIndicatorUntilItsOwnReply) {
+    startToLogin();
+    submitLogin("mia", "pw");
+    ASSERT_TRUE(h.tap("mcLogin/mc_Submit")) << "the buttons stay armed while waiting";
+    ASSERT_EQ(pendingCount("LoginUser"), 2);
+    answer("LoginUser", "<r/>");
+    EXPECT_EQ(h.visible("mcLogin/Preloader"), true) << "the second request is still out";
+    answer("LoginUser", "<r/>");
+    EXPECT_FALSE(h.find("mcLogin/Preloader"));
+}
+
 TEST_F(LoginScreenTest, ASuccessStoresTheIdAndTheUntickedChoiceAndLeaves) {
     startToLogin();
     signIn("mia", "pw");
