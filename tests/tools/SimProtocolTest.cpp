@@ -18,11 +18,11 @@ public:
         setScript(2, [this] { report(2); });
     }
     void build() {
-        auto self = std::static_pointer_cast<SceneRoot>(shared_from_this());
         auto button = std::make_shared<RectShape>("playBtn", Size{100, 50}, Color::rgb(0x00AA00));
         button->x = 50, button->y = 50;
-        button->on(PointerEventType::Click, [this, self](const PointerEvent&) {
-            rt_.services().http->get("http://server/ann?u=" + std::string("a b"), self,
+        // The button is the root's child: it must not own the root, or neither is ever freed.
+        button->on(PointerEventType::Click, [this](const PointerEvent&) {
+            rt_.services().http->get("http://server/ann?u=" + std::string("a b"), weak_from_this(),
                                      [this](const std::string& body) { lastReply = body; },
                                      [this](const std::string&) { lastReply = "failed"; });
             Snd = rt_.services().audio->play("SntS1");
@@ -49,7 +49,8 @@ public:
         password->masked = true;
         login->addChild(password);
         addChild(login);
-        rt_.services().http->get("http://server/start", self, [](const std::string&) {}, [](const std::string&) {});
+        rt_.services().http->get("http://server/start", weak_from_this(), [](const std::string&) {},
+                                 [](const std::string&) {});
     }
     std::optional<std::string> fieldJson(const std::string& name) const override {
         if (name == "lastReply") return jsonString(lastReply);
