@@ -8,6 +8,11 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
+// U+FFFE and U+FFFF are valid UTF-8 but no XML 1.0 character.
+bool is_xml_non_character(std::string_view character) {
+  return character == "\xEF\xBF\xBE" || character == "\xEF\xBF\xBF";
+}
+
 void append_escaped_char(std::string& out, char c) {
   switch (c) {
     case '&': out += "&amp;"; break;
@@ -64,7 +69,8 @@ std::string xml_text(std::string_view text) {
     // Copy one multi-byte character if it is well formed.
     std::size_t length = (u & 0xE0) == 0xC0 ? 2 : (u & 0xF0) == 0xE0 ? 3 : (u & 0xF8) == 0xF0 ? 4 : 1;
     if (i + length <= text.size() && is_valid_utf8(text.substr(i, length))) {
-      out.append(text.substr(i, length));
+      const auto character = text.substr(i, length);
+      out.append(is_xml_non_character(character) ? kReplacement : character);
       i += length;
     } else {
       out += kReplacement;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "server/account/xml_reply.h"
 #include "server/common/command_line.h"
 #include "server/common/text.h"
 #include "server/common/url_codec.h"
@@ -48,6 +49,22 @@ TEST(Utf8, AcceptsWellFormedAndRejectsBrokenText) {
   EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));      // surrogate
   EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80"));  // beyond U+10FFFF
   EXPECT_EQ(utf8_length("Zoë🦊"), 4u);
+}
+
+// Client values are echoed in replies; what XML 1.0 cannot carry becomes U+FFFD.
+TEST(XmlText, EscapesMarkupAndReplacesWhatXmlCannotCarry) {
+  const std::string kReplacement = "\xEF\xBF\xBD";
+  const std::pair<std::string, std::string> cases[] = {
+      {"a<b>&\"c'", "a&lt;b&gt;&amp;&quot;c&apos;"},
+      {"tab\tline\n", "tab\tline\n"},
+      {"Zo\xC3\xAB \xF0\x9F\xA6\x8A", "Zo\xC3\xAB \xF0\x9F\xA6\x8A"},
+      {"\x01\x7F", kReplacement + kReplacement},
+      {"\xC3", kReplacement},
+      {"\xED\xA0\x80", kReplacement + kReplacement + kReplacement},  // a surrogate: three stray bytes
+      {"\xEF\xBF\xBE", kReplacement},                                // U+FFFE is no XML character
+      {"\xEF\xBF\xBF", kReplacement},                                // nor is U+FFFF
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(account::xml_text(text), escaped) << text;
 }
 
 TEST(ParseInteger, AcceptsWholeNumbersOnly) {
