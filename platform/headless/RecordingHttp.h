@@ -38,7 +38,6 @@ public:
 
     void setLive(bool live);
     bool live() const { return live_; }
-    bool liveInFlight() const { return inFlight_ > 0; }
     // Live mode: lets real time pass (at most `ms`) until a transfer makes progress.
     void waitLive(int ms);
 

@@ -37,8 +37,6 @@ inline constexpr std::string_view kNameTaken = "That user name is already taken.
 inline constexpr std::string_view kNameNotAllowed =
     "Please choose a user name of up to 64 letters, digits, spaces or signs.";
 inline constexpr std::string_view kEmailNotAllowed = "That e-mail address does not look right. Please check it.";
-inline constexpr std::string_view kRegistrationFailed =
-    "Sorry, we could not create the account just now. Please try again later.";
 inline constexpr std::string_view kForgotReceived =
     "Thank you! If an account with that user name exists, we will help you set a new password.";
 inline constexpr std::string_view kRecorded = "Thank you, it is recorded.";

@@ -61,10 +61,6 @@ std::string Statement::column_text(int column) const {
   return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
 }
 
-bool Statement::column_is_null(int column) const {
-  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
-}
-
 void Statement::fail(const char* what) const {
   throw DatabaseError(std::string("database ") + what + " failed: " + sqlite3_errmsg(db_));
 }

@@ -43,7 +43,6 @@ class Statement {
 
   std::int64_t column_int(int column) const;
   std::string column_text(int column) const;
-  bool column_is_null(int column) const;
 
  private:
   [[noreturn]] void fail(const char* what) const;
