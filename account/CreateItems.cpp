@@ -14,6 +14,11 @@ tv::TextFormat textFormat(const std::string& font, double size, bool bold, bool 
     return format;
 }
 
+CreateItems& screenBuilder(AppRoot& root) {
+    if (!root.ObjCreateItems) root.ObjCreateItems = std::make_unique<CreateItems>(root);
+    return *root.ObjCreateItems;
+}
+
 void CreateItems::setTextBoxFormat() { loaderformat = textFormat("Verdana", 25); }
 
 void CreateItems::CreateTextBox(const std::string& name, const std::string& text, const std::string& kind,

@@ -45,6 +45,9 @@ private:
     AppRoot& root_;
 };
 
+// The root's screen builder (ObjCreateItems), made first if start-up has not made it yet.
+CreateItems& screenBuilder(AppRoot& root);
+
 // A text format as the account screens pass it.
 tv::TextFormat textFormat(const std::string& font, double size, bool bold = false, bool italic = false);
 

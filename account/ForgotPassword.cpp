@@ -13,7 +13,7 @@ namespace tavora {
 
 void LoginScreen::forget_normal_user() {
     if (forgotPanel()) return;  // already open
-    root_.ObjCreateItems->loadLibraryClip("forgotscreen_mc", "forgetpass_mc", 0, 0, *this, 768, 1024);
+    screenBuilder(root_).loadLibraryClip("forgotscreen_mc", "forgetpass_mc", 0, 0, *this, 768, 1024);
     tv::Container* panel = forgotPanel();
     if (!panel) return;
     if (auto* submit = panel->getChildByName("forgotsubmit")) setClick(*submit, [this] { forgotsubmitclick(); });

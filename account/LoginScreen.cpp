@@ -41,8 +41,7 @@ std::shared_ptr<LoginScreen> LoginScreen::enter(AppRoot& root) {
 }
 
 void LoginScreen::build() {
-    if (!root_.ObjCreateItems) root_.ObjCreateItems = std::make_unique<CreateItems>(root_);
-    CreateItems& items = *root_.ObjCreateItems;
+    CreateItems& items = screenBuilder(root_);
     using namespace palette;
 
     items.loadLibraryClip("title_mc", "title", 0, 0, *this, 768, 1024);

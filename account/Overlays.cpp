@@ -10,16 +10,11 @@ namespace tavora {
 namespace {
 constexpr const char* kPopupName = "popupmc";
 constexpr const char* kBusyName = "Preloader";
-
-CreateItems& builder(AppRoot& root) {
-    if (!root.ObjCreateItems) root.ObjCreateItems = std::make_unique<CreateItems>(root);
-    return *root.ObjCreateItems;
-}
 }  // namespace
 
 void showMessagePopup(AppRoot& root, tv::Container& container, const std::string& text,
                       std::function<void()> onClose) {
-    builder(root).loadLibraryClip("popup_mc", kPopupName, 0, 0, container, 768, 1024);
+    screenBuilder(root).loadLibraryClip("popup_mc", kPopupName, 0, 0, container, 768, 1024);
     auto& children = container.children();
     if (children.empty() || children.back()->name != kPopupName) return;
     auto popup = std::dynamic_pointer_cast<tv::Container>(children.back());

@@ -40,8 +40,7 @@ std::shared_ptr<RegisterScreen> RegisterScreen::enter(AppRoot& root) {
 }
 
 void RegisterScreen::build() {
-    if (!root_.ObjCreateItems) root_.ObjCreateItems = std::make_unique<CreateItems>(root_);
-    CreateItems& items = *root_.ObjCreateItems;
+    CreateItems& items = screenBuilder(root_);
     using namespace palette;
 
     items.loadLibraryClip("mc_Close", "mc_Close", kFormCard.right() - 84, kFormCard.y + 10, *this, 72, 72);
@@ -167,7 +166,7 @@ void RegisterScreen::leaveToLogin() {
 }
 
 void RegisterScreen::whysignupclick() {
-    root_.ObjCreateItems->loadLibraryClip("whysignupscreen_mc", "whysignupscr_mc", 0, 0, *this, 768, 1024);
+    screenBuilder(root_).loadLibraryClip("whysignupscreen_mc", "whysignupscr_mc", 0, 0, *this, 768, 1024);
     if (auto* panel = child<tv::Container>("whysignupscr_mc"))
         if (auto* close = panel->getChildByName("whysignup_close"))
             setClick(*close, [this] { whysignupclose_click(); });
