@@ -81,8 +81,11 @@ tv::DisplayPtr makeScoreLine(AppRoot&) {
     return makeLabel("perCategaryScoreTxt", "", {832, 250, 170, 50}, 34, kInk, tv::TextAlign::Center, true);
 }
 
+// The play time is counted for the reports; a child has enough with the question's own clock.
 tv::DisplayPtr makePlayTimeText(AppRoot&) {
-    return makeLabel("timer_txt", "", {832, 310, 170, 40}, 24, tv::Color::rgb(0x5B6A97));
+    auto text = makeLabel("timer_txt", "", {832, 310, 170, 40}, 24, tv::Color::rgb(0x5B6A97));
+    text->visible = false;
+    return text;
 }
 
 namespace {
