@@ -46,6 +46,13 @@ void rawSql(const std::string& path, const char* sql) {
     sqlite3_close(db);
 }
 
+// The store "ScoreDetails" (holding "ok" = "x") after rows were written into its file directly.
+tv::StorePtr storeWithRawRows(const TempDir& dir, const char* sql) {
+    { SqliteStoreProvider provider(dir.path()); provider.open("ScoreDetails")->write("ok", std::string("x")); }
+    rawSql(dir.file("ScoreDetails.db"), sql);
+    return SqliteStoreProvider(dir.path()).open("ScoreDetails");
+}
+
 }  // namespace
 
 TEST(SqliteStore, EveryKindOfValueSurvivesACloseAndReopen) {
@@ -207,14 +214,11 @@ TEST(SqliteStore, ASecondDamageDoesNotOverwriteTheFirstKeptFile) {
 
 TEST(SqliteStore, StoredNothingAndUnknownKindsReadAsAbsent) {
     TempDir dir;
-    { SqliteStoreProvider provider(dir.path()); provider.open("ScoreDetails")->write("ok", std::string("x")); }
-    rawSql(dir.file("ScoreDetails.db"),
-           "INSERT INTO entries VALUES ('null text', 'text', NULL);"
-           "INSERT INTO entries VALUES ('null flag', 'flag', NULL);"
-           "INSERT INTO entries VALUES ('odd kind', 'colour', 'red');"
-           "INSERT INTO entries VALUES ('bad date', 'datetime', 'yesterday');");
-    SqliteStoreProvider provider(dir.path());
-    auto store = provider.open("ScoreDetails");
+    auto store = storeWithRawRows(dir,
+                                  "INSERT INTO entries VALUES ('null text', 'text', NULL);"
+                                  "INSERT INTO entries VALUES ('null flag', 'flag', NULL);"
+                                  "INSERT INTO entries VALUES ('odd kind', 'colour', 'red');"
+                                  "INSERT INTO entries VALUES ('bad date', 'datetime', 'yesterday');");
     EXPECT_EQ(store->readText("ok"), "x");
     for (const char* key : {"null text", "null flag", "odd kind", "bad date"})
         EXPECT_FALSE(store->read(key).has_value()) << key;
@@ -223,13 +227,10 @@ TEST(SqliteStore, StoredNothingAndUnknownKindsReadAsAbsent) {
 // Only the app writes dates, from the clock; a row that says otherwise was damaged.
 TEST(SqliteStore, ADateBeforeYearOneReadsAsAbsentNotWithAWeekdayOutsideTheWeek) {
     TempDir dir;
-    { SqliteStoreProvider provider(dir.path()); provider.open("ScoreDetails")->write("ok", std::string("x")); }
-    rawSql(dir.file("ScoreDetails.db"),
-           "INSERT INTO entries VALUES ('year -100', 'datetime', '-100-01-01T00:00:00.000');"
-           "INSERT INTO entries VALUES ('year 0', 'datetime', '0000-01-01T00:00:00.000');"
-           "INSERT INTO entries VALUES ('year 1', 'datetime', '0001-01-01T00:00:00.000');");
-    SqliteStoreProvider provider(dir.path());
-    auto store = provider.open("ScoreDetails");
+    auto store = storeWithRawRows(dir,
+                                  "INSERT INTO entries VALUES ('year -100', 'datetime', '-100-01-01T00:00:00.000');"
+                                  "INSERT INTO entries VALUES ('year 0', 'datetime', '0000-01-01T00:00:00.000');"
+                                  "INSERT INTO entries VALUES ('year 1', 'datetime', '0001-01-01T00:00:00.000');");
     EXPECT_FALSE(store->read("year -100").has_value());
     EXPECT_FALSE(store->read("year 0").has_value());
     auto first = store->read("year 1");
