@@ -27,8 +27,9 @@ public:
     bool commit() override;
 
     const std::string& path() const { return path_; }
-    // Drops every change since the last commit and closes the file without committing, as a
-    // crash would. The store stays usable in memory only. For tests.
+    // Closes the file without committing, as a crash would: the file keeps only what was
+    // committed. This object still answers reads from memory (uncommitted values included) but
+    // never writes to the file again. For tests.
     void discardUncommitted();
 
 private:
@@ -55,7 +56,7 @@ public:
 
     const std::string& dir() const { return dir_; }
     static std::string safeFileName(const std::string& name);
-    // See SqliteStore::discardUncommitted: every open store forgets what was not committed.
+    // See SqliteStore::discardUncommitted: every open store's file keeps only its commits.
     void discardUncommitted();
 
 private:
