@@ -44,8 +44,8 @@ std::string default_data_file(const std::string& file_name) {
 
 namespace {
 
-bool is_flag(const CommandLineSpec& spec, const std::string& name) {
-  return std::any_of(spec.flags.begin(), spec.flags.end(), [&](const auto& f) { return f.first == name; });
+bool is_flag(const CommandLineGrammar& grammar, const std::string& name) {
+  return std::any_of(grammar.flags.begin(), grammar.flags.end(), [&](const auto& f) { return f.first == name; });
 }
 
 // Puts the value of --listen, --db or --public-url into the options; the error text, or "".
@@ -68,9 +68,9 @@ std::string apply_option(const std::string& name, std::string value, ServerOptio
 
 }  // namespace
 
-ParsedCommandLine parse_command_line(const CommandLineSpec& spec, const std::vector<std::string>& args) {
+ParsedCommandLine parse_command_line(const CommandLineGrammar& grammar, const std::vector<std::string>& args) {
   ServerOptions options;
-  options.listen = spec.default_listen;
+  options.listen = grammar.default_listen;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> inline_value;
@@ -82,7 +82,7 @@ ParsedCommandLine parse_command_line(const CommandLineSpec& spec, const std::vec
       options.show_help = true;
       continue;
     }
-    if (is_flag(spec, name) && !inline_value) {
+    if (is_flag(grammar, name) && !inline_value) {
       options.flags.push_back(name);
       continue;
     }
@@ -102,17 +102,17 @@ ParsedCommandLine parse_command_line(const CommandLineSpec& spec, const std::vec
   return {options, {}};
 }
 
-std::string usage(const CommandLineSpec& spec) {
-  std::string text = "Usage: " + spec.program + " [--listen HOST:PORT] [--db PATH] [--public-url URL]";
-  for (const auto& [flag, help] : spec.flags) text += " [" + flag + "]";
+std::string usage(const CommandLineGrammar& grammar) {
+  std::string text = "Usage: " + grammar.program + " [--listen HOST:PORT] [--db PATH] [--public-url URL]";
+  for (const auto& [flag, help] : grammar.flags) text += " [" + flag + "]";
   text += "\n\n";
   text += "  --listen HOST:PORT  address to listen on (default " +
-          authority(spec.default_listen.host, spec.default_listen.port) + "; port 0 picks a free port)\n";
-  text += "  --db PATH           SQLite database file (default $XDG_DATA_HOME/tavora/" + spec.default_db_name +
-          ",\n                      or ~/.local/share/tavora/" + spec.default_db_name + ")\n";
+          authority(grammar.default_listen.host, grammar.default_listen.port) + "; port 0 picks a free port)\n";
+  text += "  --db PATH           SQLite database file (default $XDG_DATA_HOME/tavora/" + grammar.default_db_name +
+          ",\n                      or ~/.local/share/tavora/" + grammar.default_db_name + ")\n";
   text += "  --public-url URL    address clients reach this server at, used to complete\n"
           "                      announcement pages stored as paths (default http://HOST:PORT)\n";
-  for (const auto& [flag, help] : spec.flags) {
+  for (const auto& [flag, help] : grammar.flags) {
     std::string padded = "  " + flag;
     padded.resize(std::max<std::size_t>(padded.size() + 1, 22), ' ');
     text += padded + help + "\n";

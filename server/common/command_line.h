@@ -26,7 +26,7 @@ struct ServerOptions {
   bool show_help = false;
 };
 
-struct CommandLineSpec {
+struct CommandLineGrammar {
   std::string program;
   ListenAddress default_listen;
   std::string default_db_name;  // file name inside the data folder
@@ -38,8 +38,8 @@ struct ParsedCommandLine {
   std::string error;  // set when options is empty
 };
 
-ParsedCommandLine parse_command_line(const CommandLineSpec& spec, const std::vector<std::string>& args);
-std::string usage(const CommandLineSpec& spec);
+ParsedCommandLine parse_command_line(const CommandLineGrammar& grammar, const std::vector<std::string>& args);
+std::string usage(const CommandLineGrammar& grammar);
 
 // $XDG_DATA_HOME/tavora/<file> or ~/.local/share/tavora/<file>; empty when neither is known.
 std::string default_data_file(const std::string& file_name);

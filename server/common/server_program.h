@@ -17,7 +17,7 @@ namespace tavora::server {
 class Database;
 
 struct ServerProgram {
-  CommandLineSpec command_line;
+  CommandLineGrammar command_line;
   std::function<void(Database&)> prepare_schema;
   // Mounts the routes; the returned object (the service) lives until the server stops.
   std::function<std::shared_ptr<void>(httplib::Server&, Database&, const ServerOptions&,

@@ -85,26 +85,26 @@ TEST(ListenAddress, ParsesHostAndPort) {
 }
 
 TEST(CommandLine, ReadsOptionsInBothForms) {
-  const CommandLineSpec spec{"prog", {"127.0.0.1", 8765}, "x.db", {{"--reset-mail", "help"}}};
-  const auto parsed = parse_command_line(spec, {"--listen=0.0.0.0:1", "--db", "/tmp/a.db", "--reset-mail"});
+  const CommandLineGrammar grammar{"prog", {"127.0.0.1", 8765}, "x.db", {{"--reset-mail", "help"}}};
+  const auto parsed = parse_command_line(grammar, {"--listen=0.0.0.0:1", "--db", "/tmp/a.db", "--reset-mail"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   EXPECT_EQ(parsed.options->listen.host, "0.0.0.0");
   EXPECT_EQ(parsed.options->listen.port, 1);
   EXPECT_EQ(parsed.options->db_path, "/tmp/a.db");
   EXPECT_EQ(parsed.options->flags, std::vector<std::string>{"--reset-mail"});
 
-  const auto defaults = parse_command_line(spec, {});
+  const auto defaults = parse_command_line(grammar, {});
   ASSERT_TRUE(defaults.options);
   EXPECT_EQ(defaults.options->listen.port, 8765);
   EXPECT_TRUE(defaults.options->db_path.empty());
 }
 
 TEST(CommandLine, ExplainsMistakes) {
-  const CommandLineSpec spec{"prog", {"127.0.0.1", 8765}, "x.db", {}};
-  EXPECT_NE(parse_command_line(spec, {"--listen"}).error.find("needs a value"), std::string::npos);
-  EXPECT_NE(parse_command_line(spec, {"--listen", "nope"}).error.find("HOST:PORT"), std::string::npos);
-  EXPECT_NE(parse_command_line(spec, {"--colour"}).error.find("unknown option"), std::string::npos);
-  EXPECT_NE(parse_command_line(spec, {"--public-url", "ftp://x"}).error.find("http"), std::string::npos);
+  const CommandLineGrammar grammar{"prog", {"127.0.0.1", 8765}, "x.db", {}};
+  EXPECT_NE(parse_command_line(grammar, {"--listen"}).error.find("needs a value"), std::string::npos);
+  EXPECT_NE(parse_command_line(grammar, {"--listen", "nope"}).error.find("HOST:PORT"), std::string::npos);
+  EXPECT_NE(parse_command_line(grammar, {"--colour"}).error.find("unknown option"), std::string::npos);
+  EXPECT_NE(parse_command_line(grammar, {"--public-url", "ftp://x"}).error.find("http"), std::string::npos);
 }
 
 TEST(DefaultDataFile, PrefersXdgDataHomeThenHome) {
