@@ -146,8 +146,6 @@ private:
 
     tv::CallbackId loadingCallback_ = 0;
     std::vector<unsigned long> keyListeners_;
-    bool keysSubscribedStage_ = false;
-    bool keysSubscribedApp_ = false;
     tv::CallbackId confirmationTopCallback_ = 0;
     std::string moveLabel_;
 };

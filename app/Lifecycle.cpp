@@ -9,18 +9,17 @@ void AppRoot::subscribeLifecycleAndKeys() {
     auto& services = runtime.services();
     std::string arch = services.device ? services.device->cpuArchitecture() : "";
     std::string os = services.device ? services.device->osDescription() : "";
+    bool listen = false;
     if (arch == "ARM") {
         if (services.lifecycle) {
             services.lifecycle->onActivate = [this] { handleActivate(); };
             services.lifecycle->onDeactivate = [this] { handleDeactivate(); };
         }
-        keysSubscribedApp_ = true;
+        listen = true;  // application-level keys
     }
-    if (os.substr(0, 6) != "iphone") {
-        keysSubscribedStage_ = true;
-        keysSubscribedApp_ = true;
-    }
-    if (keysSubscribedStage_ || keysSubscribedApp_) listenToKeys();
+    if (os.substr(0, 6) != "iphone") listen = true;  // stage- and application-level keys
+    // Once listening, a key press reaches the root at both levels and is handled once.
+    if (listen) listenToKeys();
 }
 
 void AppRoot::handleActivate() {

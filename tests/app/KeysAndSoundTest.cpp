@@ -40,6 +40,20 @@ TEST(Keys, HomeAndMenuAskToo_SearchAndOthersDoNothing) {
     EXPECT_EQ(dialogsOn(rootOf(*h)), 1);
 }
 
+TEST(Keys, AnIphoneSystemIsNotListenedTo_CaseCounts) {
+    struct Case {
+        const char* os;
+        int dialogs;
+    } cases[] = {{"iphone OS 17.2", 0}, {"iPhone OS 17.2", 1}, {"Linux 6.1.0 x86_64", 1}};
+    for (auto& c : cases) {
+        auto h = makeGame();
+        h->headless().device().os = c.os;
+        ASSERT_TRUE(h->start());
+        h->key(tv::Key::Back);
+        EXPECT_EQ(dialogsOn(rootOf(*h)), c.dialogs) << c.os;
+    }
+}
+
 TEST(Keys, TheDialogStaysOnTopWhileTheScreenBelowGoesOn) {
     auto h = makeGame();
     ASSERT_TRUE(h->start());
