@@ -1,6 +1,7 @@
 // Start-up (position 1), the preload bar and the home screen entry (position 10).
 #include <cmath>
 
+#include "account/RememberedLogin.h"
 #include "app/AppRoot.h"
 #include "app/Modules.h"
 #include "platform/core/Runtime.h"
@@ -13,10 +14,6 @@
 #endif
 
 namespace tavora {
-
-namespace {
-constexpr const char* kCredentialPassword = "tPassword";
-}
 
 void AppRoot::startUp() {
     auto& services = runtime.services();
@@ -46,8 +43,8 @@ void AppRoot::startUp() {
     }
     createScreenBuilder(*this);                                 // 9
     if (!ScoreDetails->read("tUsername")) ScoreDetails->write("tUsername", std::string());  // 10
-    if (services.credentials && !services.credentials->get(kCredentialPassword))
-        services.credentials->set(kCredentialPassword, "");
+    if (services.credentials && !services.credentials->get(kPasswordCredential))
+        services.credentials->set(kPasswordCredential, "");
     if (!ScoreDetails->read("keepMc")) ScoreDetails->write("keepMc", std::string("1"));
     strURL1 = std::string(TAVORA_ACCOUNT_SERVER) + "/Product/Vorlo-StaticApps/";  // 11
     isSignout = true;                                           // 12
