@@ -13,11 +13,7 @@ class QuestionScreenTest : public ::testing::Test {
 protected:
     RoundHarness r;
 
-    QuestionScreen& enter(int n) {
-        r.root().gotoAndStop(questionLabel(n));
-        r.h.advance(0);
-        return *r.screen();
-    }
+    QuestionScreen& enter(int n) { return r.enter(n); }
     tv::Point centre(const tv::DisplayObject& o) { return {o.x + o.width() / 2, o.y + o.height() / 2}; }
 };
 

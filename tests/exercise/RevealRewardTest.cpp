@@ -17,11 +17,7 @@ class RevealRewardTest : public ::testing::Test {
 protected:
     RoundHarness r;
 
-    QuestionScreen& enter(int n) {
-        r.root().gotoAndStop(questionLabel(n));
-        r.h.advance(0);
-        return *r.screen();
-    }
+    QuestionScreen& enter(int n) { return r.enter(n); }
 };
 
 TEST_F(RevealRewardTest, WrongSentenceSoundsAndGlidesOnTheEaseOutCurveThenMovesOnAfterFiveSeconds) {

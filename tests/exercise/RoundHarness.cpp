@@ -41,6 +41,12 @@ QuestionScreen* RoundHarness::screen() {
     return nullptr;
 }
 
+QuestionScreen& RoundHarness::enter(int n) {
+    root().gotoAndStop(questionLabel(n));
+    h.advance(0);
+    return *screen();
+}
+
 int RoundHarness::question() {
     QuestionScreen* s = screen();
     return s ? s->number() : 0;

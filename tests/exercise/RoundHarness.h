@@ -29,6 +29,8 @@ public:
     // The label of the position the root is on ("qus7", "totalScore", "playfrm"...).
     std::string label();
     QuestionScreen* screen();
+    // Goes straight to question n's screen and runs one step: the screen, set up.
+    QuestionScreen& enter(int n);
     int question();  // the number of the question on screen, 0 when none
 
     void home();

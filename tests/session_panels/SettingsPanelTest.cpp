@@ -218,12 +218,32 @@ TEST_F(SettingsPanelTest, ControlsAreBigEnoughForAFinger) {
     }
 }
 
+// A data folder shared by two launches of the app, removed at the end of the test.
+struct SessionsFolder {
+    explicit SessionsFolder(const std::string& tag)
+        : path((std::filesystem::temp_directory_path() / ("tavora-panels-" + tag + std::to_string(::getpid()))).string()) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~SessionsFolder() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+// Opens the panel and saves: no tutorial, mixed-up order, 3 minutes.
+void saveNoTutorialMixedUpThreeMinutes(HomeGame& g) {
+    ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
+    ASSERT_TRUE(ok(g.h.tap("trainingRadioBtn2")));
+    ASSERT_TRUE(ok(g.h.tap("rendomRadioBtn1")));
+    ASSERT_TRUE(ok(g.h.focus("timerTxt")));
+    ASSERT_TRUE(ok(g.h.type("3")));
+    ASSERT_TRUE(ok(g.h.tap("settingSaveBtn")));
+}
+
 // The app closed after choices were made but before Save: the panel opens on the settings in
 // force, and a Save without touching anything applies the choices kept pending.
 TEST(SettingsAcrossSessions, PendingChoicesOutliveAClose) {
-    std::string dir = (std::filesystem::temp_directory_path() / ("tavora-panels-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    SessionsFolder folder("");
+    const std::string& dir = folder.path;
     {
         HomeGame g(storedIn(dir));
         g.toHome();
@@ -243,23 +263,16 @@ TEST(SettingsAcrossSessions, PendingChoicesOutliveAClose) {
     ASSERT_TRUE(ok(g.h.tap("settingSaveBtn")));
     EXPECT_TRUE(g.root().trainingFlag);
     EXPECT_EQ(g.root().timerSet, 240);
-    std::filesystem::remove_all(dir);
 }
 
 // Saved settings are written without a commit of their own, and still survive a normal close.
 TEST(SettingsAcrossSessions, SavedSettingsSurviveANormalClose) {
-    std::string dir = (std::filesystem::temp_directory_path() / ("tavora-panels-saved-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    SessionsFolder folder("saved-");
+    const std::string& dir = folder.path;
     {
         HomeGame g(storedIn(dir));
         g.toHome();
-        ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
-        ASSERT_TRUE(ok(g.h.tap("trainingRadioBtn2")));
-        ASSERT_TRUE(ok(g.h.tap("rendomRadioBtn1")));
-        ASSERT_TRUE(ok(g.h.focus("timerTxt")));
-        ASSERT_TRUE(ok(g.h.type("3")));
-        ASSERT_TRUE(ok(g.h.tap("settingSaveBtn")));
+        saveNoTutorialMixedUpThreeMinutes(g);
     }
     HomeGame g(storedIn(dir));
     g.toHome();
@@ -270,24 +283,17 @@ TEST(SettingsAcrossSessions, SavedSettingsSurviveANormalClose) {
     EXPECT_TRUE(ticked(g, "rendomRadioBtn1"));
     ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
     EXPECT_EQ(g.h.text("timerTxt"), "3");
-    std::filesystem::remove_all(dir);
 }
 
 // Save writes the settings without a commit: ended before any commit (as a phone may end an app
 // without a normal close), the next launch is back on the defaults, pending choices included.
 TEST(SettingsAcrossSessions, SaveCommitsNothingOfItsOwn) {
-    std::string dir = (std::filesystem::temp_directory_path() / ("tavora-panels-crash-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    SessionsFolder folder("crash-");
+    const std::string& dir = folder.path;
     {
         HomeGame g(storedIn(dir));
         g.toHome();
-        ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
-        ASSERT_TRUE(ok(g.h.tap("trainingRadioBtn2")));
-        ASSERT_TRUE(ok(g.h.tap("rendomRadioBtn1")));
-        ASSERT_TRUE(ok(g.h.focus("timerTxt")));
-        ASSERT_TRUE(ok(g.h.type("3")));
-        ASSERT_TRUE(ok(g.h.tap("settingSaveBtn")));
+        saveNoTutorialMixedUpThreeMinutes(g);
         ASSERT_EQ(g.root().timerSet, 180);
         g.h.headless().stores().discardUncommitted();
     }
@@ -298,7 +304,6 @@ TEST(SettingsAcrossSessions, SaveCommitsNothingOfItsOwn) {
     EXPECT_EQ(g.root().timerSet, 60);
     EXPECT_EQ(storedFlag(g, "tmptrainingFlag"), false);
     EXPECT_EQ(storedText(g, "txtchange"), "1");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
