@@ -121,6 +121,20 @@ TEST_F(AccountJourneyTest, RegisterSignInPassTheSumGateAndReachHome) {
     ASSERT_TRUE(runUntil([&] { return game_->root().currentFrame() == 9; }));
     for (auto& e : game_->h.events())
         EXPECT_FALSE(e.kind == tv::Event::Kind::Enter && e.label == "Login") << "no login screen on the way";
+
+    // Home again, then sign out and sign back in: the login screen, the service, the gate.
+    Session& again = *game_;
+    ASSERT_TRUE(runUntil([&] { return again.armed("submitbtn1"); }));
+    ASSERT_TRUE(again.h.tap("submitbtn1"));
+    ASSERT_TRUE(runUntil([&] { return again.currentLabel() == "playfrm"; }));
+    ASSERT_TRUE(again.h.tap("signout"));
+    ASSERT_TRUE(again.h.tap("signout_mc/btnYes"));
+    ASSERT_TRUE(runUntil([&] { return again.h.find("mcLogin") != nullptr; }));
+    EXPECT_EQ(again.storedText("keepMc"), "1");
+    again.typeInto("mcLogin/UserId", name);
+    again.typeInto("mcLogin/Password", password);
+    ASSERT_TRUE(again.h.tap("mcLogin/mc_Submit"));
+    ASSERT_TRUE(runUntil([&] { return again.root().currentFrame() == 9; })) << "signed in again";
 }
 
 TEST_F(AccountJourneyTest, ForgotPasswordIsAnsweredAndClosesThePanel) {
