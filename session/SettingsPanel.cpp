@@ -24,15 +24,21 @@ constexpr double kFieldWidth = 96;
 // field, and the caret stays inside it.
 constexpr double kMinutesSize = 36;
 
+// A rounded box with an ink edge: the frame of the minutes field and its step buttons.
+std::shared_ptr<tv::Container> makeEdgedBox(const std::string& name, tv::Rect box, tv::Color face) {
+    auto edged = std::make_shared<tv::Container>(name);
+    edged->x = box.x;
+    edged->y = box.y;
+    edged->addChild(std::make_shared<tv::RectShape>("edge", tv::Size{box.w, box.h}, look::kInk, 18));
+    auto inner = std::make_shared<tv::RectShape>("face", tv::Size{box.w - 6, box.h - 6}, face, 15);
+    inner->x = inner->y = 3;
+    edged->addChild(inner);
+    return edged;
+}
+
 // A square button with a sign on it, for the minutes.
 std::shared_ptr<tv::Container> makeStepButton(const std::string& name, const std::string& sign, tv::Rect box) {
-    auto button = std::make_shared<tv::Container>(name);
-    button->x = box.x;
-    button->y = box.y;
-    button->addChild(std::make_shared<tv::RectShape>("edge", tv::Size{box.w, box.h}, look::kInk, 18));
-    auto face = std::make_shared<tv::RectShape>("face", tv::Size{box.w - 6, box.h - 6}, tv::Color::rgb(0x9B72CF), 15);
-    face->x = face->y = 3;
-    button->addChild(face);
+    auto button = makeEdgedBox(name, box, tv::Color::rgb(0x9B72CF));
     button->addChild(text("sign", sign, centredLine(0, box.h / 2 - 1, box.w, 44), 44, tv::Color::rgb(0xFFFFFF),
                           tv::TextAlign::Center, true));
     return button;
@@ -40,14 +46,7 @@ std::shared_ptr<tv::Container> makeStepButton(const std::string& name, const std
 
 // The white, ink-edged frame of the minutes field.
 std::shared_ptr<tv::Container> makeFieldFrame(tv::Rect box) {
-    auto frame = std::make_shared<tv::Container>("timerFrame");
-    frame->x = box.x;
-    frame->y = box.y;
-    frame->addChild(std::make_shared<tv::RectShape>("edge", tv::Size{box.w, box.h}, look::kInk, 18));
-    auto face = std::make_shared<tv::RectShape>("face", tv::Size{box.w - 6, box.h - 6}, tv::Color::rgb(0xFFFFFF), 15);
-    face->x = face->y = 3;
-    frame->addChild(face);
-    return frame;
+    return makeEdgedBox("timerFrame", box, tv::Color::rgb(0xFFFFFF));
 }
 
 }  // namespace
