@@ -2,10 +2,10 @@
 
 #include <httplib.h>
 
-#include "server/account/account_service.h"
-#include "server/account/routes.h"
-#include "server/account/schema.h"
-#include "server/common/server_program.h"
+#include "server/account/AccountService.h"
+#include "server/account/Routes.h"
+#include "server/account/Schema.h"
+#include "server/common/ServerProgram.h"
 
 namespace {
 
@@ -13,29 +13,32 @@ using namespace tavora::server;
 
 // Everything the running service owns, kept alive together.
 struct RunningService {
-  account::PasswordHasher hasher;
-  account::LoginThrottle throttle;
-  account::AccountService service;
-  RunningService(Database& db, account::AccountSettings settings)
-      : service(db, hasher, throttle, std::move(settings)) {}
+    account::PasswordHasher hasher;
+    account::LoginThrottle throttle;
+    account::AccountService service;
+    RunningService(Database& db, account::AccountSettings settings)
+        : service(db, hasher, throttle, std::move(settings)) {}
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ServerProgram program;
-  program.command_line = {"tavora-server", {"127.0.0.1", 8765}, "accounts.db",
-                          {{"--reset-mail", "mark password-reset requests for a mailer to send (off by default)"}}};
-  program.prepare_schema = account::prepare_schema;
-  program.mount = [](httplib::Server& http, Database& db, const ServerOptions& options,
-                     const std::string& public_url) -> std::shared_ptr<void> {
-    account::AccountSettings settings;
-    settings.public_url = public_url;
-    for (const auto& flag : options.flags)
-      if (flag == "--reset-mail") settings.reset_mail = true;
-    auto running = std::make_shared<RunningService>(db, settings);
-    account::mount_account_routes(http, running->service);
-    return running;
-  };
-  return run_server_program(program, argc, argv);
+    ServerProgram program;
+    program.command_line = {
+        "tavora-server",
+        {"127.0.0.1", 8765},
+        "accounts.db",
+        {{"--reset-mail", "mark password-reset requests for a mailer to send (off by default)"}}};
+    program.prepare_schema = account::prepare_schema;
+    program.mount = [](httplib::Server& http, Database& db, const ServerOptions& options,
+                       const std::string& public_url) -> std::shared_ptr<void> {
+        account::AccountSettings settings;
+        settings.public_url = public_url;
+        for (const auto& flag : options.flags)
+            if (flag == "--reset-mail") settings.reset_mail = true;
+        auto running = std::make_shared<RunningService>(db, settings);
+        account::mount_account_routes(http, running->service);
+        return running;
+    };
+    return run_server_program(program, argc, argv);
 }

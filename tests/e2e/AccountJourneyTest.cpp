@@ -8,8 +8,8 @@
 #include "AccountFixture.h"
 #include "account/MessageCatalogue.h"
 #include "platform/core/UrlCoding.h"
-#include "support/server_process.h"
-#include "support/temp_directory.h"
+#include "support/ServerProcess.h"
+#include "support/TempDirectory.h"
 
 namespace tavora::testing {
 namespace {

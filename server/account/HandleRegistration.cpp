@@ -1,0 +1,47 @@
+// UserRegistration: creates an account.
+
+#include "server/account/AccountService.h"
+#include "server/account/Messages.h"
+#include "server/account/RegistrationRules.h"
+#include "server/account/Replies.h"
+#include "server/common/Text.h"
+
+namespace tavora::server::account {
+
+namespace {
+
+Reply refused(std::string_view text) { return message_reply("RegistrationResult", "E", text); }
+
+}  // namespace
+
+// Accepted: <int>new user id</int>. Refused: <RegistrationResult> with MessageType "E".
+Reply AccountService::user_registration(const Params& params) {
+    NewUser user;
+    user.user_name = param(params, "UserName");
+    user.email = param(params, "EmailId");
+    const std::string password = param(params, "Password");
+    user.profile_image_path = param(params, "ProfileImagePath");
+    const auto role = parse_integer(param(params, "RoleID"));
+    const auto product = parse_integer(param(params, "ProductID"));
+
+    if (user.user_name.empty() && password.empty())
+        return refused(catalogue_text(message_id::kNameAndPasswordMissing));
+    if (user.user_name.empty()) return refused(catalogue_text(message_id::kNameMissing));
+    if (password.empty()) return refused(catalogue_text(message_id::kPasswordMissing));
+    if (!role || !product) return bad_request_reply("RoleID and ProductID must be whole numbers");
+    if (!user_name_allowed(user.user_name)) return refused(reply_text::kNameNotAllowed);
+    if (!email_allowed(user.email)) return refused(reply_text::kEmailNotAllowed);
+    if (!password_strong_enough(password))
+        return refused(catalogue_text(message_id::kPasswordTooWeak));
+    // Saves the hashing work for a name that is plainly taken; the insert below decides.
+    if (accounts_.name_taken(user.user_name)) return refused(reply_text::kNameTaken);
+
+    user.role_id = *role;
+    user.product_id = *product;
+    user.password_hash = hasher_.hash(password);
+    const auto id = accounts_.add_user(user);
+    if (!id) return refused(reply_text::kNameTaken);
+    return integer_reply(*id);
+}
+
+}  // namespace tavora::server::account

@@ -1,0 +1,53 @@
+#pragma once
+// The app's usage reports and the home-screen announcements.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tavora::server {
+class Database;
+}
+
+namespace tavora::server::account {
+
+struct DeviceReport {
+    std::int64_t product_id = 0;
+    std::string device_token, os_platform, os_version, app_version, device_name;
+    std::string push_badge, push_alert, push_sound;
+    std::int64_t user_id = 0;
+};
+
+struct LoginReport {
+    std::int64_t product_id = 0;
+    std::string device_token;
+    std::int64_t user_id = 0;
+    std::string os_platform, os_version, app_version;
+    std::optional<std::string> longitude, latitude;
+};
+
+struct SessionReport {
+    std::string device_token;
+    std::int64_t user_id = 0;
+    std::int64_t product_id = 0;
+    std::int64_t score = 0;
+    std::int64_t total_score = 0;
+    std::string played_date, session_length;
+};
+
+class ReportStore {
+  public:
+    explicit ReportStore(Database& db) : db_(db) {}
+
+    // A device is kept once per product and token; a new report refreshes it.
+    void add_device(const DeviceReport& report);
+    std::int64_t add_login(const LoginReport& report);
+    std::int64_t add_session(const SessionReport& report);
+    // The newest active announcement address for the product, if any.
+    std::optional<std::string> current_announcement(std::int64_t product_id);
+
+  private:
+    Database& db_;
+};
+
+}  // namespace tavora::server::account

@@ -1,0 +1,48 @@
+#pragma once
+// Command line shared by both servers: --listen HOST:PORT, --db PATH,
+// --public-url URL, --help, plus flags that one server adds.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavora::server {
+
+struct ListenAddress {
+    std::string host;
+    int port = 0;  // 0: pick a free port
+};
+
+// "HOST:PORT" or "[IPv6]:PORT"; nothing on a malformed text or a port outside 0..65535.
+std::optional<ListenAddress> parse_listen_address(const std::string& text);
+// The address as a URL authority, with brackets around an IPv6 host.
+std::string authority(const std::string& host, int port);
+
+struct ServerOptions {
+    ListenAddress listen;
+    std::string db_path;             // empty: the default file in the user's data folder
+    std::string public_url;          // empty: http://HOST:PORT of the listening socket
+    std::vector<std::string> flags;  // server-specific switches that were given
+    bool show_help = false;
+};
+
+struct CommandLineGrammar {
+    std::string program;
+    ListenAddress default_listen;
+    std::string default_db_name;                             // file name inside the data folder
+    std::vector<std::pair<std::string, std::string>> flags;  // switch, help text
+};
+
+struct ParsedCommandLine {
+    std::optional<ServerOptions> options;
+    std::string error;  // set when options is empty
+};
+
+ParsedCommandLine parse_command_line(const CommandLineGrammar& grammar,
+                                     const std::vector<std::string>& args);
+std::string usage(const CommandLineGrammar& grammar);
+
+// $XDG_DATA_HOME/tavora/<file> or ~/.local/share/tavora/<file>; empty when neither is known.
+std::string default_data_file(const std::string& file_name);
+
+}  // namespace tavora::server

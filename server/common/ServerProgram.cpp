@@ -1,0 +1,67 @@
+#include "server/common/ServerProgram.h"
+
+#include <httplib.h>
+
+#include <csignal>
+#include <iostream>
+#include <vector>
+
+#include "server/common/AccessLog.h"
+#include "server/common/Database.h"
+#include "server/common/HttpRunner.h"
+
+namespace tavora::server {
+
+namespace {
+constexpr std::size_t kMaxRequestBodyBytes = 64 * 1024;
+}
+
+int run_server_program(const ServerProgram& program, int argc, char** argv) {
+    const std::string& name = program.command_line.program;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto parsed = parse_command_line(program.command_line, args);
+    if (!parsed.options) {
+        std::cerr << name << ": " << parsed.error << " (see " << name << " --help)\n";
+        return 2;
+    }
+    const ServerOptions& options = *parsed.options;
+    if (options.show_help) {
+        std::cout << usage(program.command_line);
+        return 0;
+    }
+
+    const std::string db_path =
+        resolve_database_path(options, program.command_line.default_db_name, name, std::cerr);
+    if (db_path.empty()) return 1;
+    std::unique_ptr<Database> db;
+    try {
+        db = std::make_unique<Database>(db_path);
+        program.prepare_schema(*db);
+    } catch (const DatabaseError& error) {
+        std::cerr << name << ": cannot open the database " << db_path << ": " << error.what()
+                  << '\n';
+        return 1;
+    }
+
+    block_stop_signals();
+    std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up must not end the server
+    httplib::Server http;
+    // Every route is a GET that reads only its query; the library would otherwise buffer a
+    // request body of any size before routing.
+    http.set_payload_max_length(kMaxRequestBodyBytes);
+    AccessLog log(std::cerr);
+    install_access_log(http, log);
+    const int port = bind_or_explain(http, options.listen, name, std::cerr);
+    if (port == 0) return 1;
+    const std::string base_url = "http://" + authority(options.listen.host, port);
+    const std::string public_url = options.public_url.empty() ? base_url : options.public_url;
+    try {
+        const auto service = program.mount(http, *db, options, public_url);
+        return serve_until_stopped(http, base_url, std::cout);
+    } catch (const std::exception& error) {
+        std::cerr << name << ": " << error.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace tavora::server

@@ -1,0 +1,350 @@
+// The account web service's methods, called directly with decoded parameters.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "server/account/AccountService.h"
+#include "server/account/Messages.h"
+#include "server/account/Schema.h"
+#include "server/common/Database.h"
+#include "support/TempDirectory.h"
+#include "support/XmlReply.h"
+
+namespace tavora::server::account {
+namespace {
+
+using tavora::server::testing::parse_xml;
+using tavora::server::testing::ParsedXml;
+using tavora::server::testing::TempDirectory;
+
+constexpr const char* kGoodPassword = "sun&moon=42!";
+
+class AccountServiceTest : public ::testing::Test {
+  protected:
+    AccountServiceTest() : db_(dir_.file("accounts.db")) { prepare_schema(db_); }
+
+    ParsedXml call(const char* method, const Params& params) {
+        last_ = service_.handle(method, params, "127.0.0.1");
+        return parse_xml(last_);
+    }
+    ParsedXml register_user(const std::string& name, const std::string& password,
+                            const std::string& email = "") {
+        return call("UserRegistration", {{"UserName", name},
+                                         {"EmailId", email},
+                                         {"Password", password},
+                                         {"RoleID", "6"},
+                                         {"ProfileImagePath", ""},
+                                         {"ProductID", "18"}});
+    }
+    ParsedXml login(const std::string& name, const std::string& password) {
+        return call("LoginUser", {{"UserName", name}, {"Password", password}});
+    }
+    std::int64_t count(const char* table) {
+        auto lock = db_.lock();
+        auto query = db_.prepare(std::string("SELECT count(*) FROM ") + table);
+        query.step();
+        return query.column_int(0);
+    }
+    std::string first_text(const char* sql) {
+        auto lock = db_.lock();
+        auto query = db_.prepare(sql);
+        return query.step() ? query.column_text(0) : std::string("<no row>");
+    }
+
+    TempDirectory dir_;
+    Database db_;
+    PasswordHasher hasher_{HashCost::minimal()};
+    LoginThrottle throttle_;
+    AccountService service_{db_, hasher_, throttle_, {18, false, "http://service.test"}};
+    Reply last_;
+};
+
+// The accepted registration is a document whose root text is the new user id.
+TEST_F(AccountServiceTest, RegistrationIsAcceptedWithTheUserIdAsTheWholeText) {
+    const auto reply = register_user("Mia", kGoodPassword);
+    ASSERT_TRUE(reply.well_formed);
+    EXPECT_EQ(last_.status, 200);
+    EXPECT_EQ(std::string(reply.root().name()), "int");
+    EXPECT_EQ(std::string(reply.root().attribute("xmlns").value()), "urn:tavora:accounts");
+    EXPECT_FALSE(reply.root().first_child().first_child());  // text only
+    EXPECT_GT(std::stoll(reply.root().text().get()), 0);
+    EXPECT_TRUE(reply.message_type().empty());
+}
+
+TEST_F(AccountServiceTest, RegistrationRefusalsAreErrorsWithAText) {
+    register_user("Mia", kGoodPassword);
+    struct Case {
+        std::string name, password, email;
+        std::string_view text;
+    };
+    const std::vector<Case> cases{
+        {"", "", "", catalogue_text(message_id::kNameAndPasswordMissing)},
+        {"", kGoodPassword, "", catalogue_text(message_id::kNameMissing)},
+        {"Leo", "", "", catalogue_text(message_id::kPasswordMissing)},
+        {"Leo", "abc", "", catalogue_text(message_id::kPasswordTooWeak)},
+        // The service applies the password rule even when an address is given.
+        {"Leo", "abc", "leo@example.com", catalogue_text(message_id::kPasswordTooWeak)},
+        {"Leo", "NoSymbol12", "", catalogue_text(message_id::kPasswordTooWeak)},
+        {"Leo", kGoodPassword, "not an address", reply_text::kEmailNotAllowed},
+        {"Leo\tTab", kGoodPassword, "", reply_text::kNameNotAllowed},
+        {std::string(65, 'x'), kGoodPassword, "", reply_text::kNameNotAllowed},
+        {"Mia", kGoodPassword, "", reply_text::kNameTaken},
+        {"mIA", kGoodPassword, "", reply_text::kNameTaken},  // ASCII case does not make a new name
+    };
+    for (const auto& c : cases) {
+        const auto reply = register_user(c.name, c.password, c.email);
+        EXPECT_EQ(reply.message_type(), "E") << c.name << " / " << c.password;
+        EXPECT_EQ(reply.message_text(), c.text) << c.name << " / " << c.password;
+        EXPECT_FALSE(reply.message_text().empty());
+    }
+    EXPECT_EQ(count("users"), 1);
+}
+
+TEST_F(AccountServiceTest, NamesDifferingOnlyInNonAsciiCaseAreDifferentNames) {
+    EXPECT_EQ(std::string(register_user("Zoë", kGoodPassword).root().name()), "int");
+    EXPECT_EQ(std::string(register_user("ZoË", kGoodPassword).root().name()), "int");
+}
+
+TEST_F(AccountServiceTest, PasswordsAreStoredOnlyAsArgon2idHashes) {
+    register_user("Mia", kGoodPassword);
+    const std::string stored = first_text("SELECT password_hash FROM users");
+    EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u);
+    EXPECT_EQ(stored.find(kGoodPassword), std::string::npos);
+}
+
+TEST_F(AccountServiceTest, RegisteredDetailsAreKept) {
+    register_user("Mia", kGoodPassword, "mia@example.com");
+    EXPECT_EQ(first_text("SELECT email || '|' || role_id || '|' || product_id FROM users"),
+              "mia@example.com|6|18");
+}
+
+TEST_F(AccountServiceTest, LoginWithTheRightPasswordGivesTheUserIdInTheFirstChild) {
+    const auto id = std::string(register_user("Mia", kGoodPassword).root().text().get());
+    const auto reply = login("Mia", kGoodPassword);
+    EXPECT_EQ(reply.first_child_user_id(), id);
+    EXPECT_EQ(reply.message_type(), "S");
+    EXPECT_EQ(login("MIA", kGoodPassword).first_child_user_id(), id);
+}
+
+TEST_F(AccountServiceTest, WrongPasswordAndUnknownUserGiveTheSameAnswer) {
+    register_user("Mia", kGoodPassword);
+    const auto wrong_password = login("Mia", "sun&moon=43!");
+    const std::string wrong_password_body = last_.body;
+    const auto unknown_user = login("Noah", kGoodPassword);
+    EXPECT_EQ(wrong_password.message_type(), "E");
+    EXPECT_EQ(wrong_password.first_child_user_id(), "0");
+    EXPECT_EQ(last_.body, wrong_password_body);
+    EXPECT_EQ(unknown_user.message_text(), std::string(reply_text::kLoginFailed));
+}
+
+TEST_F(AccountServiceTest, AwkwardCharactersSurviveRegistrationAndLogin) {
+    const std::string name = "Zoë & Bob = +1 #2 Ünal";
+    const std::string password = "p&s=w+o#rd ğü 9x";
+    const auto id = std::string(register_user(name, password).root().text().get());
+    ASSERT_GT(std::stoll(id), 0);
+    EXPECT_EQ(login(name, password).first_child_user_id(), id);
+    EXPECT_EQ(login(name, "p&s=w+o#rd gu 9x").first_child_user_id(), "0");
+    EXPECT_EQ(first_text("SELECT user_name FROM users"), name);
+}
+
+TEST_F(AccountServiceTest, RepeatedFailuresForANameAreRefusedWithoutSayingWhy) {
+    register_user("Mia", kGoodPassword);
+    for (int i = 0; i < 6; ++i)
+        login("mia", "wrong-guess-1!");                // the free tries, then the first wait
+    const auto refused = login("Mia", kGoodPassword);  // even the right password must wait
+    EXPECT_EQ(refused.message_type(), "E");
+    EXPECT_EQ(refused.first_child_user_id(), "0");
+    EXPECT_EQ(refused.message_text(), std::string(reply_text::kTooManyTries));
+    // Unknown names are throttled alike, so the refusal tells nothing about existence.
+    for (int i = 0; i < 6; ++i) login("Noah", "wrong-guess-1!");
+    EXPECT_EQ(login("Noah", kGoodPassword).message_text(), std::string(reply_text::kTooManyTries));
+}
+
+TEST_F(AccountServiceTest, ForgotPasswordIsNeutralAndRecorded) {
+    register_user("Mia", kGoodPassword);
+    const auto known = call("ForgotPassword", {{"UserName", "Mia"}});
+    const std::string known_body = last_.body;
+    const auto unknown = call("ForgotPassword", {{"UserName", "Nobody"}});
+    EXPECT_EQ(known.message_type(), "S");
+    EXPECT_FALSE(known.message_text().empty());
+    EXPECT_EQ(last_.body, known_body);
+    EXPECT_EQ(count("password_reset_requests"), 2);
+    EXPECT_EQ(
+        first_text(
+            "SELECT group_concat(user_name || ':' || ifnull(user_id, '-') || ':' || status, ',')"
+            " FROM password_reset_requests"),
+        "Mia:1:recorded,Nobody:-:no-account");
+}
+
+TEST_F(AccountServiceTest, ForgotPasswordWithoutANameAsksForIt) {
+    const auto reply = call("ForgotPassword", {{"UserName", ""}});
+    EXPECT_EQ(reply.message_type(), "E");
+    EXPECT_EQ(reply.message_text(), catalogue_text(message_id::kForgotNameMissing));
+    EXPECT_EQ(count("password_reset_requests"), 0);
+}
+
+TEST_F(AccountServiceTest, CatalogueHoldsEveryMessageTheAppShows) {
+    const auto reply = call("GetAllMessageList", {{"ProductID", "18"}});
+    ASSERT_TRUE(reply.well_formed);
+    std::map<int, std::string> texts;
+    for (const auto& record : reply.root().children())
+        texts[record.child("MessageID").text().as_int()] = record.child("MessageText").text().get();
+    for (const int id : {3, 4, 5, 6, 9, 84, 86}) EXPECT_FALSE(texts[id].empty()) << id;
+}
+
+TEST_F(AccountServiceTest, CatalogueOfAnotherProductIsEmpty) {
+    const auto reply = call("GetAllMessageList", {{"ProductID", "19"}});
+    ASSERT_TRUE(reply.well_formed);
+    EXPECT_FALSE(reply.root().first_child());
+}
+
+TEST_F(AccountServiceTest, ReportsAreRecordedAndAnswerWithTheirFirstChild) {
+    const auto device = call("AddAPNSDevice", {{"ProductId", "18"},
+                                               {"DeviceToken", "dev-1"},
+                                               {"OSPlateform", "Android"},
+                                               {"OSVersion", "14"},
+                                               {"AppVersion", "1.1.1"},
+                                               {"DeviceName", "Tab"},
+                                               {"Pushbadge", "enabled"},
+                                               {"PushAlert", "enabled"},
+                                               {"PushSound", "enabled"},
+                                               {"UserId", "0"}});
+    EXPECT_EQ(std::string(device.root().first_child().child("ProductId").text().get()), "18");
+    call("AddAPNSDevice",
+         {{"ProductId", "18"}, {"DeviceToken", "dev-1"}, {"OSVersion", "15"}, {"UserId", "0"}});
+    EXPECT_EQ(count("devices"), 1);  // the same device, refreshed
+    EXPECT_EQ(first_text("SELECT os_version FROM devices"), "15");
+
+    const auto history = call("AddUserLoginHistory", {{"ProductId", "18"},
+                                                      {"DeviceToken", "dev-1"},
+                                                      {"UserId", "7"},
+                                                      {"OSPlateform", "Android"},
+                                                      {"OSVersion", "14"},
+                                                      {"AppVersion", "1.1.1"}});
+    EXPECT_EQ(std::string(history.root().first_child().child("ProductId").text().get()), "18");
+    call("AddUserLoginHistory", {{"ProductId", "18"},
+                                 {"DeviceToken", "dev-1"},
+                                 {"UserId", "7"},
+                                 {"Longitude", "13.4"},
+                                 {"Latitude", "52.5"}});
+    EXPECT_EQ(first_text(
+                  "SELECT group_concat(ifnull(longitude, '-') || '/' || ifnull(latitude, '-'), ',')"
+                  " FROM login_history"),
+              "-/-,13.4/52.5");
+
+    const auto session = call("AddSessionDetails", {{"DeviceToken", "dev-1"},
+                                                    {"UserId", "7"},
+                                                    {"ProductId", "18"},
+                                                    {"GetScore", "12"},
+                                                    {"TotalScore", "30"},
+                                                    {"PlayedDate", "3-7-2026"},
+                                                    {"SessionLength", "01:02:03"}});
+    EXPECT_EQ(std::string(session.root().first_child().child("DeviceToken").text().get()), "dev-1");
+    EXPECT_EQ(
+        first_text(
+            "SELECT score || '/' || total_score || ' ' || played_date || ' ' || session_length"
+            " FROM sessions"),
+        "12/30 3-7-2026 01:02:03");
+}
+
+TEST_F(AccountServiceTest, MalformedReportsAreRefusedAndNotRecorded) {
+    const std::vector<Params> bad{
+        {{"ProductId", "x"}, {"DeviceToken", "d"}, {"UserId", "1"}},
+        {{"ProductId", "18"}, {"DeviceToken", ""}, {"UserId", "1"}},
+        {{"ProductId", "18"}, {"DeviceToken", "d"}, {"UserId", "one"}},
+    };
+    for (const auto& params : bad) {
+        call("AddUserLoginHistory", params);
+        EXPECT_EQ(last_.status, 400);
+    }
+    call("AddSessionDetails", {{"DeviceToken", "d"},
+                               {"UserId", "1"},
+                               {"ProductId", "18"},
+                               {"GetScore", "31"},
+                               {"TotalScore", "30"}});
+    EXPECT_EQ(last_.status, 400);
+    EXPECT_EQ(count("login_history") + count("sessions"), 0);
+}
+
+TEST_F(AccountServiceTest, AnnouncementGivesAnAbsoluteUrlOrNone) {
+    const auto reply =
+        call("GetAnnouncement", {{"ProductId", "18"}, {"UserId", "1"}, {"DeviceToken", "d"}});
+    EXPECT_EQ(reply.text("URL"), "http://service.test/site/news.html");
+    {
+        auto lock = db_.lock();
+        db_.exec("UPDATE announcements SET active = 0");
+    }
+    const auto none =
+        call("GetAnnouncement", {{"ProductId", "18"}, {"UserId", "1"}, {"DeviceToken", "d"}});
+    EXPECT_TRUE(none.well_formed);
+    EXPECT_FALSE(none.root().child("URL"));
+}
+
+TEST_F(AccountServiceTest, UnknownMethodIsA404Document) {
+    const auto reply = call("DropAllUsers", {});
+    EXPECT_EQ(last_.status, 404);
+    EXPECT_TRUE(reply.well_formed);
+    EXPECT_EQ(reply.message_type(), "E");
+}
+
+TEST_F(AccountServiceTest, OverlongOrBrokenValuesAreRefused) {
+    call("LoginUser", {{"UserName", std::string(kMaxParameterBytes + 1, 'a')}, {"Password", "x"}});
+    EXPECT_EQ(last_.status, 400);
+    call("LoginUser", {{"UserName", "\xC3"}, {"Password", "x"}});
+    EXPECT_EQ(last_.status, 400);
+}
+
+TEST_F(AccountServiceTest, EchoedClientTextCannotBreakTheDocument) {
+    const auto reply = call(
+        "AddAPNSDevice", {{"ProductId", "18"}, {"DeviceToken", "</x><y>&\x01"}, {"UserId", "0"}});
+    ASSERT_TRUE(reply.well_formed);
+    EXPECT_EQ(std::string(reply.root().first_child().child("DeviceToken").text().get()),
+              "</x><y>&\xEF\xBF\xBD");
+}
+
+// Requests arrive on many threads at once.
+TEST_F(AccountServiceTest, ParallelRegistrationsOfOneNameAcceptExactlyOne) {
+    std::atomic<int> accepted{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&, i] {
+            const Reply reply =
+                service_.handle("UserRegistration", {{"UserName", i % 2 ? "Mia" : "MIA"},
+                                                     {"EmailId", ""},
+                                                     {"Password", kGoodPassword},
+                                                     {"RoleID", "6"},
+                                                     {"ProfileImagePath", ""},
+                                                     {"ProductID", "18"}});
+            if (std::string(parse_xml(reply).root().name()) == "int") ++accepted;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(count("users"), 1);
+}
+
+TEST_F(AccountServiceTest, ParallelSignInsOfDifferentUsersAllSucceed) {
+    for (int i = 0; i < 8; ++i) register_user("kid" + std::to_string(i), kGoodPassword);
+    std::atomic<int> signed_in{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&, i] {
+            const Reply reply = service_.handle(
+                "LoginUser",
+                {{"UserName", "kid" + std::to_string(i)}, {"Password", kGoodPassword}});
+            if (std::stoll(parse_xml(reply).first_child_user_id()) > 0) ++signed_in;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(signed_in, 8);
+}
+
+TEST_F(AccountServiceTest, SchemaPreparationIsRepeatableAndKeepsData) {
+    register_user("Mia", kGoodPassword);
+    prepare_schema(db_);
+    EXPECT_EQ(count("users"), 1);
+    EXPECT_EQ(count("announcements"), 1);
+}
+
+}  // namespace
+}  // namespace tavora::server::account

@@ -1,0 +1,25 @@
+#include "support/TempDirectory.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace tavora::server::testing {
+
+TempDirectory::TempDirectory() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavora-server-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = buffer.data();
+}
+
+TempDirectory::~TempDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace tavora::server::testing
