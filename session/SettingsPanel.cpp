@@ -59,6 +59,12 @@ int timerSetFromMinutes(const std::string& typed) {
     return minutes * 60;
 }
 
+std::string minutesOf(int timerSet) {
+    char digits[32];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, timerSet / 60.0);
+    return error == std::errc{} ? std::string(digits, end) : std::to_string(timerSet / 60);
+}
+
 SettingsPanel::SettingsPanel(AppRoot& root, const tv::AssetLibrary& assets) : tv::Clip("settingMc", 1), root_(root) {
     build(assets);
     // Its only frame: read the pending choices and connect the controls.
@@ -151,7 +157,7 @@ void SettingsPanel::connectControls() {
 void SettingsPanel::open() {
     visible = true;
     if (auto* board = root_.item("info_board")) board->visible = false;
-    shownMinutes_ = std::to_string(root_.timerSet / 60);
+    shownMinutes_ = minutesOf(root_.timerSet);
     if (auto* field = minutesField()) {
         field->setText(shownMinutes_);
         // Room for a whole new number after the one shown, which the first key replaces.

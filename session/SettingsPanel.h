@@ -19,6 +19,9 @@ class AppRoot;
 // Seconds per question for the minutes typed: 60 for nothing, 0 or anything that is not a
 // whole number; otherwise the minutes times 60.
 int timerSetFromMinutes(const std::string& typed);
+// The minutes of a stored timerSet as the panel shows them: seconds divided by 60, in decimal
+// with no trailing zeros (60 shows "1", 90 shows "1.5").
+std::string minutesOf(int timerSet);
 
 class SettingsPanel : public tv::Clip {
 public:

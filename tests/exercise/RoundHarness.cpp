@@ -22,6 +22,10 @@ RoundHarness::RoundHarness(RoundOptions options)
     h.preset("trainingFlag", options.tutorialOff);
     h.preset("rendomflag", options.shuffled);
     h.preset("timerSet", options.secondsPerQuestion);
+    h.preset("speakerFlag", options.speaker);
+    h.preset("tileWordsFlag", options.tileWords);
+    h.preset("progressFlag", options.progress);
+    h.preset("missedFirstFlag", options.missedFirst);
     h.start();
     h.advance(100);
     home();

@@ -17,6 +17,12 @@ struct RoundOptions {
     bool tutorialOff = true;  // trainingFlag true: Play opens the first question at once
     double secondsPerQuestion = 60;
     std::uint64_t seed = 1;
+    // The additions of the settings panel, off unless a test turns them on, so that every round
+    // test also shows that a game with them off plays as it always did.
+    bool speaker = false;
+    bool tileWords = false;
+    bool progress = false;
+    bool missedFirst = false;
 };
 
 class RoundHarness {

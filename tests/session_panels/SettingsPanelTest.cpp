@@ -116,6 +116,28 @@ TEST_F(SettingsPanelTest, MinutesTypedBecomeSecondsPerQuestion) {
     }
 }
 
+// A stored timerSet need not be whole minutes (an older version or another writer may have put
+// 90 there): the panel shows it divided by 60 in decimal, and the first key still replaces it.
+TEST(SettingsPanelMinutes, StoredSecondsShowAsDecimalMinutes) {
+    struct Case {
+        double stored;
+        const char* shown;
+    } cases[] = {{60, "1"}, {90, "1.5"}, {30, "0.5"}, {300, "5"}, {75, "1.25"}, {5940, "99"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored));
+        EXPECT_EQ(minutesOf(int(c.stored)), c.shown);
+        HomeGame g;
+        ASSERT_TRUE(ok(g.h.preset("timerSet", c.stored)));
+        g.toHome();
+        ASSERT_EQ(g.root().timerSet, int(c.stored));
+        ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
+        EXPECT_EQ(g.h.text("timerTxt"), c.shown);
+        ASSERT_TRUE(ok(g.h.focus("timerTxt")));
+        ASSERT_TRUE(ok(g.h.type("4")));
+        EXPECT_EQ(g.h.text("timerTxt"), "4");
+    }
+}
+
 TEST_F(SettingsPanelTest, OnlyTwoDigitsCanBeTyped) {
     openPanel();
     typeMinutes("a3b!", true);
