@@ -187,6 +187,22 @@ Outcome Harness::fail(RequestId id) {
     return {};
 }
 
+Outcome Harness::pageLoaded(int id) {
+    auto view = headless_.webViews().view(id);
+    if (!view) return Outcome::failed("no web view " + std::to_string(id));
+    if (!view->complete()) return Outcome::failed("web view " + std::to_string(id) + " has no load in flight");
+    step();
+    return {};
+}
+
+Outcome Harness::pageFailed(int id) {
+    auto view = headless_.webViews().view(id);
+    if (!view) return Outcome::failed("no web view " + std::to_string(id));
+    if (!view->error()) return Outcome::failed("web view " + std::to_string(id) + " has no load in flight");
+    step();
+    return {};
+}
+
 std::optional<std::string> Harness::field(const std::string& name) {
     auto& stageRef = stage();
     for (auto& child : stageRef.children())

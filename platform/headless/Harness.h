@@ -71,6 +71,9 @@ public:
     std::vector<RecordingHttp::Request> requests() { return headless_.http().pending(); }
     Outcome reply(RequestId id, int status, const std::string& body);
     Outcome fail(RequestId id);
+    // The load in flight of web view `id` (RecordingWebView::id) completes or fails.
+    Outcome pageLoaded(int id);
+    Outcome pageFailed(int id);
 
     // JSON of a field of the application root (the first child of the stage that is
     // Inspectable); nullopt when there is no such field.
@@ -82,6 +85,8 @@ public:
     std::optional<int> frame(const std::string& name, std::string* label = nullptr, std::string* error = nullptr);
     // The whole display tree as JSON: name, kind, stage bounds, visibility, frames, texts.
     std::string treeJson();
+    // Every live web view: id, location, attached and loading flags, viewport.
+    std::string webViewsJson();
     Outcome screenshot(const std::string& pngPath);
 
     // Everything that happened, in order; onEvent sees each as it comes.

@@ -75,4 +75,17 @@ std::string eventJson(const Event& e) {
     return "{}";
 }
 
+std::string Harness::webViewsJson() {
+    std::string out = "[";
+    for (auto& view : headless_.webViews().views()) {
+        Rect r = view->viewport();
+        if (out.size() > 1) out += ",";
+        out += "{\"id\":" + std::to_string(view->id()) + ",\"location\":" + jsonString(view->location()) +
+               ",\"attached\":" + jsonBool(view->attached()) + ",\"loading\":" + jsonBool(view->loading()) +
+               ",\"viewport\":{\"x\":" + jsonNumber(r.x) + ",\"y\":" + jsonNumber(r.y) +
+               ",\"w\":" + jsonNumber(r.w) + ",\"h\":" + jsonNumber(r.h) + "}}";
+    }
+    return out + "]";
+}
+
 }  // namespace tv

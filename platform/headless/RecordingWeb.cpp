@@ -10,13 +10,16 @@ void RecordingWebView::report(const char* op) {
 }
 
 void RecordingWebView::load(const std::string& url) {
-    location_ = url;
+    bool stop = url.empty() || url == "about:blank";
+    location_ = stop ? "about:blank" : url;
+    loading_ = !stop;
     html_.clear();
     report("load");
 }
 
 void RecordingWebView::loadHtml(const std::string& html) {
     location_ = "about:blank";
+    loading_ = true;
     html_ = html;
     report("loadHtml");
 }
@@ -31,16 +34,22 @@ void RecordingWebView::detach() {
     report("detach");
 }
 
-void RecordingWebView::complete() {
+bool RecordingWebView::complete() {
+    if (!loading_) return false;
+    loading_ = false;
     if (auto handler = onComplete) handler();
+    return true;
 }
 
-void RecordingWebView::error(const std::string& reason) {
+bool RecordingWebView::error(const std::string& reason) {
+    if (!loading_) return false;
+    loading_ = false;
     if (auto handler = onError) handler(reason);
+    return true;
 }
 
 WebViewPtr RecordingWebViews::create() {
-    auto view = std::make_shared<RecordingWebView>(recorder_);
+    auto view = std::make_shared<RecordingWebView>(recorder_, ++lastId_);
     std::erase_if(views_, [](auto& w) { return w.expired(); });
     views_.push_back(view);
     return view;
@@ -51,6 +60,12 @@ std::vector<std::shared_ptr<RecordingWebView>> RecordingWebViews::views() const 
     for (auto& w : views_)
         if (auto v = w.lock()) out.push_back(v);
     return out;
+}
+
+std::shared_ptr<RecordingWebView> RecordingWebViews::view(int id) const {
+    for (auto& v : views())
+        if (v->id() == id) return v;
+    return nullptr;
 }
 
 bool RecordingUrlOpener::open(const std::string& url) {

@@ -12,7 +12,7 @@ namespace tv {
 
 class RecordingWebView : public WebView {
 public:
-    explicit RecordingWebView(Recorder& recorder) : recorder_(recorder) {}
+    RecordingWebView(Recorder& recorder, int id) : recorder_(recorder), id_(id) {}
     void load(const std::string& url) override;
     void loadHtml(const std::string& html) override;
     void setViewport(const Rect& stageRect) override { viewport_ = stageRect; }
@@ -21,17 +21,21 @@ public:
     void detach() override;
     bool attached() const override { return attached_; }
     std::string location() const override { return location_; }
+    bool loading() const override { return loading_; }
 
+    int id() const { return id_; }  // 1 for the first view made, then 2, 3...
     const std::string& html() const { return html_; }
-    // Finishes the current load as the page would.
-    void complete();
-    void error(const std::string& reason = "page failed to load");
+    // Finishes the load in flight as the page would; false (and no callback) when there is none.
+    bool complete();
+    bool error(const std::string& reason = "page failed to load");
 
 private:
     void report(const char* op);
     Recorder& recorder_;
+    int id_;
     Rect viewport_;
     bool attached_ = false;
+    bool loading_ = false;
     std::string location_ = "about:blank";
     std::string html_;
 };
@@ -42,9 +46,11 @@ public:
     WebViewPtr create() override;
     // Every view created that still exists, oldest first.
     std::vector<std::shared_ptr<RecordingWebView>> views() const;
+    std::shared_ptr<RecordingWebView> view(int id) const;
 
 private:
     Recorder& recorder_;
+    int lastId_ = 0;
     std::vector<std::weak_ptr<RecordingWebView>> views_;
 };
 

@@ -8,6 +8,9 @@
 
 namespace tv {
 
+// Completion and error callbacks run in the loop, at most one of them once per load. Loading the
+// empty address (or "about:blank") is no load: it stops the load in flight and clears the page,
+// and nothing of the stopped load is ever reported.
 class WebView {
 public:
     virtual ~WebView() = default;
@@ -19,6 +22,8 @@ public:
     virtual void detach() = 0;
     virtual bool attached() const = 0;
     virtual std::string location() const = 0;  // "about:blank" until something is loaded
+    // True from a load's start until its completion or error is due.
+    virtual bool loading() const { return false; }
     std::function<void()> onComplete;
     std::function<void(const std::string&)> onError;
 };

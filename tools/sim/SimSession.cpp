@@ -106,6 +106,9 @@ const std::vector<std::pair<std::string, SimSession::Command>>& SimSession::comm
         {"requests", [](SimSession& s, const std::string&) { return s.requests(); }},
         {"reply", [](SimSession& s, const std::string& args) { return s.answerRequest(args); }},
         {"fail", [](SimSession& s, const std::string& args) { return s.failRequest(args); }},
+        {"webviews", [](SimSession& s, const std::string&) { return value(s.harness_.webViewsJson()); }},
+        {"loaded", [](SimSession& s, const std::string& args) { return s.finishPage(args, true); }},
+        {"loadfail", [](SimSession& s, const std::string& args) { return s.finishPage(args, false); }},
         {"get", [](SimSession& s, const std::string& args) { return s.field(args); }},
         {"store", [](SimSession& s, const std::string& args) { return s.stored(args); }},
         {"text", [](SimSession& s, const std::string& args) { return s.text(args); }},
@@ -153,6 +156,13 @@ SimSession::Answer SimSession::failRequest(const std::string& args) {
     auto id = integer(args);
     if (!id || *id <= 0) return failed("fail needs a request id");
     return fromOutcome(harness_.fail(static_cast<tv::RequestId>(*id)));
+}
+
+SimSession::Answer SimSession::finishPage(const std::string& args, bool loaded) {
+    auto id = integer(args);
+    if (!id || *id <= 0 || *id > 1'000'000) return failed(std::string(loaded ? "loaded" : "loadfail") + " needs a web view id");
+    int view = static_cast<int>(*id);
+    return fromOutcome(loaded ? harness_.pageLoaded(view) : harness_.pageFailed(view));
 }
 
 SimSession::Answer SimSession::field(const std::string& args) {

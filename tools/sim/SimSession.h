@@ -39,6 +39,7 @@ private:
     Answer requests();
     Answer answerRequest(const std::string& args);
     Answer failRequest(const std::string& args);
+    Answer finishPage(const std::string& args, bool loaded);
     Answer field(const std::string& args);
     Answer stored(const std::string& args);
     Answer text(const std::string& args);
