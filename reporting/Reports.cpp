@@ -1,6 +1,10 @@
 // Reports to the servers, the score reporter and the ticker.
 // Not built yet: these are the calls the application shell makes, left empty.
+#include <memory>
+
+#include "app/AppRoot.h"
 #include "app/Modules.h"
+#include "reporting/Score.h"
 
 namespace tavora {
 
@@ -8,7 +12,15 @@ void sendDeviceRegistration(AppRoot&) {}
 void startLocation(AppRoot&) {}
 void sendLoginHistory(AppRoot&) {}
 void sendAnnouncementRequest(AppRoot&) {}
-void createScoreReporterAndTicker(AppRoot&) {}
+
+// When the preload completes: a score reporter only to compute the hardware address, then the
+// ticker, which is given that address.
+void createScoreReporterAndTicker(AppRoot& root) {
+    root.objScore = std::make_shared<Score>(root.runtime);
+    if (root.ScoreDetails)
+        root.strHardwareAddress = root.objScore->getHardwareAddress(*root.ScoreDetails);
+}
+
 void registerReportingAssets(AppRoot&, tv::AssetLibrary&) {}
 
 }  // namespace tavora

@@ -1,10 +1,20 @@
 // The round's reports from the result screen.
-// Not built yet: the result screen calls these where the round ends, left empty.
 #include "reporting/ScoreReports.h"
+
+#include <memory>
+
+#include "app/AppRoot.h"
+#include "reporting/Score.h"
 
 namespace tavora {
 
-void submitRoundScore(AppRoot&) {}
+void submitRoundScore(AppRoot& root) {
+    root.objScore = std::make_shared<Score>(root.runtime);
+    root.objScore->InputScore(1, 1, root.countScore, root.perCategaryScore,
+                              root.fl_SecondsToCountDown_datanew, 0, root.ScoreDetails, root);
+}
+
+// Not built yet: the round's details to the account web service.
 void sendSessionDetails(AppRoot&) {}
 
 }  // namespace tavora
