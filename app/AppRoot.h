@@ -31,6 +31,7 @@ class Score;
 class ScrollingAnnouncement;
 class NativeDeviceInfo;
 class Deviceimei;
+class clsfacebook;
 
 class AppRoot : public tv::Clip, public tv::Inspectable {
 public:
@@ -94,6 +95,22 @@ public:
     bool popupcheck = false;
     std::vector<int> randomArray;
     tv::WebViewPtr webView;
+    std::shared_ptr<clsfacebook> objFacebook;  // the site panel last opened
+    tv::WebViewPtr pwebview;                   // the home-screen announcement's page
+
+    // --- The home-screen announcement and the site link (reporting/, web/) ---
+    // GetAnnouncement's completion and failure.
+    void usergetpopuponDB(const std::string& body);
+    void CheckConnectivitygetpopup();
+    // The overlay of the home-screen announcement: only the preloader until the page is in.
+    void PopupAnnouncement(const std::string& url);
+    void AddPreloader();
+    void addRectangle();
+    void addMV();
+    void onPageLoadComplete();
+    void onWebviewError(const std::string& reason);
+    // The info board's link: the maker's site in the site panel.
+    void zandrilclick();
 
     // --- Operations other screens call ---
     // Stops the narration and reward channels (never the tile channel).

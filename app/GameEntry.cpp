@@ -20,6 +20,7 @@ void startGame(tv::Runtime& runtime) {
     registerPanelAssets(*root, assets);
     registerAccountAssets(*root, assets);
     registerReportingAssets(*root, assets);
+    registerWebAssets(*root, assets);
     // Joining the stage enters position 1: start-up begins.
     runtime.stage().addChild(root);
 }

@@ -51,5 +51,7 @@ void enterResultScreen(AppRoot& root);  // position 41, "totalScore"
 
 // web/: the link to the maker's site on the info board.
 void wireSiteLink(AppRoot& root, tv::Container& home);
+// web/: the overlay pieces and the ticker clip.
+void registerWebAssets(AppRoot& root, tv::AssetLibrary& assets);
 
 }  // namespace tavora

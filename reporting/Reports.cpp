@@ -11,7 +11,6 @@ namespace tavora {
 void sendDeviceRegistration(AppRoot&) {}
 void startLocation(AppRoot&) {}
 void sendLoginHistory(AppRoot&) {}
-void sendAnnouncementRequest(AppRoot&) {}
 
 // When the preload completes: a score reporter only to compute the hardware address, then the
 // ticker, which is given that address.

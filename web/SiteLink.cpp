@@ -1,19 +1,22 @@
-// The link to the maker's site on the info board.
-// For now the link hands the site's address to the system; the in-app web page overlay that
-// will show it comes later and takes this place.
+// The link to the maker's site on the info board: it opens the site panel, and does nothing more
+// while the panel is open.
 #include "app/AppRoot.h"
 #include "app/Modules.h"
 #include "app/Widgets.h"
-#include "platform/core/Runtime.h"
+#include "web/SitePanel.h"
 
 namespace tavora {
 
 void wireSiteLink(AppRoot& root, tv::Container& home) {
     auto* button = home.find("info_board/urlbtn1");
     if (!button) return;
-    setClick(*button, [&root] {
-        if (auto* urls = root.runtime.services().urls) urls->open(TAVORA_SITE_ADDRESS);
-    });
+    AppRoot* r = &root;
+    setClick(*button, [r] { r->zandrilclick(); });
+}
+
+void AppRoot::zandrilclick() {
+    objFacebook = openSitePanel(*this, webView);
+    if (auto* link = item("urlbtn1")) clearClick(*link);
 }
 
 }  // namespace tavora

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Geometry.h"
+#include "platform/core/TextBox.h"
 
 namespace tv {
 
@@ -27,6 +28,11 @@ class Graphics {
 public:
     virtual ~Graphics() = default;
     virtual Size imageSize(const std::string& image) = 0;
+    // The width of one line of text in that format, in design units. Without fonts to measure
+    // with, an estimate of about half an em a character.
+    virtual double textWidth(const TextFormat& format, const std::string& text) {
+        return 0.55 * format.size * double(utf8Length(text));
+    }
 };
 
 }  // namespace tv

@@ -1,12 +1,16 @@
 #include "platform/sdl/render/SdlGraphics.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
 #include "platform/sdl/render/AssetPaths.h"
+#include "platform/sdl/render/FontCache.h"
 
 namespace tv {
 
@@ -23,6 +27,19 @@ Size pngSize(const std::string& path) {
                       (std::uint32_t(head[at + 2]) << 8) | std::uint32_t(head[at + 3]));
     };
     return {be32(16), be32(20)};
+}
+
+SdlGraphics::SdlGraphics(std::string assetDir) : assetDir_(std::move(assetDir)) {}
+
+SdlGraphics::~SdlGraphics() = default;
+
+double SdlGraphics::textWidth(const TextFormat& format, const std::string& text) {
+    if (text.empty()) return 0;
+    if (!fonts_) fonts_ = std::make_unique<FontCache>(assetDir_);
+    TTF_Font* font = fonts_->font(format, std::max(1, int(std::lround(format.size))));
+    int w = 0, h = 0;
+    if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return Graphics::textWidth(format, text);
+    return w;
 }
 
 Size SdlGraphics::imageSize(const std::string& image) {

@@ -1,21 +1,28 @@
 #pragma once
-// Image sizes for layout, read from the PNG headers in the asset folder (no renderer needed, so
-// the headless backend measures exactly as the real one).
+// Image sizes and text widths for layout, from the PNG headers and the fonts in the asset folder
+// (no renderer needed, so the headless backend measures exactly as the real one).
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/Canvas.h"
 
 namespace tv {
 
+class FontCache;
+
 class SdlGraphics : public Graphics {
 public:
-    explicit SdlGraphics(std::string assetDir) : assetDir_(std::move(assetDir)) {}
+    explicit SdlGraphics(std::string assetDir);
+    ~SdlGraphics() override;
     // {0, 0} for a missing or unreadable image (reported once).
     Size imageSize(const std::string& image) override;
+    // Measured with the fonts the text is drawn with, at one pixel a design unit.
+    double textWidth(const TextFormat& format, const std::string& text) override;
 
 private:
     std::string assetDir_;
+    std::unique_ptr<FontCache> fonts_;  // opened at the first measurement
     std::map<std::string, Size> sizes_;
 };
 
