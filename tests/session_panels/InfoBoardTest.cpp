@@ -33,13 +33,13 @@ TEST_F(InfoBoardTest, LinkTextIsUnderlinedAndSmooth) {
     EXPECT_FALSE(link->text().empty());
 }
 
-TEST_F(InfoBoardTest, LinkHandsTheSiteAddressOn) {
+// The site opens inside the app (tests/web has the panel itself): nothing goes to the system.
+TEST_F(InfoBoardTest, LinkOpensTheSiteInsideTheApp) {
     ASSERT_TRUE(ok(g.h.tap("infoBtn")));
     ASSERT_TRUE(ok(g.h.tap("urlbtn1")));
-    std::vector<std::string> urls;
-    for (auto& e : g.h.events())
-        if (e.kind == tv::Event::Kind::Url) urls.push_back(e.url);
-    EXPECT_EQ(urls, std::vector<std::string>{TAVORA_SITE_ADDRESS});
+    for (auto& e : g.h.events()) EXPECT_NE(e.kind, tv::Event::Kind::Url) << e.url;
+    ASSERT_TRUE(g.root().webView);
+    EXPECT_TRUE(g.root().webView->attached());
 }
 
 TEST_F(InfoBoardTest, OpensOverTheSettingsPanel) {

@@ -115,7 +115,8 @@ TEST_F(HomeAnnouncementTest, ALoadedPageComesUpFramedOnceAndItsCloseButtonTakesE
 
     ASSERT_TRUE(r.h.tap("closebtn"));
     EXPECT_FALSE(view->attached());
-    EXPECT_EQ(view->location(), "");
+    EXPECT_EQ(view->location(), "about:blank");
+    EXPECT_FALSE(view->loading());
     EXPECT_TRUE(piecesUp().empty());
     view->complete();
     r.h.advance(0);
@@ -131,7 +132,8 @@ TEST_F(HomeAnnouncementTest, APageThatFailsGoesQuietlyAndTheHomeScreenPlaysOn) {
     r.h.advance(0);
     EXPECT_TRUE(piecesUp().empty());
     EXPECT_FALSE(view->attached());
-    EXPECT_EQ(view->location(), "");
+    EXPECT_EQ(view->location(), "about:blank");
+    EXPECT_FALSE(view->loading());
     view->complete();  // whatever the view says later
     r.h.advance(0);
     EXPECT_TRUE(piecesUp().empty());
@@ -155,7 +157,8 @@ TEST_F(HomeAnnouncementTest, EveryHomeEntryOpensANewOverlayAndAnUnfinishedOneGiv
     enterHome(true, withUrls({"http://127.0.0.1:8765/site/other.html"}));
     ASSERT_TRUE(page());
     EXPECT_NE(page(), slow);
-    EXPECT_EQ(slow->location(), "");
+    EXPECT_EQ(slow->location(), "about:blank");
+    EXPECT_FALSE(slow->loading());
     EXPECT_EQ(piecesUp(), (std::vector<std::string>{"Preloader"}));
     slow->complete();
     r.h.advance(0);
