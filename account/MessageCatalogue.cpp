@@ -9,16 +9,6 @@
 
 namespace tavora {
 
-std::string lookupMessage(const pugi::xml_document& catalogue, int id) {
-    pugi::xml_node root = catalogue.document_element();
-    for (pugi::xml_node record : root.children()) {
-        if (record.type() != pugi::node_element) continue;
-        auto recordId = parseInteger(elementText(childElement(record, "MessageID")));
-        if (recordId && *recordId == id) return elementText(childElement(record, "MessageText"));
-    }
-    return {};
-}
-
 bool catalogueMissing(const AppRoot& root) { return root.MessageXML == nullptr; }
 
 std::string screenMessage(const AppRoot& root, int id) {

@@ -68,6 +68,11 @@ void Harness::advance(Millis ms) {
     flush();
 }
 
+void Harness::setActive(bool active) {
+    headless_.setActive(active);
+    flush();
+}
+
 DisplayObject* Harness::find(const std::string& nameOrPath) {
     if (nameOrPath.empty()) return nullptr;
     std::size_t slash = nameOrPath.find('/');
@@ -269,7 +274,11 @@ void Harness::flush() {
 }
 
 void Harness::emit(Event e) {
-    events_.push_back(e);
+    if (onEvent && !keepEvents) {
+        onEvent(e);
+        return;
+    }
+    events_.push_back(std::move(e));
     if (onEvent) onEvent(events_.back());
 }
 

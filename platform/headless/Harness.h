@@ -93,6 +93,11 @@ public:
     const std::vector<Event>& events() const { return events_; }
     void clearEvents() { events_.clear(); }
     std::function<void(const Event&)> onEvent;
+    // False: an event handed to onEvent is not kept (a long scripted session that prints every
+    // event as it comes would otherwise hold all of them until it ends).
+    bool keepEvents = true;
+    // The app going to the background (false) or coming back (true), as the device reports it.
+    void setActive(bool active);
     // Sends on what is held back waiting for the root's word on a channel (every action does
     // this before it returns).
     void flush();

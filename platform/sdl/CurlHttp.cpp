@@ -2,9 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <vector>
 
 namespace tv {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
 
 struct CurlHttp::Request {
     RequestId id;
@@ -12,12 +15,20 @@ struct CurlHttp::Request {
     Completion done;
     Failure failed;
     std::string body;
+    SteadyTime lastHeard = std::chrono::steady_clock::now();  // the start, then the last bytes received
 };
 
 namespace {
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto* request = static_cast<CurlHttp::Request*>(user);
+    request->body.append(data, size * count);
+    request->lastHeard = std::chrono::steady_clock::now();
+    return size * count;
+}
+
+std::size_t heardHeader(char*, std::size_t size, std::size_t count, void* user) {
+    static_cast<CurlHttp::Request*>(user)->lastHeard = std::chrono::steady_clock::now();
     return size * count;
 }
 
@@ -53,14 +64,15 @@ RequestId CurlHttp::get(const std::string& url, Owner owner, Completion done, Fa
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tavora");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, heardHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
     curl_multi_add_handle(multi_, easy);
     requests_[easy] = std::move(request);
     return id;
@@ -81,6 +93,16 @@ void CurlHttp::deliver() {
     while (CURLMsg* message = curl_multi_info_read(multi_, &queued))
         if (message->msg == CURLMSG_DONE) finished.emplace_back(message->easy_handle, message->data.result);
     for (auto& [easy, result] : finished) finish(easy, result);
+    endStalled();
+}
+
+// Checked after the transfers ran, so that bytes waiting in the socket count as heard.
+void CurlHttp::endStalled() {
+    auto now = std::chrono::steady_clock::now();
+    std::vector<CURL*> stalled;
+    for (auto& [easy, request] : requests_)
+        if (now - request->lastHeard >= std::chrono::milliseconds(limits_.stallMs)) stalled.push_back(easy);
+    for (CURL* easy : stalled) finish(easy, CURLE_OPERATION_TIMEDOUT);
 }
 
 void CurlHttp::finish(CURL* easy, int result) {

@@ -14,9 +14,12 @@ typedef void CURLM;
 
 namespace tv {
 
+// A request has no time limit of its own: a slow reply may take as long as it needs. Only a dead
+// connection ends it: one not made within the connect time, or one that stalls (receives
+// nothing, not even a header, for `stallMs`).
 struct HttpLimits {
     long connectTimeoutMs = 10'000;
-    long totalTimeoutMs = 20'000;
+    long stallMs = 30'000;
     long maxRedirects = 5;
 };
 
@@ -31,9 +34,11 @@ public:
     void deliver() override;
     std::size_t pending() const { return requests_.size() + failedAtOnce_.size(); }
 
-private:
     struct Request;
+
+private:
     void finish(CURL* easy, int result);
+    void endStalled();
 
     HttpLimits limits_;
     CURLM* multi_ = nullptr;

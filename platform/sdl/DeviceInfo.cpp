@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "platform/sdl/Sha256.h"
 
@@ -50,14 +51,28 @@ double DeviceInfo::packageBytes() {
     return packageBytes_;
 }
 
+std::string hardwareAddressFrom(const std::string& fileText) {
+    std::istringstream in(fileText);
+    std::string address;
+    if (!(in >> address) || address.size() % 3 != 2) return "";
+    bool zeros = true;
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(address[i]);
+        bool ok = i % 3 == 2 ? c == ':' : std::isxdigit(c) != 0;
+        if (!ok) return "";
+        zeros = zeros && (c == '0' || c == ':');
+        address[i] = static_cast<char>(std::toupper(c));
+    }
+    return zeros ? "" : address;
+}
+
 namespace {
 
 std::string hardwareAddress(const std::string& interface) {
     std::ifstream in("/sys/class/net/" + interface + "/address");
-    std::string address;
-    if (!(in >> address) || address == "00:00:00:00:00:00") return "";
-    std::transform(address.begin(), address.end(), address.begin(), [](unsigned char c) { return std::toupper(c); });
-    return address;
+    std::stringstream text;
+    text << in.rdbuf();
+    return hardwareAddressFrom(text.str());
 }
 
 std::string addressText(const sockaddr* sa) {

@@ -25,6 +25,10 @@ private:
 // "ARM" for arm and aarch64 machines, "x86" for the x86 family, else the machine name.
 std::string architectureName(const std::string& machine);
 
+// The hardware address in the text of a `/sys/class/net/<name>/address` file: its first word when
+// that is hex pairs joined by colons, upper-cased; "" for all zeros or anything else.
+std::string hardwareAddressFrom(const std::string& fileText);
+
 class PosixNetworkInterfaces : public NetworkInterfaces {
 public:
     std::optional<std::vector<NetworkInterface>> list() override;

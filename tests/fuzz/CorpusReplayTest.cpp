@@ -61,6 +61,36 @@ const ReplayCase kCases[] = {
     {"store_schema_page_zeroed", tavora::fuzz::storeFile, damages(200, 1, 0)},
     {"store_data_page_scribbled", tavora::fuzz::storeFile, damages(300, 13, 0xFF)},
     {"store_value_text_changed", tavora::fuzz::storeFile, damages(600, 7, '-')},
+    {"credentials_empty", tavora::fuzz::credentialsFile, ""},
+    {"credentials_odd_lines", tavora::fuzz::credentialsFile, "=x\n\n==\nk=\nk=%zz%\r\nno equals\nprobe=old\n"},
+    {"credentials_every_byte", tavora::fuzz::credentialsFile,
+     [] {
+         std::string s = "all=";
+         for (int c = 0; c < 256; ++c) s += static_cast<char>(c);
+         return s;
+     }()},
+    {"credentials_no_final_newline", tavora::fuzz::credentialsFile, "tPassword=%41%00%FF"},
+    {"catalogue_empty", tavora::fuzz::messageCatalogue, ""},
+    {"catalogue_not_xml", tavora::fuzz::messageCatalogue, "<Messages><Message>"},
+    {"catalogue_ids_in_every_form", tavora::fuzz::messageCatalogue,
+     "<L><M><MessageID> 3 </MessageID><MessageText>a</MessageText></M><M><MessageID>+4</MessageID></M>"
+     "<M><MessageText>before</MessageText><MessageID>5</MessageID></M><M><MessageID>99999999999</MessageID>"
+     "<MessageText>big</MessageText></M><M><MessageID>3</MessageID><MessageText>second</MessageText></M></L>"},
+    {"catalogue_entities_and_cdata", tavora::fuzz::messageCatalogue,
+     "<x:L xmlns:x='u'><x:M><x:MessageID>&#x39;</x:MessageID><x:MessageText><![CDATA[<b>]]>&amp;&#0;</x:MessageText>"
+     "</x:M></x:L>"},
+    {"catalogue_text_only_root", tavora::fuzz::messageCatalogue, "<L>3</L>"},
+    {"machine_id_empty", tavora::fuzz::machineIdFile, ""},
+    {"machine_id_blank", tavora::fuzz::machineIdFile, " \n\t\r\n"},
+    {"machine_id_usual", tavora::fuzz::machineIdFile, "0123456789abcdef0123456789abcdef\n"},
+    {"machine_id_binary", tavora::fuzz::machineIdFile, std::string("\0\xFF\x80 x", 5)},
+    {"machine_id_long", tavora::fuzz::machineIdFile, std::string(100000, 'f')},
+    {"address_empty", tavora::fuzz::hardwareAddressFile, ""},
+    {"address_usual", tavora::fuzz::hardwareAddressFile, "02:42:ac:11:00:02\n"},
+    {"address_zeros", tavora::fuzz::hardwareAddressFile, "00:00:00:00:00:00\n"},
+    {"address_infiniband", tavora::fuzz::hardwareAddressFile, "80:00:02:08:fe:80:00:00:00:00:00:00:00:02:c9:03:00:0e:e5:61"},
+    {"address_broken", tavora::fuzz::hardwareAddressFile, "aa:bb:cc:dd:ee:f\xFF"},
+    {"address_query_inside", tavora::fuzz::hardwareAddressFile, "aa:bb&x=1"},
 };
 
 class CorpusReplay : public ::testing::TestWithParam<ReplayCase> {};

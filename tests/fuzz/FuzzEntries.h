@@ -20,4 +20,20 @@ std::string serviceReply(std::string_view input);
 // an offset (two bytes, little-endian, taken modulo the file size) and the byte put there.
 std::string storeFile(std::string_view input);
 
+// The credentials file reader (tv::FileCredentials) over any file: what a line holds is read,
+// the file is taken back to owner-only, and whatever is read or set survives a save and reload.
+std::string credentialsFile(std::string_view input);
+
+// The message catalogue lookup (lookupMessage) over any catalogue reply: a message found
+// belongs to a record of that id, and the catalogue saved and read again answers the same.
+std::string messageCatalogue(std::string_view input);
+
+// The machine-id reader behind the device identifier over any machine-id file: an identifier
+// exactly when the file holds a word, always 32 lower-case hex digits, never the raw id.
+std::string machineIdFile(std::string_view input);
+
+// The network-interface reader's hardware address (tv::hardwareAddressFrom) over any address
+// file: an address is upper-case hex pairs joined by colons, not all zeros, or nothing.
+std::string hardwareAddressFile(std::string_view input);
+
 }  // namespace tavora::fuzz

@@ -6,6 +6,12 @@
 #include "platform/core/Json.h"
 #include "tools/sim/SimSession.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/sdl/store/SqliteStore.h"
+
 using namespace tv;
 
 namespace {
@@ -51,14 +57,20 @@ public:
         addChild(login);
         rt_.services().http->get("http://server/start", weak_from_this(), [](const std::string&) {},
                                  [](const std::string&) {});
+        rt_.services().lifecycle->onActivate = [this] { lifecycle += "+"; };
+        rt_.services().lifecycle->onDeactivate = [this] { lifecycle += "-"; };
+        // Written and never committed by the scene itself.
+        rt_.services().stores->open("ScoreDetails")->write("scene", std::string("built"));
     }
     std::optional<std::string> fieldJson(const std::string& name) const override {
         if (name == "lastReply") return jsonString(lastReply);
         if (name == "placed") return jsonBool(placed);
         if (name == "letters") return R"(["a","b"])";
+        if (name == "lifecycle") return jsonString(lifecycle);
         return std::nullopt;
     }
     std::string lastReply;
+    std::string lifecycle;  // "-" for each deactivation, "+" for each activation
     bool placed = false;
     ChannelPtr Snd;
 
@@ -69,14 +81,15 @@ private:
     Runtime& rt_;
 };
 
-std::vector<std::string> runScript(const std::vector<std::string>& script) {
+void startScene(Runtime& rt) {
+    auto root = std::make_shared<SceneRoot>(rt);
+    rt.stage().addChild(root);
+    root->build();
+}
+
+std::vector<std::string> runScript(const std::vector<std::string>& script, HeadlessOptions options = {}) {
     std::vector<std::string> out;
-    auto game = [](Runtime& rt) {
-        auto root = std::make_shared<SceneRoot>(rt);
-        rt.stage().addChild(root);
-        root->build();
-    };
-    tavora::sim::SimSession session(game, {}, [&](const std::string& line) { out.push_back(line); });
+    tavora::sim::SimSession session(startScene, options, [&](const std::string& line) { out.push_back(line); });
     for (auto& line : script)
         if (!session.handle(line)) break;
     return out;
@@ -209,4 +222,45 @@ TEST(SimProtocol, UnescapesReplyBodies) {
     EXPECT_EQ(tavora::sim::unescapeBody(R"(a\nb)"), "a\nb");
     EXPECT_EQ(tavora::sim::unescapeBody(R"(a\\nb)"), "a\\nb");
     EXPECT_EQ(tavora::sim::unescapeBody(R"(tab\t stays, end\)"), "tab\\t stays, end\\");
+}
+
+TEST(SimProtocol, PrintedEventsAreNotKept) {
+    std::size_t printed = 0;
+    tavora::sim::SimSession session(startScene, {}, [&](const std::string&) { ++printed; });
+    session.handle("start");
+    for (int i = 0; i < 200; ++i) session.handle("tap playBtn");  // a request, a sound, an entry each
+    EXPECT_GT(printed, 600u);
+    EXPECT_EQ(session.heldEvents(), 0u);
+}
+
+TEST(SimProtocol, BackgroundCommitsTheStoresAndForegroundComesBack) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("tavora-sim-bg-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    HeadlessOptions options;
+    options.dataDir = dir.string();
+    std::optional<StoreValue> onDisk;
+    std::vector<std::string> out;
+    {
+        tavora::sim::SimSession session(startScene, options, [&](const std::string& l) { out.push_back(l); });
+        for (const char* line : {"background", "start", "background", "get lifecycle", "foreground", "get lifecycle"})
+            session.handle(line);
+        // Read while the session still runs: only the commit on going to the background put it there.
+        onDisk = SqliteStore((dir / "ScoreDetails.db").string()).read("scene");
+    }
+    std::vector<std::string> answers;
+    for (auto& line : out)
+        if (line.rfind("{\"re\"", 0) == 0) answers.push_back(line);
+    const std::vector<std::string> expected = {
+        R"({"re":"background","ok":false,"error":"the game has not started"})",
+        R"({"re":"start","ok":true})",
+        R"({"re":"background","ok":true})",
+        R"({"re":"get","ok":true,"value":"-"})",
+        R"({"re":"foreground","ok":true})",
+        R"({"re":"get","ok":true,"value":"-+"})",
+    };
+    EXPECT_EQ(answers, expected);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(std::get<std::string>(*onDisk), "built");
+    fs::remove_all(dir);
 }

@@ -58,6 +58,7 @@ std::string unescapeBody(const std::string& text) {
 SimSession::SimSession(tv::Harness::GameStart game, tv::HeadlessOptions options, Output out)
     : harness_(std::move(game), std::move(options)), out_(std::move(out)) {
     harness_.onEvent = [this](const tv::Event& e) { out_(tv::eventJson(e)); };
+    harness_.keepEvents = false;  // printed is enough
 }
 
 bool SimSession::handle(const std::string& rawLine) {
@@ -101,6 +102,8 @@ const std::vector<std::pair<std::string, SimSession::Command>>& SimSession::comm
         {"release", [](SimSession& s, const std::string& args) { return s.pointer("release", args); }},
         {"key", [](SimSession& s, const std::string& args) { return s.key(args); }},
         {"focus", [](SimSession& s, const std::string& args) { return fromOutcome(s.harness_.focus(args)); }},
+        {"background", [](SimSession& s, const std::string&) { return s.setActive(false); }},
+        {"foreground", [](SimSession& s, const std::string&) { return s.setActive(true); }},
         {"type", [](SimSession& s, const std::string& args) { return fromOutcome(s.harness_.type(args)); }},
         {"clear", [](SimSession& s, const std::string& args) { return fromOutcome(s.harness_.clear(args)); }},
         {"requests", [](SimSession& s, const std::string&) { return s.requests(); }},
@@ -125,6 +128,12 @@ SimSession::Answer SimSession::advance(const std::string& args) {
     auto ms = integer(args);
     if (!ms || *ms < 0) return failed("advance needs a number of milliseconds");
     harness_.advance(*ms);
+    return {};
+}
+
+SimSession::Answer SimSession::setActive(bool active) {
+    if (!harness_.started()) return failed("the game has not started");
+    harness_.setActive(active);
     return {};
 }
 

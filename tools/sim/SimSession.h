@@ -17,6 +17,8 @@ public:
 
     // Runs one line; false once the session is over (after "quit").
     bool handle(const std::string& line);
+    // Events held in memory: none, as each is printed when it happens.
+    std::size_t heldEvents() const { return harness_.events().size(); }
 
 private:
     struct Answer {
@@ -36,6 +38,7 @@ private:
     Answer drag(const std::string& args);
     Answer pointer(const std::string& command, const std::string& args);
     Answer key(const std::string& args);
+    Answer setActive(bool active);
     Answer requests();
     Answer answerRequest(const std::string& args);
     Answer failRequest(const std::string& args);

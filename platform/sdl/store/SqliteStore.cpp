@@ -1,6 +1,8 @@
 #include "platform/sdl/store/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -93,34 +95,77 @@ void bindValue(sqlite3_stmt* st, const StoreValue& v) {
     std::visit(Binder{st}, v);
 }
 
+// A path as the path part of an SQLite file URI: '?', '#' and '%' would end or change it.
+std::string percentEncodePath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 }  // namespace
 
 SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
-    if (openFile()) return;
+    if (isEmptyFile()) {
+        std::fprintf(stderr, "store: %s is empty; starting from defaults\n", path_.c_str());
+        putAside();
+    }
+    if (openFile()) {
+        if (!writable_) cannotWrite("the file is read-only");
+        return;
+    }
     std::string reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
     int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_CANTOPEN;
     closeFile();
     values_.clear();
-    std::fprintf(stderr, "store: %s cannot be read (%s); starting from defaults\n", path_.c_str(),
-                 reason.c_str());
     // A file in use by another copy of the app, or a folder we may not write, is not damaged:
-    // leave it alone and keep this session's values in memory.
+    // read what it holds and keep this session's changes in memory until they can be written.
     bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR ||
                    code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE;
-    if (damaged) putAside();
-    if (!damaged || !openFile()) {
+    if (!damaged) {
+        if (!openForReading()) values_.clear();
+        closeFile();
+        cannotWrite(reason);
+        return;
+    }
+    std::fprintf(stderr, "store: %s cannot be read (%s); starting from defaults\n", path_.c_str(),
+                 reason.c_str());
+    putAside();
+    if (!openFile()) {
         closeFile();
         values_.clear();
-        std::fprintf(stderr, "store: %s cannot be used; values last until the app closes\n",
-                     path_.c_str());
+        cannotWrite(reason);
     }
 }
 
 SqliteStore::~SqliteStore() { closeFile(); }
 
+bool SqliteStore::isEmptyFile() const {
+    std::error_code ec;
+    if (!fs::is_regular_file(path_, ec) || fs::file_size(path_, ec) != 0 || ec) return false;
+    // A log beside it may hold the commits of a file that was never folded back.
+    auto wal = fs::file_size(path_ + "-wal", ec);
+    return ec || wal == 0;
+}
+
 bool SqliteStore::openFile() {
+    if (!openWritable()) return false;
+    return loadAll();
+}
+
+// Opens the file for writing; a file the system lets us read but not write opens too, with
+// writable_ false.
+bool SqliteStore::openWritable() {
+    matchLogFilesToTheFile();
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return false;
     sqlite3_busy_timeout(db_, 2000);
@@ -128,8 +173,45 @@ bool SqliteStore::openFile() {
     bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
               sqlite3_step(st) == SQLITE_ROW && columnText(st, 0) == "ok";
     sqlite3_finalize(st);
-    return ok && exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=FULL") &&
-           exec(db_, kSchema) && loadAll();
+    if (!ok) return false;
+    writable_ = sqlite3_db_readonly(db_, "main") == 0;
+    if (!writable_) return true;
+    return exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=FULL") && exec(db_, kSchema);
+}
+
+// SQLite makes the log files beside the store with the store file's mode: a read-only file gets
+// read-only log files, which would keep the store read-only after the file itself can be written
+// again. They take the file's mode once more.
+void SqliteStore::matchLogFilesToTheFile() const {
+    struct stat file{};
+    if (::stat(path_.c_str(), &file) != 0 || ::access(path_.c_str(), W_OK) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string log = path_ + suffix;
+        if (::access(log.c_str(), F_OK) == 0 && ::access(log.c_str(), W_OK) != 0)
+            ::chmod(log.c_str(), file.st_mode & 07777);
+    }
+}
+
+// The file opened only to read it, when it cannot be opened for writing (a read-only folder
+// cannot take the log files beside it; then the file is read as it stands).
+bool SqliteStore::openForReading() {
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        closeFile();
+        std::string uri = "file:" + percentEncodePath(path_) + query;
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+            continue;
+        values_.clear();
+        if (loadAll()) return true;
+    }
+    return false;
+}
+
+void SqliteStore::cannotWrite(const std::string& reason) {
+    writable_ = false;
+    if (complained_) return;
+    complained_ = true;
+    std::fprintf(stderr, "store: %s cannot be written (%s); changes are kept until it can be\n", path_.c_str(),
+                 reason.c_str());
 }
 
 bool SqliteStore::loadAll() {
@@ -186,7 +268,17 @@ void SqliteStore::remove(const std::string& key) {
 
 bool SqliteStore::commit() {
     if (dirty_.empty()) return true;
-    if (!db_) return false;
+    if (discarded_) return false;
+    if (!writable_ || !db_) {
+        // The folder or file may have become writable since: try again at every commit.
+        closeFile();
+        if (!openWritable() || !writable_) {
+            std::string reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
+            closeFile();
+            cannotWrite(reason);
+            return false;
+        }
+    }
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
     bool ok = exec(db_, "BEGIN IMMEDIATE") &&
@@ -206,8 +298,9 @@ bool SqliteStore::commit() {
     sqlite3_finalize(del);
     ok = ok && exec(db_, "COMMIT");
     if (!ok) {
-        std::fprintf(stderr, "store: commit to %s failed: %s\n", path_.c_str(), sqlite3_errmsg(db_));
+        std::string reason = sqlite3_errmsg(db_);
         exec(db_, "ROLLBACK");
+        cannotWrite(reason);
         return false;
     }
     dirty_.clear();
@@ -216,6 +309,7 @@ bool SqliteStore::commit() {
 
 void SqliteStore::discardUncommitted() {
     dirty_.clear();
+    discarded_ = true;
     closeFile();
 }
 

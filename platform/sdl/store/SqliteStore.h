@@ -1,7 +1,10 @@
 #pragma once
 // The key-value store on SQLite: one file a store, `<dir>/<name>.db`, in WAL mode. Writes are seen
-// at once and reach the disk together at commit(), in one transaction. A damaged file never stops
-// the game: it is kept aside as `<name>.db.damaged-<n>` and the store starts from defaults.
+// at once and reach the disk together at commit(), in one transaction. A damaged or empty file
+// never stops the game: it is kept aside as `<name>.db.damaged-<n>` and the store starts from
+// defaults. A file that can be read but not written (a read-only file or folder) is read, and the
+// changes stay in memory: every commit tries to write them again; the log says once that it
+// cannot.
 #include <map>
 #include <optional>
 #include <set>
@@ -32,16 +35,27 @@ public:
     // never writes to the file again. For tests.
     void discardUncommitted();
 
+    // False while the file cannot be written (the changes wait in memory for the next commit).
+    bool writable() const { return writable_; }
+
 private:
+    bool isEmptyFile() const;
     bool openFile();
+    bool openWritable();
+    bool openForReading();
+    void matchLogFilesToTheFile() const;
     bool loadAll();
     void putAside();
     void closeFile();
+    void cannotWrite(const std::string& reason);
 
     std::string path_;
     sqlite3* db_ = nullptr;
     std::map<std::string, StoreValue> values_;
     std::set<std::string> dirty_;
+    bool writable_ = true;
+    bool complained_ = false;  // the log has said that the file cannot be written
+    bool discarded_ = false;
 };
 
 // One store per name, all in one folder. Names are reduced to [A-Za-z0-9_-] so that no outside

@@ -59,6 +59,22 @@ TEST(NetworkInterfaces, ListsTheLoopback) {
     EXPECT_EQ(lo->hardwareAddress, "");  // all zeros means none
 }
 
+TEST(NetworkInterfaces, ReadsOnlyWellFormedHardwareAddresses) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"aa:bb:cc:0d:1e:ff\n", "AA:BB:CC:0D:1E:FF"},
+        {"  02:42:ac:11:00:02 trailing words", "02:42:AC:11:00:02"},
+        {"00:00:00:00:00:00\n", ""},  // the loopback's: none
+        {"", ""},
+        {"aa:bb:cc:dd:ee", "AA:BB:CC:DD:EE"},
+        {"aa:bb:cc:dd:ee:f", ""},
+        {"aa-bb-cc-dd-ee-ff", ""},
+        {"zz:bb:cc:dd:ee:ff", ""},
+        {"aa:bb:cc:dd:ee:ff:", ""},
+        {"aa:bb:cc:dd:ee:ff%0Ax=1", ""},
+    };
+    for (auto [text, address] : cases) EXPECT_EQ(tv::hardwareAddressFrom(text), address) << text;
+}
+
 TEST(Sha256, MatchesPublishedDigests) {
     auto hex = [](const std::array<std::uint8_t, 32>& d) { return tv::toHex(d.data(), d.size()); };
     EXPECT_EQ(hex(tv::sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");

@@ -91,3 +91,22 @@ TEST_F(HttpTest, PendingRequestsAreDroppedWithTheService) {
 }
 
 }  // namespace
+
+// A reply slower than the stall time in total still completes while bytes keep coming; a
+// connection that goes quiet for the stall time fails.
+TEST(HttpLimitsTest, ASlowReplyFinishesAndAStalledOneEnds) {
+    tvtest::LocalServer server;
+    tv::HttpLimits limits;
+    limits.stallMs = 1000;
+    tv::CurlHttp http(limits);
+    Outcome slow, stalled;
+    for (auto [path, out] : {std::pair{"/slow?ms=2500", &slow}, std::pair{"/stalled", &stalled}})
+        http.get(server.url(path), {}, [out](const std::string& body) { out->body = body, ++out->calls; },
+                 [out](const std::string& why) { out->failure = why, ++out->calls; });
+    deliverAll(http);
+    EXPECT_EQ(slow.calls, 1);
+    EXPECT_EQ(slow.failure, "");
+    EXPECT_EQ(slow.body, std::string(10, 's'));
+    EXPECT_EQ(stalled.calls, 1);
+    EXPECT_NE(stalled.failure, "");
+}

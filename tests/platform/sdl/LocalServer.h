@@ -29,6 +29,30 @@ public:
             res.status = 404;
             res.set_content("not here", "text/plain");
         });
+        // A reply that trickles: one byte every quarter second for `ms` (query ms, default 2500).
+        server_.Get("/slow", [](const httplib::Request& req, httplib::Response& res) {
+            int ms = req.has_param("ms") ? std::stoi(req.get_param_value("ms")) : 2500;
+            // Not a text type: the server would compress it and send it all at the end.
+            res.set_chunked_content_provider("application/octet-stream", [ms](std::size_t offset, httplib::DataSink& sink) {
+                if (int(offset) * 250 >= ms) {
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                return sink.write("s", 1);
+            });
+        });
+        // A reply that starts and then sends nothing more for 2.5 s.
+        server_.Get("/stalled", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+                if (offset > 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+                    sink.done();
+                    return true;
+                }
+                return sink.write("begun", 5);
+            });
+        });
         server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });

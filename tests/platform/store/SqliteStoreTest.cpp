@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <filesystem>
 
 #include "StoreTestSupport.h"
@@ -255,4 +256,106 @@ TEST(SqliteStore, AStoreNameCannotLeaveItsFolder) {
     }
     for (auto& entry : fs::directory_iterator(outer.path())) EXPECT_EQ(entry.path().filename(), "data");
     for (auto& entry : fs::directory_iterator(inner)) EXPECT_TRUE(entry.is_regular_file()) << entry.path();
+}
+
+namespace {
+
+// Runs `check` where file permissions hold: as the unprivileged user "nobody" in a child process
+// when the tests run as root (root writes through any mode bits). `check` returns what went
+// wrong, "" for nothing.
+std::string withoutPrivileges(const std::string& folder, const std::function<std::string()>& check) {
+    if (::geteuid() != 0) return check();
+    constexpr uid_t kNobody = 65534;
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) return "cannot hand the folder over";
+    int out[2];
+    if (::pipe(out) != 0) return "no pipe";
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        std::string broken = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 ? check() : "cannot drop privileges";
+        if (!broken.empty() && ::write(out[1], broken.data(), broken.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string broken;
+    char buf[256];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) broken.append(buf, std::size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check did not finish: " + broken;
+    return broken;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// A store whose folder or file cannot be written still reads what it holds, keeps the session's
+// changes, says so once, and writes them at the first commit after writing works again.
+TEST(SqliteStore, WhatCannotBeWrittenIsReadKeptAndWrittenLater) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& dir, const std::string& file, bool locked)> lock;
+    };
+    const Case cases[] = {
+        {"read-only folder", [](const std::string& d, const std::string&, bool l) { fs::permissions(d, l ? fs::perms(0555) : fs::perms(0755)); }},
+        {"read-only file", [](const std::string&, const std::string& f, bool l) { fs::permissions(f, l ? fs::perms(0444) : fs::perms(0644)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("ScoreDetails.db");
+        std::string broken = withoutPrivileges(dir.path(), [&]() -> std::string {
+            {
+                tv::SqliteStore store(path);
+                store.write("tUsername", std::string("Mia"));
+                store.write("timerSet", 120.0);
+                if (!store.commit()) return "the first commit failed";
+            }
+            c.lock(dir.path(), path, true);
+            testing::internal::CaptureStderr();
+            tv::SqliteStore store(path);
+            if (store.readText("tUsername") != "Mia" || store.readNumber("timerSet") != 120.0)
+                return "what the file holds was not read";
+            store.write("keepMc", std::string("2"));
+            bool committed = store.commit() || store.commit() || store.commit();
+            std::string log = testing::internal::GetCapturedStderr();
+            if (committed) return "a commit that cannot be written reported success";
+            if (store.readText("keepMc") != "2") return "the change was dropped";
+            if (count(log, "cannot be written") != 1) return "the log did not say it exactly once: " + log;
+            c.lock(dir.path(), path, false);
+            testing::internal::CaptureStderr();
+            bool late = store.commit();
+            log = testing::internal::GetCapturedStderr();
+            if (!late) return "the commit after writing works again failed: " + log;
+            tv::SqliteStore again(path);
+            if (again.readText("keepMc") != "2" || again.readText("tUsername") != "Mia")
+                return "the file lacks what was committed late";
+            return "";
+        });
+        EXPECT_EQ(broken, "");
+    }
+}
+
+TEST(SqliteStore, AnEmptyFileIsKeptAsideAndTheStoreStartsFromDefaults) {
+    TempDir dir;
+    const std::string path = dir.file("ScoreDetails.db");
+    writeBytes(path, "");
+    testing::internal::CaptureStderr();
+    {
+        tv::SqliteStore store(path);
+        std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_NE(messages.find("is empty; starting from defaults"), std::string::npos) << messages;
+        EXPECT_FALSE(store.read("tUsername").has_value());
+        store.write("tUsername", std::string("Ada"));
+        EXPECT_TRUE(store.commit());
+    }
+    EXPECT_TRUE(fs::exists(path + ".damaged-1"));
+    EXPECT_EQ(fs::file_size(path + ".damaged-1"), 0u);
+    EXPECT_EQ(tv::SqliteStore(path).readText("tUsername"), "Ada");
 }
