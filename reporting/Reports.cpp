@@ -5,6 +5,7 @@
 #include "app/AppRoot.h"
 #include "app/Modules.h"
 #include "reporting/Score.h"
+#include "reporting/ScrollingAnnouncement.h"
 
 namespace tavora {
 
@@ -18,6 +19,7 @@ void createScoreReporterAndTicker(AppRoot& root) {
     root.objScore = std::make_shared<Score>(root.runtime);
     if (root.ScoreDetails)
         root.strHardwareAddress = root.objScore->getHardwareAddress(*root.ScoreDetails);
+    root.objScrollingAnnouncement = ScrollingAnnouncement::start(root, root.strHardwareAddress);
 }
 
 void registerReportingAssets(AppRoot&, tv::AssetLibrary&) {}

@@ -87,8 +87,11 @@ void Score::FetchAnnouncementURL() {
         });
 }
 
-void Score::onAnnouncementURL(const tv::UrlVariables&) {
-    // The page itself opens in the overlay; until that is wired the reply shows nothing.
+// "0" means no page; so does an empty or missing `aurl`. The sum gate plays no part here.
+void Score::onAnnouncementURL(const tv::UrlVariables& reply) {
+    std::string aurl = reply.get("aurl").value_or("");
+    if (aurl == "0" || aurl.empty()) return;
+    PopupAnnouncement(aurl);
 }
 
 void Score::onIOError() {}

@@ -8,6 +8,7 @@
 
 #include "platform/core/UrlCoding.h"
 #include "platform/services/Store.h"
+#include "platform/services/WebView.h"
 
 namespace tv {
 class Runtime;
@@ -53,6 +54,16 @@ class Score : public std::enable_shared_from_this<Score> {
     void onScoreSaved(const tv::UrlVariables& reply);
     // The score report's failure: nothing happens.
     void skipscoresave();
+
+    // The result-screen announcement's overlay (web/ScoreOverlay.cpp): the frame, the preloader and
+    // the close button at once, the page when it has loaded.
+    void PopupAnnouncement(const std::string& url);
+    void AddPreloader();
+    void addRectangle();
+    void addMV();
+    void onPageLoadComplete();
+    void onWebviewError(const std::string& reason);
+    tv::WebViewPtr pwebview;
 
     AppRoot* parent() const { return parent_; }
     const tv::StorePtr& store() const { return store_; }

@@ -38,7 +38,9 @@ void AppRoot::PopupAnnouncement(const std::string& url) {
     // They act only for the page the root holds now.
     std::weak_ptr<DisplayObject> self = weak_from_this();
     std::weak_ptr<tv::WebView> page = pwebview;
-    auto current = [this, self, page] { return self.lock() && page.lock() && page.lock() == pwebview; };
+    auto current = [this, self, page] {
+        return self.lock() && page.lock() && page.lock() == pwebview;
+    };
     pwebview->onError = [this, current](const std::string& reason) {
         if (current()) onWebviewError(reason);
     };

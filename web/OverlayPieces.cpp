@@ -57,8 +57,10 @@ void addRectangle(AppRoot& root) {
     addItem(root, "border_Rectangle", kBorder, kBorderAt);
 }
 
-void addCloseButton(AppRoot& root, const std::string& className, tv::Point at, std::function<void()> onClose) {
-    if (auto* button = addItem(root, className, kCloseButton, at)) setClick(*button, std::move(onClose));
+void addCloseButton(AppRoot& root, const std::string& className, tv::Point at,
+                    std::function<void()> onClose) {
+    if (auto* button = addItem(root, className, kCloseButton, at))
+        setClick(*button, std::move(onClose));
 }
 
 void removePiece(AppRoot& root, const char* name) {
@@ -87,8 +89,10 @@ void registerOverlayItems(tv::AssetLibrary& assets) {
     const tv::AssetLibrary* a = &assets;
     assets.registerClass("black_Rectangle", [a] { return makeBlackRectangle(*a); });
     assets.registerClass("border_Rectangle", [a] { return makeBorderRectangle(*a); });
-    assets.registerClass("closebtn", [a] { return makeImageButton(*a, "closebtn", "btn_close", kCloseSize); });
-    assets.registerClass("closebtnnew", [a] { return makeImageButton(*a, "closebtnnew", "btn_close", kCloseSize); });
+    assets.registerClass("closebtn",
+                         [a] { return makeImageButton(*a, "closebtn", "btn_close", kCloseSize); });
+    assets.registerClass(
+        "closebtnnew", [a] { return makeImageButton(*a, "closebtnnew", "btn_close", kCloseSize); });
 }
 
 }  // namespace tavora::overlay

@@ -31,7 +31,8 @@ void addPreloader(AppRoot& root, tv::Point at);
 // "bgRectangle" at the item's own place, then "borderRectangle" at (20, 11).
 void addRectangle(AppRoot& root);
 // "closebtn", made from the library item `className`, at `at`; a tap runs `onClose`.
-void addCloseButton(AppRoot& root, const std::string& className, tv::Point at, std::function<void()> onClose);
+void addCloseButton(AppRoot& root, const std::string& className, tv::Point at,
+                    std::function<void()> onClose);
 // Removes the root's child of that name when there is one.
 void removePiece(AppRoot& root, const char* name);
 

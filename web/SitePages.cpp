@@ -13,12 +13,23 @@ std::string htmlAttribute(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -28,7 +39,8 @@ std::string htmlAttribute(const std::string& text) {
 std::string scriptString(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
-        if (std::isalnum(c) || std::string_view(":/.?=&-_~%#+,;@!$*()[]").find(char(c)) != std::string_view::npos) {
+        if (std::isalnum(c) ||
+            std::string_view(":/.?=&-_~%#+,;@!$*()[]").find(char(c)) != std::string_view::npos) {
             out += char(c);
         } else {
             char escaped[8];
@@ -43,8 +55,12 @@ std::string scriptString(const std::string& text) {
 
 std::string sitePage(const std::string& siteAddress) {
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-           "<meta http-equiv=\"refresh\" content=\"0; url=" + htmlAttribute(siteAddress) + "\">"
-           "<script>try { window.location.href = \"" + scriptString(siteAddress) + "\"; } catch (e) {}</script>"
+           "<meta http-equiv=\"refresh\" content=\"0; url=" +
+           htmlAttribute(siteAddress) +
+           "\">"
+           "<script>try { window.location.href = \"" +
+           scriptString(siteAddress) +
+           "\"; } catch (e) {}</script>"
            "</head><body></body></html>\n";
 }
 

@@ -10,8 +10,9 @@ namespace tavora {
 class AppRoot;
 
 class clsfacebook : public std::enable_shared_from_this<clsfacebook> {
-public:
-    clsfacebook(AppRoot& parent, tv::WebViewPtr webView) : parent_(parent), webView_(std::move(webView)) {}
+  public:
+    clsfacebook(AppRoot& parent, tv::WebViewPtr webView)
+        : parent_(parent), webView_(std::move(webView)) {}
 
     // The frame and the view at once, the connection test, then the close button.
     void setUp();
@@ -22,7 +23,7 @@ public:
 
     bool closed() const { return closed_; }
 
-private:
+  private:
     void close();
     void showPage(const std::string& html);
 

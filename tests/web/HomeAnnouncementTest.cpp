@@ -15,7 +15,7 @@ std::string withUrls(const std::vector<std::string>& urls) {
 }
 
 class HomeGame : public OverlayGame {
-public:
+  public:
     // Enters the home screen with the gate's outcome and answers the request with `body`.
     void enterHome(bool gatePassed, const std::string& body) {
         root().popupcheck = gatePassed;
@@ -61,7 +61,8 @@ TEST_F(HomeAnnouncementTest, TheGateAndTheAddressDecideWhetherAnOverlayOpens) {
     };
     const Case cases[] = {
         {"gate passed, an address", true, withUrls({kPage}), kPage, true},
-        {"gate passed, two addresses: the first", true, withUrls({kPage, "http://x/2"}), kPage, true},
+        {"gate passed, two addresses: the first", true, withUrls({kPage, "http://x/2"}), kPage,
+         true},
         {"gate passed, no address", true, withUrls({}), std::nullopt, true},
         {"gate passed, an empty address", true, withUrls({""}), std::nullopt, true},
         {"gate not passed, an address", false, withUrls({kPage}), std::nullopt, false},

@@ -14,11 +14,12 @@
 
 namespace tavora::testing {
 
-inline const std::vector<std::string> kOverlayPieces{"Preloader", "bgRectangle", "borderRectangle", "closebtn"};
+inline const std::vector<std::string> kOverlayPieces{"Preloader", "bgRectangle", "borderRectangle",
+                                                     "closebtn"};
 
 // One run of the game, on its home screen.
 class OverlayGame {
-public:
+  public:
     RoundHarness r;
 
     AppRoot& root() { return r.root(); }
@@ -39,7 +40,9 @@ public:
     static std::shared_ptr<tv::RecordingWebView> recording(const tv::WebViewPtr& view) {
         return std::dynamic_pointer_cast<tv::RecordingWebView>(view);
     }
-    std::vector<std::shared_ptr<tv::RecordingWebView>> views() { return r.h.headless().webViews().views(); }
+    std::vector<std::shared_ptr<tv::RecordingWebView>> views() {
+        return r.h.headless().webViews().views();
+    }
     std::vector<std::shared_ptr<tv::RecordingWebView>> attachedViews() {
         std::vector<std::shared_ptr<tv::RecordingWebView>> out;
         for (auto& v : views())

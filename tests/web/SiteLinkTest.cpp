@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kTestPage = TAVORA_CONNECTIVITY_PAGE;
 
 class SiteLinkTest : public OverlayTest {
-protected:
+  protected:
     std::shared_ptr<tv::RecordingWebView> shared() { return recording(root().webView); }
     bool linkArmed() {
         auto* link = root().item("urlbtn1");
@@ -28,8 +28,9 @@ TEST_F(SiteLinkTest, OpensFramedAtOnceThenShowsTheSiteOrTheNoConnectionPage) {
         std::optional<int> status;  // nullopt: the request fails
         bool connected;
     };
-    for (const Case& c : {Case{"the test page answers", 200, true}, Case{"the request fails", std::nullopt, false},
-                          Case{"the test page answers 404", 404, false}}) {
+    for (const Case& c :
+         {Case{"the test page answers", 200, true}, Case{"the request fails", std::nullopt, false},
+          Case{"the test page answers 404", 404, false}}) {
         SCOPED_TRACE(c.what);
         OverlayGame g;
         ASSERT_TRUE(g.r.h.tap("infoBtn"));
@@ -37,7 +38,8 @@ TEST_F(SiteLinkTest, OpensFramedAtOnceThenShowsTheSiteOrTheNoConnectionPage) {
         auto view = recording(g.root().webView);
         ASSERT_TRUE(view);
         EXPECT_TRUE(view->attached()) << "the view shows at once";
-        EXPECT_EQ(g.piecesUp(), (std::vector<std::string>{"bgRectangle", "borderRectangle", "closebtn"}));
+        EXPECT_EQ(g.piecesUp(),
+                  (std::vector<std::string>{"bgRectangle", "borderRectangle", "closebtn"}));
         EXPECT_EQ(g.at("borderRectangle").x, 20);
         EXPECT_EQ(g.at("borderRectangle").y, 11);
         EXPECT_EQ(g.at("closebtn").x, 950);
@@ -51,7 +53,8 @@ TEST_F(SiteLinkTest, OpensFramedAtOnceThenShowsTheSiteOrTheNoConnectionPage) {
             g.failRequest(kTestPage);
         }
         EXPECT_EQ(view->html(), c.connected ? sitePage(TAVORA_SITE_ADDRESS) : noConnectionPage());
-        EXPECT_EQ(view->html().find("Cannot connect to Internet") != std::string::npos, !c.connected);
+        EXPECT_EQ(view->html().find("Cannot connect to Internet") != std::string::npos,
+                  !c.connected);
         EXPECT_TRUE(view->attached());
     }
 }
@@ -122,14 +125,16 @@ TEST(RatingTest, OpensTheStorePageWhateverTheResult) {
 
 TEST(SitePagesTest, TheSitePageCarriesTheAddressSafelyForBothWaysOn) {
     std::string page = sitePage("http://example.org/a?x=1&y=\"2\"</script>");
-    EXPECT_NE(page.find("http-equiv=\"refresh\" content=\"0; url=http://example.org/a?x=1&amp;y=&quot;2&quot;&lt;/script&gt;\""),
+    EXPECT_NE(page.find("http-equiv=\"refresh\" content=\"0; "
+                        "url=http://example.org/a?x=1&amp;y=&quot;2&quot;&lt;/script&gt;\""),
               std::string::npos);
     EXPECT_EQ(page.find("</script>\""), std::string::npos);
     EXPECT_EQ(page.find("\"2\""), std::string::npos);
     EXPECT_NE(page.find("catch (e) {}"), std::string::npos) << "a failed redirect is ignored";
     std::string none = noConnectionPage();
-    for (const char* part : {"width: 400px", "height: 300px", "padding: 120px 0 0 90px", "font-family: Tahoma",
-                             "font-size: 16px", "font-weight: bold", ">Cannot connect to Internet</p>"})
+    for (const char* part :
+         {"width: 400px", "height: 300px", "padding: 120px 0 0 90px", "font-family: Tahoma",
+          "font-size: 16px", "font-weight: bold", ">Cannot connect to Internet</p>"})
         EXPECT_NE(none.find(part), std::string::npos) << part;
 }
 
