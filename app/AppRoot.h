@@ -84,13 +84,14 @@ public:
     std::shared_ptr<pugi::xml_document> MessageXML;  // nullptr: none (loading failed)
     std::unique_ptr<CreateItems> ObjCreateItems;
     bool isSignout = true;
+    std::string strUDID;  // the identifier as its extension gave it
     std::string DeviceTokenUDID;
     std::string DeviceOSPlateform, DeviceOSVersion, DeviceProductName;
     std::optional<std::string> lat, lon;
     std::optional<std::string> strHardwareAddress;
     std::shared_ptr<Score> objScore;
     std::shared_ptr<ScrollingAnnouncement> objScrollingAnnouncement;
-    std::shared_ptr<NativeDeviceInfo> objNativeDeviceInfo;
+    std::shared_ptr<NativeDeviceInfo> deviceInfo;
     std::shared_ptr<Deviceimei> objDeviceimei;
     bool popupcheck = false;
     std::vector<int> randomArray;

@@ -66,6 +66,7 @@ std::optional<std::string> AppRoot::fieldJson(const std::string& name) const {
         {"strURL1", [&] { return json(strURL1); }},
         {"MessageXML", [&] { return MessageXML ? std::string("\"document\"") : std::string("null"); }},
         {"isSignout", [&] { return json(isSignout); }},
+        {"strUDID", [&] { return json(strUDID); }},
         {"DeviceTokenUDID", [&] { return json(DeviceTokenUDID); }},
         {"DeviceOSPlateform", [&] { return json(DeviceOSPlateform); }},
         {"DeviceOSVersion", [&] { return json(DeviceOSVersion); }},

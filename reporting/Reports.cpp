@@ -1,5 +1,4 @@
-// Reports to the servers, the score reporter and the ticker.
-// Not built yet: these are the calls the application shell makes, left empty.
+// The score reporter and the ticker made when loading ends.
 #include <memory>
 
 #include "app/AppRoot.h"
@@ -8,10 +7,6 @@
 #include "reporting/ScrollingAnnouncement.h"
 
 namespace tavora {
-
-void sendDeviceRegistration(AppRoot&) {}
-void startLocation(AppRoot&) {}
-void sendLoginHistory(AppRoot&) {}
 
 // When the preload completes: a score reporter only to compute the hardware address, then the
 // ticker, which is given that address.

@@ -14,7 +14,4 @@ void submitRoundScore(AppRoot& root) {
                               root.fl_SecondsToCountDown_datanew, 0, root.ScoreDetails, root);
 }
 
-// Not built yet: the round's details to the account web service.
-void sendSessionDetails(AppRoot&) {}
-
 }  // namespace tavora

@@ -29,11 +29,13 @@ std::vector<int> between(int low, int high, tv::Random& random) {
 
 void CreatRandomQArray(AppRoot& root) {
     if (!root.randomArray.empty()) return;
-    if (tv::Random* random = root.runtime.services().random) root.randomArray = between(1, 100, *random);
+    if (tv::Random* random = root.runtime.services().random)
+        root.randomArray = between(1, 100, *random);
 }
 
 bool isRightSum(const std::string& answer, int a, int b) {
-    if (answer.empty() || !std::all_of(answer.begin(), answer.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (answer.empty() ||
+        !std::all_of(answer.begin(), answer.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     std::string digits = answer.substr(std::min(answer.find_first_not_of('0'), answer.size()));
     // Anything longer than the largest sum cannot be it (and cannot overflow).
@@ -58,19 +60,22 @@ void showNumbers(AppRoot& root) {
     if (auto* r2 = root.itemAs<tv::TextBox>("r2")) r2->setText(std::to_string(b));
 }
 
-std::shared_ptr<tv::TextBox> boardText(const std::string& name, const std::string& content, tv::Rect box, double size,
-                                       bool bold = true) {
+std::shared_ptr<tv::TextBox> boardText(const std::string& name, const std::string& content,
+                                       tv::Rect box, double size, bool bold = true) {
     box.h = std::max(box.h, size * 1.5);  // room for descenders
-    return makeLabel(name, content, box, size, tv::Color::rgb(palette::kWhite), tv::TextAlign::Center, bold);
+    return makeLabel(name, content, box, size, tv::Color::rgb(palette::kWhite),
+                     tv::TextAlign::Center, bold);
 }
 
 // The sum on the green board of `bg_gate` (232..792, 150..550).
 tv::DisplayPtr makeSumGateScreen(const tv::AssetLibrary& assets) {
     auto screen = std::make_shared<tv::Container>("SumGateScreen");
-    screen->addChild(std::make_shared<tv::RectShape>("sky", tv::Size{1024, 768}, tv::Color::rgb(0xCDEBFF)));
+    screen->addChild(
+        std::make_shared<tv::RectShape>("sky", tv::Size{1024, 768}, tv::Color::rgb(0xCDEBFF)));
     screen->addChild(image(assets, "bg_gate", {0, 0, 1024, 768}));
     tv::Rect board{232, 150, 560, 400};
-    screen->addChild(boardText("heading", "For grown-ups", {board.x + 80, board.y + 22, board.w - 160, 52}, 34));
+    screen->addChild(
+        boardText("heading", "For grown-ups", {board.x + 80, board.y + 22, board.w - 160, 52}, 34));
     screen->addChild(boardText("hint", "What do the two numbers make together?",
                                {board.x + 40, board.y + 84, board.w - 80, 34}, 22, false));
     double y = board.y + 160;
@@ -119,7 +124,8 @@ void enterSumGate(AppRoot& root) {
     }
     AppRoot* r = &root;
     if (auto* submit = root.item("submitbtn1")) setClick(*submit, [r] { checkPassword1(*r); });
-    if (auto* close = root.item("parent_close_mc1")) setClick(*close, [r] { parent_close_mc1_click(*r); });
+    if (auto* close = root.item("parent_close_mc1"))
+        setClick(*close, [r] { parent_close_mc1_click(*r); });
 }
 
 void registerSumGateAssets(tv::AssetLibrary& assets) {

@@ -7,7 +7,7 @@
 namespace tv {
 class AssetLibrary;
 class Random;
-}
+}  // namespace tv
 
 namespace tavora {
 

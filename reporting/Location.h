@@ -1,0 +1,21 @@
+#pragma once
+// The location source that feeds the sign-in record: lat and lon hold the last position, as
+// decimal text, from the first update on; a device without a location service never sets them.
+
+namespace tv {
+struct GeoPosition;
+}
+
+namespace tavora {
+
+class AppRoot;
+
+// Starts the location source once per run: listens for updates unless access is denied now, and
+// for permission changes.
+void GeolocationTest(AppRoot& root);
+// Access denied: stop listening for updates; allowed: listen (again).
+void geoStatusHandler(AppRoot& root, bool permitted);
+// A new position: lat and lon as decimal text.
+void geoUpdateHandler(AppRoot& root, const tv::GeoPosition& at);
+
+}  // namespace tavora
