@@ -43,9 +43,12 @@ TEST(DeviceRegistration, GoesOutOnceAfterLoadingWithUserIdZeroAndNotSetPropertie
                   "&OSPlateform=Property%20not%20set%20on%20device&OSVersion=14&AppVersion=1.1.1"
                   "&DeviceName=Acme%20Toys%20%26%20Co&Pushbadge=enabled&PushAlert=enabled"
                   "&PushSound=enabled&UserId=0");
-    // Loading ends at the first frame, and the registration goes in the step that follows it.
+    // Loading ends at the first frame, and the registration is the first call to the account
+    // service, in the step that follows it.
     auto first = s.h.events().begin();
-    while (first->kind != tv::Event::Kind::Request) ++first;
+    while (first->kind != tv::Event::Kind::Request ||
+           Session::split(first->id, first->url).method.empty())
+        ++first;
     EXPECT_EQ(Session::split(first->id, first->url).method, "AddAPNSDevice");
 }
 
