@@ -8,50 +8,9 @@
 #include <fstream>
 
 #include "JsonCheck.h"
+#include "SimRun.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct SimRun {
-    std::vector<std::string> lines;
-    int exitCode = -1;
-};
-
-SimRun runSim(const std::string& options, const std::string& script) {
-    std::string dir = (fs::temp_directory_path() / "tavora-sim-test-XXXXXX").string();
-    SimRun run;
-    if (!::mkdtemp(dir.data())) return run;
-    std::ofstream(dir + "/script") << script;
-    std::string command = std::string(TAVORA_SIM) + " " + options + " < '" + dir + "/script' 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buf[1 << 16];
-    std::string pending;
-    while (pipe && std::fgets(buf, sizeof buf, pipe)) {
-        pending += buf;
-        if (!pending.empty() && pending.back() == '\n') {
-            pending.pop_back();
-            run.lines.push_back(pending);
-            pending.clear();
-        }
-    }
-    int status = pipe ? ::pclose(pipe) : -1;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    fs::remove_all(dir);
-    return run;
-}
-
-std::vector<Json> answersOf(const SimRun& run) {
-    std::vector<Json> out;
-    for (auto& line : run.lines) {
-        auto json = JsonReader::parse(line);
-        EXPECT_TRUE(json) << "not JSON: " << line;
-        if (json && (*json)["re"]) out.push_back(*json);
-    }
-    return out;
-}
-
-}  // namespace
 
 TEST(SimBinary, AnswersEveryCommandInOrderWithValidJson) {
     SimRun run = runSim("--seed 7", "set simTestKey number 3\nstart\nadvance 2000\nstore simTestKey\n"

@@ -93,7 +93,11 @@ SimSession::Answer SimSession::run(const std::string& command, const std::string
 const std::vector<std::pair<std::string, SimSession::Command>>& SimSession::commands() {
     static const std::vector<std::pair<std::string, Command>> table = {
         {"set", [](SimSession& s, const std::string& args) { return s.storeSet(args); }},
+        {"device", [](SimSession& s, const std::string& args) { return s.device(args); }},
+        {"date", [](SimSession& s, const std::string& args) { return s.date(args); }},
         {"start", [](SimSession& s, const std::string&) { return fromOutcome(s.harness_.start()); }},
+        {"location", [](SimSession& s, const std::string& args) { return s.location(args); }},
+        {"position", [](SimSession& s, const std::string& args) { return s.position(args); }},
         {"advance", [](SimSession& s, const std::string& args) { return s.advance(args); }},
         {"tap", [](SimSession& s, const std::string& args) { return fromOutcome(s.harness_.tap(args)); }},
         {"drag", [](SimSession& s, const std::string& args) { return s.drag(args); }},

@@ -49,6 +49,11 @@ private:
     Answer visible(const std::string& args);
     Answer frame(const std::string& args);
     Answer shot(const std::string& args);
+    // The device as scripted (tools/sim/SimDevice.cpp).
+    Answer device(const std::string& args);
+    Answer date(const std::string& args);
+    Answer location(const std::string& args);
+    Answer position(const std::string& args);
 
     tv::Harness harness_;
     Output out_;
