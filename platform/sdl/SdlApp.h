@@ -8,6 +8,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/sdl/CurlHttp.h"
+#include "platform/sdl/DesktopProperties.h"
 #include "platform/sdl/DesktopServices.h"
 #include "platform/sdl/DeviceInfo.h"
 #include "platform/sdl/SdlAudio.h"
@@ -78,7 +79,7 @@ private:
     PosixNetworkInterfaces network_;
     NoLocation location_;
     NativeExtensionsDesktop natives_;
-    StdFiles files_;
+    DesktopFiles files_;
     SdlLifecycle lifecycle_;
     std::unique_ptr<SdlGraphics> graphics_;
     std::unique_ptr<Runtime> runtime_;  // last: it goes first, while every service still exists
