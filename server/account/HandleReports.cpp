@@ -26,9 +26,9 @@ struct ReportOrigin {
 std::optional<ReportOrigin> report_origin(const Params& params) {
     const auto product = parse_integer(param(params, "ProductId"));
     const auto user = user_id_param(params);
-    std::string token = param(params, "DeviceToken");
-    if (!product || !user || token.empty()) return std::nullopt;
-    return ReportOrigin{*product, *user, std::move(token)};
+    // A device whose identifier extension gave the empty text still reports, with an empty token.
+    if (!product || !user || !params.count("DeviceToken")) return std::nullopt;
+    return ReportOrigin{*product, *user, param(params, "DeviceToken")};
 }
 
 // A new report of any kind, from that origin.

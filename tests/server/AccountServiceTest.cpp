@@ -252,7 +252,7 @@ TEST_F(AccountServiceTest, ReportsAreRecordedAndAnswerWithTheirFirstChild) {
 TEST_F(AccountServiceTest, MalformedReportsAreRefusedAndNotRecorded) {
     const std::vector<Params> bad{
         {{"ProductId", "x"}, {"DeviceToken", "d"}, {"UserId", "1"}},
-        {{"ProductId", "18"}, {"DeviceToken", ""}, {"UserId", "1"}},
+        {{"ProductId", "18"}, {"UserId", "1"}},
         {{"ProductId", "18"}, {"DeviceToken", "d"}, {"UserId", "one"}},
     };
     for (const auto& params : bad) {
@@ -266,6 +266,37 @@ TEST_F(AccountServiceTest, MalformedReportsAreRefusedAndNotRecorded) {
                                {"TotalScore", "30"}});
     EXPECT_EQ(last_.status, 400);
     EXPECT_EQ(count("login_history") + count("sessions"), 0);
+}
+
+TEST_F(AccountServiceTest, ReportsFromADeviceWithoutIdentifierOrPropertiesAreRecorded) {
+    const std::string notSet = "Property not set on device";
+    call("AddAPNSDevice", {{"ProductId", "18"},
+                           {"DeviceToken", ""},
+                           {"OSPlateform", notSet},
+                           {"OSVersion", notSet},
+                           {"AppVersion", "1.1.1"},
+                           {"DeviceName", notSet},
+                           {"Pushbadge", "enabled"},
+                           {"PushAlert", "enabled"},
+                           {"PushSound", "enabled"},
+                           {"UserId", "0"}});
+    EXPECT_EQ(last_.status, 200);
+    call("AddUserLoginHistory",
+         {{"ProductId", "18"}, {"DeviceToken", ""}, {"UserId", ""}, {"OSPlateform", notSet}});
+    EXPECT_EQ(last_.status, 200);
+    call("AddSessionDetails", {{"DeviceToken", ""},
+                               {"UserId", "7"},
+                               {"ProductId", "18"},
+                               {"GetScore", "0"},
+                               {"TotalScore", "30"},
+                               {"PlayedDate", "11-12-2025"},
+                               {"SessionLength", "00:41"}});
+    EXPECT_EQ(last_.status, 200);
+    EXPECT_EQ(first_text("SELECT '[' || device_token || '] ' || os_platform || ' / ' || "
+                         "device_name FROM devices"),
+              "[] " + notSet + " / " + notSet);
+    EXPECT_EQ(first_text("SELECT user_id || ' ' || os_platform FROM login_history"), "0 " + notSet);
+    EXPECT_EQ(count("sessions"), 1);
 }
 
 TEST_F(AccountServiceTest, AnnouncementGivesAnAbsoluteUrlOrNone) {
