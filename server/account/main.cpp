@@ -2,9 +2,13 @@
 
 #include <httplib.h>
 
+#include <iostream>
+
 #include "server/account/AccountService.h"
+#include "server/account/HomeAnnouncement.h"
 #include "server/account/Routes.h"
 #include "server/account/Schema.h"
+#include "server/common/OperatorCommand.h"
 #include "server/common/ServerProgram.h"
 
 namespace {
@@ -40,5 +44,12 @@ int main(int argc, char** argv) {
         account::mount_account_routes(http, running->service);
         return running;
     };
-    return run_server_program(program, argc, argv);
+
+    const OperatorProgram operators{"tavora-server", "accounts.db", account::prepare_schema,
+                                    account::announcement_commands()};
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (auto done = run_operator_command(operators, args)) return *done;
+    const int code = run_server_program(program, argc, argv);
+    if (asks_for_help(args)) std::cout << "\noperator commands:\n" << operator_usage(operators);
+    return code;
 }

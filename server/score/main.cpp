@@ -2,7 +2,11 @@
 
 #include <httplib.h>
 
+#include <iostream>
+
+#include "server/common/OperatorCommand.h"
 #include "server/common/ServerProgram.h"
+#include "server/score/Announcements.h"
 #include "server/score/Routes.h"
 #include "server/score/Schema.h"
 #include "server/score/ScoreService.h"
@@ -18,5 +22,12 @@ int main(int argc, char** argv) {
         score::mount_score_routes(http, *service);
         return service;
     };
-    return run_server_program(program, argc, argv);
+
+    const OperatorProgram operators{"tavora-score-server", "scores.db", score::prepare_schema,
+                                    score::announcement_commands()};
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (auto done = run_operator_command(operators, args)) return *done;
+    const int code = run_server_program(program, argc, argv);
+    if (asks_for_help(args)) std::cout << "\noperator commands:\n" << operator_usage(operators);
+    return code;
 }
