@@ -151,6 +151,7 @@ const char* AppRoot::channelFieldName(const tv::ChannelPtr& field) const {
     if (&field == &Snd) return "Snd";
     if (&field == &Sndnew) return "Sndnew";
     if (&field == &VelcroSnd) return "VelcroSnd";
+    if (&field == &WordSnd) return "WordSnd";
     return nullptr;
 }
 

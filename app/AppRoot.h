@@ -65,10 +65,19 @@ public:
     bool rendomflag = false;
     int timerSet = 60;
 
+    // --- Additions of the settings panel (read from the store on entering the home screen) ---
+    bool speakerFlag = true;       // a speaker on the question screens says the sentence again
+    bool tileWordsFlag = true;     // a tile says its word when picked up or tapped
+    bool progressFlag = true;      // rounds are kept for the parents' progress page
+    bool missedFirstFlag = false;  // with rendomflag: the sentences missed lately come first
+    std::vector<int> missedThisRound;             // question numbers not answered right
+    std::vector<std::string> wrongDropsThisRound;  // tiles placed on a slot not their own
+
     // --- Sound ---
     tv::ChannelPtr Snd;
     tv::ChannelPtr Sndnew;
     tv::ChannelPtr VelcroSnd;
+    tv::ChannelPtr WordSnd;  // the tiles' words, apart from narration and rewards
     std::string ClockSound;
     std::string TimeOverSound;
 
@@ -122,6 +131,8 @@ public:
     void gotoAndStop(const std::string& label);
     void gotoAndPlay(const std::string& label);
 
+    // Stops the sound a channel field holds and leaves a silent channel in its place.
+    void stopChannel(tv::ChannelPtr& channelField);
     // Plays a library sound once and keeps its channel in one of the channel fields.
     void playOn(tv::ChannelPtr& channelField, const std::string& sound);
     // Plays a library sound once without keeping its channel.
@@ -159,7 +170,6 @@ private:
     void resetRoundState();
     void loadSettings();
     void subscribeLifecycleAndKeys();
-    void stopChannel(tv::ChannelPtr& channelField);
     const char* channelFieldName(const tv::ChannelPtr& field) const;
 
     tv::CallbackId loadingCallback_ = 0;

@@ -13,12 +13,14 @@ void QuestionScreen::check() {
     endQuestion();
     if (counter == objNumber) reward();
     else {
+        root_.missedThisRound.push_back(data_.number);
         root_.playOn(root_.VelcroSnd, "WrongANS_Audio");
         rightPosition();
     }
 }
 
 void QuestionScreen::endQuestion() {
+    ended_ = true;
     root_.soundtrack();
     if (sentence_) sentence_->haltAt(1);
     if (auto& timer = root_.fl_CountDownTimerInstance) {

@@ -82,6 +82,8 @@ void QuestionScreen::fl_CountDownTimerHandler(tv::Timer& timer) {
     if (tv::DisplayObject* hand = clockHand(root_)) hand->rotation += kClockHandStep;
     if (n != root_.fl_SecondsToCountDown) return;
     // Time is over.
+    ended_ = true;
+    root_.missedThisRound.push_back(data_.number);
     root_.soundtrack();
     if (sentence_) sentence_->haltAt(1);
     root_.playAndForget(root_.TimeOverSound);

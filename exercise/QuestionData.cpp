@@ -114,6 +114,9 @@ std::optional<QuestionData> readEntry(const pugi::xml_node& node, bool isDemo) {
     if (question.tiles.empty() || question.tiles.size() != question.slots.size())
         return std::nullopt;
     if (!readPair(node, question)) return std::nullopt;
+    if (const pugi::xml_node speaker = node.child("speaker")) {
+        if (!readBox(speaker, question.speaker)) return std::nullopt;
+    }
     return question;
 }
 

@@ -57,6 +57,8 @@ struct QuestionData {
     // Positions of two tiles with the same word that may fill each other's slot;
     // {0, 0} when the question has no such pair.
     std::pair<int, int> interchangeablePair{0, 0};
+    // Where the speaker that says the sentence again stands; empty (width 0) on a tutorial board.
+    Rect speaker;
 
     bool hasInterchangeablePair() const { return interchangeablePair.first != 0; }
     std::string sentenceSound() const { return "SntS" + std::to_string(number); }

@@ -46,6 +46,7 @@ void QuestionScreen::build() {
         tile->y = t.y;
         tiles_.push_back(addChild(tile));
     }
+    if (root_.speakerFlag) addSpeaker();
     if (auto animation = assets.makeAs<AnswerAnimation>(answerAnimationClass(data_.animationKind))) {
         animation->name = "Q" + std::to_string(n) + "_Ani";
         animation_ = static_cast<AnswerAnimation*>(addChild(animation));
@@ -53,6 +54,7 @@ void QuestionScreen::build() {
 }
 
 void QuestionScreen::setUp() {
+    ended_ = false;
     dropCount = 0;
     counter = 0;
     objNumber = static_cast<int>(tiles_.size());

@@ -46,6 +46,10 @@ public:
     // The reveal and its end.
     void rightPosition();
     void onFinish();
+    // The speaker: the sentence again, from its start, until the question has ended.
+    void hearAgain();
+    // A tile says its word, on a channel of its own.
+    void sayWord(const tv::DisplayObject& tile);
 
     tv::DisplayObject* tile(int position) const;
     tv::DisplayObject* slot(int position) const;
@@ -53,6 +57,7 @@ public:
 
 private:
     void build();
+    void addSpeaker();
     void attachHandlers(tv::DisplayObject& tile);
     void lock(tv::DisplayObject& tile);
     void check();
@@ -71,7 +76,12 @@ private:
     tv::Clip* sentence_ = nullptr;
     AnswerAnimation* animation_ = nullptr;
     tv::CallbackId tickHandler_ = 0;
+    bool ended_ = false;  // judged, or out of time
 };
+
+// The library sound of a tile's word: "Word_" and its letters in lower case ("The" and "the"
+// share "Word_the"; the full stop of the last word is not spoken).
+std::string wordSound(const std::string& word);
 
 // Registers "QUS1".."QUS30", the sentence clips "sentS1".."sentS30" and the clock face "CKL".
 void registerQuestionScreens(AppRoot& root, tv::AssetLibrary& assets);

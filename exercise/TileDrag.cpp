@@ -19,15 +19,19 @@ void QuestionScreen::attachHandlers(tv::DisplayObject& tile) {
 
 void QuestionScreen::lock(tv::DisplayObject& tile) {
     for (auto type : kTileEvents) tile.offAll(type);
+    // A locked tile still says its word when touched; it can no longer be picked up.
+    if (root_.tileWordsFlag)
+        tile.on(tv::PointerEventType::Press, [this](const tv::PointerEvent& e) { sayWord(*e.target); });
 }
 
 bool QuestionScreen::isFree(const tv::DisplayObject& tile) const {
-    return tile.listensTo(tv::PointerEventType::Press);
+    return tile.listensTo(tv::PointerEventType::Release);
 }
 
 void QuestionScreen::dragObj(tv::DisplayObject& tile) {
     bringToTop(&tile);
     root_.playOn(root_.VelcroSnd, "Velcro");
+    if (root_.tileWordsFlag) sayWord(tile);
     const tv::Rect confine{0, 0, tv::Stage::kDesignWidth - tile.width(), tv::Stage::kDesignHeight - tile.height()};
     root_.runtime.input().startDrag(tile, confine);
 }
@@ -43,6 +47,7 @@ void QuestionScreen::dropObj(tv::DisplayObject& tile) {
         tile.y = s->y;
         ++dropCount;
         if (credits(tilePosition, positionOf(*s))) ++counter;
+        else root_.wrongDropsThisRound.push_back(tile.name);
         lock(tile);
         placed = true;
         break;

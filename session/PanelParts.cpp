@@ -62,20 +62,34 @@ tv::Point addPanelFrame(tv::Container& into, const tv::AssetLibrary& assets, con
     return corner;
 }
 
+namespace {
+
+std::shared_ptr<tv::Container> makeChoice(const tv::AssetLibrary& assets, const std::string& name,
+                                          const std::string& words, tv::Rect box, const char* off, const char* on) {
+    auto choice = std::make_shared<tv::Container>(name);
+    choice->x = box.x;
+    choice->y = box.y;
+    addCard(*choice, {box.w, box.h}, look::kChoiceEdge, look::kChoiceOff, 20);
+    tv::Rect ring{16, (box.h - kRadioRing) / 2, kRadioRing, kRadioRing};
+    choice->addChild(picture(assets, off, "ring", ring));
+    auto tick = std::make_shared<tv::Container>("innerTickMc");
+    tick->addChild(picture(assets, on, "dot", ring));
+    tick->visible = false;
+    choice->addChild(tick);
+    choice->addChild(text("label", words, centredLine(ring.right() + 14, box.h / 2, box.w - ring.right() - 20, 26), 26));
+    return choice;
+}
+
+}  // namespace
+
 std::shared_ptr<tv::Container> makeRadioChoice(const tv::AssetLibrary& assets, const std::string& name,
                                                const std::string& words, tv::Rect box) {
-    auto radio = std::make_shared<tv::Container>(name);
-    radio->x = box.x;
-    radio->y = box.y;
-    addCard(*radio, {box.w, box.h}, look::kChoiceEdge, look::kChoiceOff, 20);
-    tv::Rect ring{16, (box.h - kRadioRing) / 2, kRadioRing, kRadioRing};
-    radio->addChild(picture(assets, "radio_off", "ring", ring));
-    auto tick = std::make_shared<tv::Container>("innerTickMc");
-    tick->addChild(picture(assets, "radio_on", "dot", ring));
-    tick->visible = false;
-    radio->addChild(tick);
-    radio->addChild(text("label", words, centredLine(ring.right() + 14, box.h / 2, box.w - ring.right() - 20, 26), 26));
-    return radio;
+    return makeChoice(assets, name, words, box, "radio_off", "radio_on");
+}
+
+std::shared_ptr<tv::Container> makeCheckChoice(const tv::AssetLibrary& assets, const std::string& name,
+                                               const std::string& words, tv::Rect box) {
+    return makeChoice(assets, name, words, box, "check_off", "check_on");
 }
 
 void setTicked(tv::DisplayObject* radio, bool ticked) {

@@ -45,6 +45,9 @@ tv::Point addPanelFrame(tv::Container& into, const tv::AssetLibrary& assets, con
 // A radio choice: a wide rounded target with a ring, the tick `innerTickMc` inside it and a word.
 std::shared_ptr<tv::Container> makeRadioChoice(const tv::AssetLibrary& assets, const std::string& name,
                                                const std::string& words, tv::Rect box);
+// A tick box drawn the same way, for a choice that is on or off by itself.
+std::shared_ptr<tv::Container> makeCheckChoice(const tv::AssetLibrary& assets, const std::string& name,
+                                               const std::string& words, tv::Rect box);
 // Shows or hides the choice's tick (and lights its background to match).
 void setTicked(tv::DisplayObject* radio, bool ticked);
 bool isTicked(const tv::DisplayObject* radio);

@@ -6,6 +6,7 @@
 #include "app/Modules.h"
 #include "app/Widgets.h"
 #include "platform/core/Runtime.h"
+#include "session/AdditionSettings.h"
 #include "session/InfoBoard.h"
 #include "session/SettingsPanel.h"
 #include "session/Training.h"
@@ -23,6 +24,11 @@ void InfoClick(AppRoot& root) { showInfoBoard(root); }
 }  // namespace
 
 void wireSettingsAndInfo(AppRoot& root, tv::Container& home) {
+    loadAdditionSettings(root);
+    // The order drawn a moment ago on this entry knew nothing yet of a "missed first" choice.
+    if (root.rendomflag && root.missedFirstFlag) root.rdmQus();
+    root.missedThisRound.clear();
+    root.wrongDropsThisRound.clear();
     if (auto* panel = root.itemAs<SettingsPanel>("settingsMc")) panel->showSettingsInForce();
     if (auto* button = home.getChildByName("SettingsBtn")) setClick(*button, [&root] { SettingsBtnClick(root); });
     if (auto* button = home.getChildByName("infoBtn")) setClick(*button, [&root] { InfoClick(root); });

@@ -6,6 +6,7 @@
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
 #include "platform/core/Runtime.h"
+#include "session/AdditionSettings.h"
 #include "session/InfoBoard.h"
 #include "session/PanelParts.h"
 
@@ -13,10 +14,9 @@ namespace tavora {
 
 namespace {
 
-constexpr tv::Size kPanel{640, 500};
-constexpr double kRowLeft = 36;      // from the panel's left edge
-constexpr double kChoiceWidth = 270;
-constexpr double kChoiceGap = 28;
+constexpr tv::Size kPanel{940, 700};
+constexpr double kRowLeft = 40;  // from the panel's left edge
+constexpr double kChoiceGap = 20;
 constexpr double kTargetHeight = 64;  // every control is at least a fingertip and a half high
 constexpr int kMaxMinutes = 99;
 constexpr double kFieldWidth = 96;
@@ -76,25 +76,23 @@ SettingsPanel::SettingsPanel(AppRoot& root, const tv::AssetLibrary& assets) : tv
 
 void SettingsPanel::build(const tv::AssetLibrary& assets) {
     tv::Point at = addPanelFrame(*this, assets, "panel_settings", kPanel, "Settings");
-    double left = at.x + kRowLeft, right = left + kChoiceWidth + kChoiceGap;
-    double labelWidth = kPanel.w - 2 * kRowLeft;
+    const double left = at.x + kRowLeft, width = kPanel.w - 2 * kRowLeft;
+    const double choiceWidth = (width - kChoiceGap) / 2;
 
-    double row = at.y + 88;
-    addChild(text("trainingLabel", "Show the tutorial before each round", {left, row, labelWidth, 46}, 28,
-                  look::kInk, tv::TextAlign::Left, true));
-    addChild(makeRadioChoice(assets, "trainingRadioBtn1", "Yes, show it", {left, row + 42, kChoiceWidth, kTargetHeight}));
-    addChild(makeRadioChoice(assets, "trainingRadioBtn2", "No, skip it", {right, row + 42, kChoiceWidth, kTargetHeight}));
+    double row = at.y + 82;
+    addChild(text("trainingLabel", "Show the tutorial before each round", {left, row, width, 42}, 26, look::kInk,
+                  tv::TextAlign::Left, true));
+    addChild(makeRadioChoice(assets, "trainingRadioBtn1", "Yes, show it", {left, row + 38, choiceWidth, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "trainingRadioBtn2", "No, skip it",
+                             {left + choiceWidth + kChoiceGap, row + 38, choiceWidth, kTargetHeight}));
+
+    row += 116;
+    buildOrderRow(assets, left, row, width);
 
     row += 118;
-    addChild(text("orderLabel", "Order of the questions", {left, row, labelWidth, 46}, 28, look::kInk,
+    addChild(text("timerLabel", "Minutes for each question", {left, row + 8, 420, 46}, 26, look::kInk,
                   tv::TextAlign::Left, true));
-    addChild(makeRadioChoice(assets, "rendomRadioBtn1", "Mixed up", {left, row + 42, kChoiceWidth, kTargetHeight}));
-    addChild(makeRadioChoice(assets, "rendomRadioBtn2", "1, 2, 3 ...", {right, row + 42, kChoiceWidth, kTargetHeight}));
-
-    row += 130;
-    addChild(text("timerLabel", "Minutes for each question", {left, row - 12, 300, 88}, 26, look::kInk,
-                  tv::TextAlign::Left, true));
-    double fieldLeft = left + 312;
+    const double fieldLeft = left + choiceWidth + kChoiceGap;
     addChild(makeStepButton("timerLess", "\u2212", {fieldLeft, row, kTargetHeight, kTargetHeight}));
     // The field sits in a rounded frame like the buttons beside it.
     tv::Rect frame{fieldLeft + kTargetHeight + 10, row, kFieldWidth, kTargetHeight};
@@ -112,12 +110,36 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
     addChild(field);
     addChild(makeStepButton("timerMore", "+", {frame.right() + 10, row, kTargetHeight, kTargetHeight}));
 
+    row += 80;
+    buildHelpRows(assets, left, row, width);
+
     auto save = makeButton(assets, "btn_save", "settingSaveBtn", (1024 - 200) / 2.0, at.y + kPanel.h - 60);
     save->size = {200, 84};
     addChild(save);
     auto info = makeButton(assets, "btn_info", "infoDisplayMc", at.x + kPanel.w - 80, at.y + 4);
     info->size = {64, 64};
     addChild(info);
+}
+
+void SettingsPanel::buildOrderRow(const tv::AssetLibrary& assets, double left, double top, double width) {
+    addChild(text("orderLabel", "Order of the questions", {left, top, width, 42}, 26, look::kInk,
+                  tv::TextAlign::Left, true));
+    const double w = (width - 2 * kChoiceGap) / 3;
+    addChild(makeRadioChoice(assets, "rendomRadioBtn1", "Mixed up", {left, top + 38, w, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "rendomRadioBtn2", "1, 2, 3 ...", {left + w + kChoiceGap, top + 38, w, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "missedRadioBtn", "Missed first",
+                             {left + 2 * (w + kChoiceGap), top + 38, w, kTargetHeight}));
+}
+
+// The helps for a child who cannot read yet, and the parents' page: one tick box each.
+void SettingsPanel::buildHelpRows(const tv::AssetLibrary& assets, double left, double top, double width) {
+    addChild(text("helpLabel", "Help for young readers, and a page for you", {left, top, width, 42}, 26, look::kInk,
+                  tv::TextAlign::Left, true));
+    const double w = (width - kChoiceGap) / 2, right = left + w + kChoiceGap;
+    addChild(makeCheckChoice(assets, "speakerCheck", "A button to hear it again", {left, top + 38, w, kTargetHeight}));
+    addChild(makeCheckChoice(assets, "tileWordsCheck", "Tiles say their word", {right, top + 38, w, kTargetHeight}));
+    addChild(makeCheckChoice(assets, "progressCheck", "Keep a progress page",
+                             {left, top + 38 + kTargetHeight + 14, w, kTargetHeight}));
 }
 
 tv::TextBox* SettingsPanel::minutesField() const { return child<tv::TextBox>("timerTxt"); }
@@ -137,6 +159,19 @@ void SettingsPanel::readPendingChoices() {
         txtchange = "1";
         store->write("txtchange", txtchange);
     }
+    readPendingAdditions();
+}
+
+void SettingsPanel::readPendingAdditions() {
+    auto& store = *root_.ScoreDetails;
+    bool* pending[] = {&tmpspeakerFlag, &tmptileWordsFlag, &tmpprogressFlag, &tmpmissedFirstFlag};
+    std::size_t i = 0;
+    for (const AdditionSetting& s : additionSettings()) {
+        bool& value = *pending[i++];
+        value = s.byDefault;
+        if (auto stored = store.readFlag(s.pendingKey)) value = *stored;
+        else store.write(s.pendingKey, value);
+    }
 }
 
 void SettingsPanel::connectControls() {
@@ -147,6 +182,10 @@ void SettingsPanel::connectControls() {
     connect("trainingRadioBtn2", [this] { chooseTraining(true); });
     connect("rendomRadioBtn1", [this] { chooseOrder(true); });
     connect("rendomRadioBtn2", [this] { chooseOrder(false); });
+    connect("missedRadioBtn", [this] { chooseOrder(true, true); });
+    connect("speakerCheck", [this] { toggle("speakerCheck", tmpspeakerFlag, "tmpspeakerFlag"); });
+    connect("tileWordsCheck", [this] { toggle("tileWordsCheck", tmptileWordsFlag, "tmptileWordsFlag"); });
+    connect("progressCheck", [this] { toggle("progressCheck", tmpprogressFlag, "tmpprogressFlag"); });
     connect("timerLess", [this] { stepMinutes(-1); });
     connect("timerMore", [this] { stepMinutes(+1); });
     connect("settingSaveBtn", [this] { save(); });
@@ -170,8 +209,12 @@ void SettingsPanel::open() {
 void SettingsPanel::showSettingsInForce() {
     setTicked(getChildByName("trainingRadioBtn2"), root_.trainingFlag);
     setTicked(getChildByName("trainingRadioBtn1"), !root_.trainingFlag);
-    setTicked(getChildByName("rendomRadioBtn1"), root_.rendomflag);
+    setTicked(getChildByName("rendomRadioBtn1"), root_.rendomflag && !root_.missedFirstFlag);
     setTicked(getChildByName("rendomRadioBtn2"), !root_.rendomflag);
+    setTicked(getChildByName("missedRadioBtn"), root_.rendomflag && root_.missedFirstFlag);
+    setTicked(getChildByName("speakerCheck"), root_.speakerFlag);
+    setTicked(getChildByName("tileWordsCheck"), root_.tileWordsFlag);
+    setTicked(getChildByName("progressCheck"), root_.progressFlag);
 }
 
 void SettingsPanel::chooseTraining(bool trainingOff) {
@@ -181,11 +224,24 @@ void SettingsPanel::chooseTraining(bool trainingOff) {
     setTicked(getChildByName("trainingRadioBtn2"), trainingOff);
 }
 
-void SettingsPanel::chooseOrder(bool shuffled) {
+// "Missed first" is a mixed-up order too: it draws its order the way "Mixed up" does and then
+// brings the sentences missed lately to the front.
+void SettingsPanel::chooseOrder(bool shuffled, bool missedFirst) {
     tmprendomFlag = shuffled;
-    if (root_.ScoreDetails) root_.ScoreDetails->write("tmprendomFlag", tmprendomFlag);
-    setTicked(getChildByName("rendomRadioBtn1"), shuffled);
+    tmpmissedFirstFlag = missedFirst;
+    if (root_.ScoreDetails) {
+        root_.ScoreDetails->write("tmprendomFlag", tmprendomFlag);
+        root_.ScoreDetails->write("tmpmissedFirstFlag", tmpmissedFirstFlag);
+    }
+    setTicked(getChildByName("rendomRadioBtn1"), shuffled && !missedFirst);
     setTicked(getChildByName("rendomRadioBtn2"), !shuffled);
+    setTicked(getChildByName("missedRadioBtn"), missedFirst);
+}
+
+void SettingsPanel::toggle(const char* checkName, bool& pending, const char* pendingKey) {
+    pending = !pending;
+    if (root_.ScoreDetails) root_.ScoreDetails->write(pendingKey, pending);
+    setTicked(getChildByName(checkName), pending);
 }
 
 void SettingsPanel::minutesTyped(tv::TextBox& box) {
@@ -220,11 +276,21 @@ void SettingsPanel::save() {
     if (store) store->write("timerSet", double(root_.timerSet));
     root_.rendomflag = tmprendomFlag;
     if (store) store->write("rendomflag", root_.rendomflag);
+    saveAdditions();
     root_.rdmQus();
     visible = false;
     // Keys typed after the panel has gone must not reach its minutes field.
     auto& input = root_.runtime.input();
     if (input.focused() == minutesField()) input.focus(nullptr);
+}
+
+void SettingsPanel::saveAdditions() {
+    const bool pending[] = {tmpspeakerFlag, tmptileWordsFlag, tmpprogressFlag, tmpmissedFirstFlag};
+    std::size_t i = 0;
+    for (const AdditionSetting& s : additionSettings()) {
+        root_.*s.field = pending[i++];
+        if (root_.ScoreDetails) root_.ScoreDetails->write(s.key, root_.*s.field);
+    }
 }
 
 }  // namespace tavora

@@ -1,6 +1,8 @@
 #pragma once
-// The settings panel of the home screen: tutorial on or off, questions in number order or mixed
-// up, and the minutes each question may take. Choices are pending (and kept in the store as they
+// The settings panel of the home screen: tutorial on or off, questions in number order, mixed
+// up or with the sentences missed lately first, the minutes each question may take, and three
+// helps that can each be turned off (a speaker that says the sentence again, tiles that say
+// their word, a progress page for parents). Choices are pending (and kept in the store as they
 // are made) until Save puts them in force for the next round.
 #include <memory>
 #include <string>
@@ -33,6 +35,10 @@ public:
     bool tmptrainingFlag = false;
     bool tmprendomFlag = false;
     std::string txtchange = "1";
+    bool tmpmissedFirstFlag = false;
+    bool tmpspeakerFlag = true;
+    bool tmptileWordsFlag = true;
+    bool tmpprogressFlag = true;
 
     // Shows the panel with the settings in force (the pending choices are kept as they are).
     void open();
@@ -46,7 +52,12 @@ private:
     void readPendingChoices();
     void connectControls();
     void chooseTraining(bool trainingOff);
-    void chooseOrder(bool shuffled);
+    void chooseOrder(bool shuffled, bool missedFirst = false);
+    void toggle(const char* checkName, bool& pending, const char* pendingKey);
+    void buildOrderRow(const tv::AssetLibrary& assets, double left, double top, double width);
+    void buildHelpRows(const tv::AssetLibrary& assets, double left, double top, double width);
+    void readPendingAdditions();
+    void saveAdditions();
     void minutesTyped(tv::TextBox& box);
     void stepMinutes(int by);
     tv::TextBox* minutesField() const;

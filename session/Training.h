@@ -29,7 +29,7 @@ public:
     static constexpr int kFrames[kParts] = {580, 513, 380};
     // Frames of each part's narration before it comes to the first word: the sentence is read
     // out first, and the hand waits for it.
-    static constexpr int kLeadIn[kParts] = {144, 108, 72};
+    static constexpr int kLeadIn[kParts] = {144, 132, 72};
 
     // `board` may be absent when the question data could not be read: the hand and the
     // narration still play, over the picture alone.

@@ -168,6 +168,14 @@ def icon(kind, cx, cy, s=1.0, color="#ffffff"):
         body = path("M16,0 h-30 m12,-12 l-12,12 l12,12", "none", stroke=k, sw=11) + path("M16,0 h-30 m12,-12 l-12,12 l12,12", "none", stroke=color, sw=5)
     elif kind == "mail":
         body = rect(-22, -15, 44, 30, color, rx=5, stroke=k, sw=3) + path("M-20,-12 L0,4 L20,-12", "none", stroke=k, sw=3)
+    elif kind == "speaker":
+        body = polygon([(-20, -8), (-10, -8), (2, -20), (2, 20), (-10, 8), (-20, 8)], color, stroke=k, sw=3) + \
+            "".join(path(f"M{8 + 6 * i},-{8 + 6 * i} a{11 + 8 * i},{11 + 8 * i} 0 0 1 0,{16 + 12 * i}", "none", stroke=k, sw=8) +
+                    path(f"M{8 + 6 * i},-{8 + 6 * i} a{11 + 8 * i},{11 + 8 * i} 0 0 1 0,{16 + 12 * i}", "none", stroke=color, sw=4)
+                    for i in range(2))
+    elif kind == "chart":
+        body = rect(-22, 20, 44, 4, k, stroke=None) + "".join(
+            rect(x, 20 - h, 10, h, color, rx=2, stroke=k, sw=2.5) for x, h in ((-19, 16), (-5, 30), (9, 22)))
     elif kind == "question":
         body = text(0, 14, "?", 44, fill=color, stroke=k, stroke_width=3, paint_order="stroke")
     else:
@@ -392,7 +400,11 @@ def render_all():
         "btn_back": icon_button(80, "grey", "back", 1.0),
         "radio_on": radio(True), "radio_off": radio(False),
         "check_on": checkbox(True), "check_off": checkbox(False),
-        "panel_settings": panel(640, 500, "purple", "gear"),
+        "panel_settings": panel(940, 700, "purple", "gear"),
+        "panel_progress": panel(900, 700, "green", "chart"),
+        "panel_gate": panel(560, 400, "orange", "person"),
+        "btn_speaker": icon_button(96, "yellow", "speaker", 1.3),
+        "btn_progress": word_button(420, 72, "sky", "chart", "See progress", 30),
         "panel_info": panel(600, 420, "sky", "info"),
         "panel_quit": panel(520, 320, "orange", "door"),
         "panel_popup": panel(560, 320, "blue", "bubble"),

@@ -13,7 +13,7 @@ public:
     // The root entered screen position `position` (1-based) whose label is `label` ("" if none).
     virtual void enteredPosition(int position, const std::string& label) = 0;
     // Right after Audio::play: the sound went into the channel field `channelField` ("Snd",
-    // "Sndnew", "VelcroSnd"), or was played and forgotten (nullptr).
+    // "Sndnew", "VelcroSnd", "WordSnd"), or was played and forgotten (nullptr).
     virtual void soundStarted(const std::string& sound, const char* channelField) = 0;
     // Right after Channel::stop on the channel held by that field.
     virtual void channelStopped(const char* channelField) = 0;

@@ -231,12 +231,64 @@ TEST_F(SettingsPanelTest, SavedSettingsTakeEffectAtTheNextPlay) {
 TEST_F(SettingsPanelTest, ControlsAreBigEnoughForAFinger) {
     openPanel();
     for (const char* name : {"trainingRadioBtn1", "trainingRadioBtn2", "rendomRadioBtn1", "rendomRadioBtn2",
-                             "timerTxt", "timerLess", "timerMore", "settingSaveBtn", "infoDisplayMc"}) {
+                             "missedRadioBtn", "timerTxt", "timerLess", "timerMore", "speakerCheck", "tileWordsCheck",
+                             "progressCheck", "settingSaveBtn", "infoDisplayMc"}) {
         tv::DisplayObject* control = g.h.find(name);
         ASSERT_TRUE(control) << name;
         tv::Rect box = control->boundsIn(nullptr);
         EXPECT_GE(box.w, 60) << name;
         EXPECT_GE(box.h, 60) << name;
+    }
+}
+
+// The three helps start on, the order "missed first" off; each is pending until Save like the
+// panel's other choices.
+TEST_F(SettingsPanelTest, HelpsAreOnAtFirstAndPendingUntilSave) {
+    for (const char* key : {"speakerFlag", "tileWordsFlag", "progressFlag", "tmpspeakerFlag", "tmptileWordsFlag",
+                            "tmpprogressFlag"})
+        EXPECT_EQ(storedFlag(g, key), true) << key;
+    EXPECT_EQ(storedFlag(g, "missedFirstFlag"), false);
+    openPanel();
+    for (const char* check : {"speakerCheck", "tileWordsCheck", "progressCheck"}) EXPECT_TRUE(ticked(g, check)) << check;
+    ASSERT_TRUE(ok(g.h.tap("speakerCheck")));
+    ASSERT_TRUE(ok(g.h.tap("progressCheck")));
+    EXPECT_FALSE(ticked(g, "speakerCheck"));
+    EXPECT_EQ(storedFlag(g, "tmpspeakerFlag"), false);
+    EXPECT_TRUE(g.root().speakerFlag);  // not yet in force
+    save();
+    EXPECT_FALSE(g.root().speakerFlag);
+    EXPECT_TRUE(g.root().tileWordsFlag);
+    EXPECT_FALSE(g.root().progressFlag);
+    EXPECT_EQ(storedFlag(g, "speakerFlag"), false);
+    EXPECT_EQ(storedFlag(g, "progressFlag"), false);
+    g.backHome();
+    EXPECT_FALSE(g.root().speakerFlag);
+    EXPECT_FALSE(ticked(g, "speakerCheck"));
+    EXPECT_TRUE(ticked(g, "tileWordsCheck"));
+}
+
+// Three order choices, one tick: "missed first" is a mixed-up order that brings the missed
+// sentences to the front, so it keeps rendomflag true.
+TEST_F(SettingsPanelTest, OrderHasThreeChoicesWithOneTick) {
+    struct Case {
+        const char* radio;
+        bool rendomflag, missedFirst;
+    } cases[] = {{"missedRadioBtn", true, true}, {"rendomRadioBtn1", true, false}, {"rendomRadioBtn2", false, false},
+                 {"missedRadioBtn", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radio);
+        openPanel();
+        ASSERT_TRUE(ok(g.h.tap(c.radio)));
+        for (const char* radio : {"rendomRadioBtn1", "rendomRadioBtn2", "missedRadioBtn"})
+            EXPECT_EQ(ticked(g, radio), std::string(radio) == c.radio) << radio;
+        EXPECT_EQ(storedFlag(g, "tmprendomFlag"), c.rendomflag);
+        EXPECT_EQ(storedFlag(g, "tmpmissedFirstFlag"), c.missedFirst);
+        save();
+        EXPECT_EQ(g.root().rendomflag, c.rendomflag);
+        EXPECT_EQ(g.root().missedFirstFlag, c.missedFirst);
+        g.backHome();
+        for (const char* radio : {"rendomRadioBtn1", "rendomRadioBtn2", "missedRadioBtn"})
+            EXPECT_EQ(ticked(g, radio), std::string(radio) == c.radio) << radio << " after the next home entry";
     }
 }
 

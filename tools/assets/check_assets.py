@@ -5,7 +5,9 @@
 
 Every promised image and sound is there; pictures have their sizes (tiles and
 slots those of questions.xml); sounds are neither clipped nor silent and last
-as long as their use allows.
+as long as their use allows. The pace of every spoken file is printed, in words
+a minute over the file's length; the sentences, the tutorial and the intro must
+lie in speak.PACE_WPM. A tile's word is one word, so its pace is printed only.
 """
 import argparse
 import os
@@ -14,6 +16,10 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import speak  # noqa: E402
+
 SIZES = {
     **{f"scene{n}": (620, 300) for n in range(1, 34)},
     **{name: (1024, 768) for name in ("bg_question", "bg_loading", "bg_intro", "bg_home", "bg_login", "bg_gate", "bg_result")},
@@ -21,12 +27,14 @@ SIZES = {
     "stars_empty": (400, 80), "stars_full": (400, 80), "loader_bar_bg": (520, 36), "loader_bar_fill": (520, 36),
     "logo": (520, 180), "text_field": (360, 56), "ticker_bar": (1024, 44), "overlay_dim": (1024, 768),
     "overlay_border": (928, 722), "busy_spinner": (96, 96),
+    "panel_settings": (940, 700), "panel_progress": (900, 700), "panel_gate": (560, 400),
+    "btn_speaker": (96, 96), "btn_progress": (420, 72),
     "radio_on": (48, 48), "radio_off": (48, 48), "check_on": (48, 48), "check_off": (48, 48),
 }
 NAMES = [
     "btn_play", "btn_settings", "btn_info", "btn_signout", "btn_replay", "btn_rate", "btn_share_fb", "btn_share_tw",
     "btn_yes", "btn_no", "btn_close", "btn_skip", "btn_save", "btn_ok", "btn_login", "btn_register", "btn_submit",
-    "btn_forgot", "btn_back", "btn_support", "btn_why", "panel_forgot", "panel_whysignup", "panel_settings", "panel_info", "panel_quit", "panel_popup", "panel_signout",
+    "btn_forgot", "btn_back", "btn_support", "btn_why", "panel_forgot", "panel_whysignup", "panel_info", "panel_quit", "panel_popup", "panel_signout",
     "win_character", "win_confetti", "lose_character", "intro_mascot", "intro_sun", "intro_title",
 ]
 ANIMATION_PARTS = {
@@ -44,6 +52,7 @@ SOUNDS = {
     "BoyWin": (0.6, 2.5), "Claps": (1.0, 3.0), "Velcro": (0.1, 0.6), "WrongANS_Audio": (0.3, 1.5),
     "Clock": (0.02, 0.2), "TmOver": (0.5, 3.0),
 }
+WORD_LENGTH = (0.2, 1.6)  # seconds a tile's word may last
 
 
 def png_size(path):
@@ -90,8 +99,31 @@ def check_images(img, questions, problems):
     return len(expected)
 
 
-def check_sounds(snd, problems):
-    for name, (shortest, longest) in sorted(SOUNDS.items()):
+def word_sounds(questions):
+    """The sound of every distinct word on the 30 questions' tiles, as the game names them."""
+    names = set()
+    for question in questions.iter("question"):
+        for tile in question.iter("tile"):
+            names.add(speak.WORD_PREFIX + speak.spoken_word(tile.get("word")).lower())
+    return {name: WORD_LENGTH for name in names}
+
+
+def check_pace(name, text, length, problems):
+    pace = speak.word_count(text) * 60 / length if length > 0 else 0
+    bounded = speak.paced(name)
+    print(f"pace {name}: {speak.word_count(text)} words in {length:.2f} s, {pace:.0f} words a minute"
+          + ("" if bounded else " (not bounded)"))
+    low, high = speak.PACE_WPM
+    if bounded and not low <= pace <= high:
+        problems.append(f"{name}.ogg is spoken at {pace:.0f} words a minute, expected {low}..{high}")
+    return pace
+
+
+def check_sounds(snd, questions, problems):
+    sounds = {**SOUNDS, **word_sounds(questions)}
+    texts = speak.texts()
+    sentence_words = sentence_seconds = 0
+    for name, (shortest, longest) in sorted(sounds.items()):
         path = os.path.join(snd, name + ".ogg")
         if not os.path.exists(path):
             problems.append(f"missing sound {name}.ogg")
@@ -106,7 +138,14 @@ def check_sounds(snd, problems):
             problems.append(f"{name}.ogg clips (peak {peak:.3f})")
         if rms < 0.01:
             problems.append(f"{name}.ogg is nearly silent (RMS {rms:.4f})")
-    return len(SOUNDS)
+        if name in texts:
+            check_pace(name, texts[name], length, problems)
+            if name[4:].isdigit() and int(name[4:]) <= 30:
+                sentence_words += speak.word_count(texts[name])
+                sentence_seconds += length
+    if sentence_seconds:
+        print(f"pace of the 30 sentences together: {sentence_words * 60 / sentence_seconds:.0f} words a minute")
+    return len(sounds)
 
 
 def main():
@@ -116,7 +155,7 @@ def main():
     problems = []
     questions = ET.parse(os.path.join(args.assets, "questions.xml")).getroot()
     images = check_images(os.path.join(args.assets, "img"), questions, problems)
-    sounds = check_sounds(os.path.join(args.assets, "snd"), problems)
+    sounds = check_sounds(os.path.join(args.assets, "snd"), questions, problems)
     for font in ("Andika-Regular.ttf", "Andika-Bold.ttf"):
         if not os.path.exists(os.path.join(args.assets, "fonts", font)):
             problems.append(f"missing font {font}")

@@ -4,7 +4,10 @@
 Reads assets/sentences.txt (number | animation kind | sentence [| pair=a,b]),
 sizes each word tile from the font's advance widths, puts the slots in one or
 two rows under the scene in sentence order, and scatters the tiles over the
-scene at home points that keep clear of each other and of every slot.
+scene at home points that keep clear of each other and of every slot. Each
+question also gets the spot of its speaker button (hear the sentence again):
+the first of a few candidates that covers no tile's home, no slot and no path
+a tile can take (home to any slot, any slot to its own).
 The result is deterministic: the scatter of question N is seeded with N.
 
     layout.py [--sentences FILE] [--font TTF] [--out FILE] [--check]
@@ -39,6 +42,9 @@ SLOT_GAP = 14
 SLOT_ROWS_Y = {1: [500], 2: [466, 552]}
 SCATTER_TRIES = 400
 SCENE_X, SCENE_Y = 168, 56  # top-left of the 620 x 300 picture on the stage
+SPEAKER = 96            # the speaker button is a square this wide
+# Candidates in order of preference: right of the slot tray, under the clock; then under it.
+SPEAKER_SPOTS = [(866, 470), (866, 580), (900, 420)]
 
 
 def parse_sentences(path):
@@ -157,6 +163,47 @@ def scatter_tiles(number, sizes, slots, focus):
     return homes
 
 
+def sweep_overlaps(rect, to_x, to_y, other):
+    """Whether rect, moved in a straight line until its top-left is at (to_x, to_y), ever
+    overlaps other (touching does not count). Exact: on each axis the moving box overlaps
+    during an open interval of the way, and the two intervals must meet within [0, 1]."""
+    x, y, w, h = rect
+    lo, hi = 0.0, 1.0
+    for start, delta, size, o_start, o_size in ((x, to_x - x, w, other[0], other[2]),
+                                                (y, to_y - y, h, other[1], other[3])):
+        # overlap while o_start - size < start + t * delta < o_start + o_size
+        a, b = o_start - size - start, o_start + o_size - start
+        if delta == 0:
+            if not a < 0 < b:
+                return False
+            continue
+        t1, t2 = sorted((a / delta, b / delta))
+        lo, hi = max(lo, t1), min(hi, t2)
+    return lo < hi
+
+
+def tile_paths(homes, slots):
+    """Every straight path of a tile: from home to each slot, and from each slot to its own."""
+    for k, home in enumerate(homes):
+        w, h = home[2], home[3]
+        for sx, sy, _, _ in slots:
+            yield home, sx, sy
+            yield (sx, sy, w, h), slots[k][0], slots[k][1]
+
+
+def speaker_clear(spot, homes, slots):
+    return (not any(overlaps(spot, r) for r in homes + slots) and
+            not any(sweep_overlaps(r, x, y, spot) for r, x, y in tile_paths(homes, slots)))
+
+
+def place_speaker(number, homes, slots):
+    for x, y in SPEAKER_SPOTS:
+        spot = (x, y, SPEAKER, SPEAKER)
+        if speaker_clear(spot, homes, slots):
+            return spot
+    raise ValueError(f"question {number}: no clear spot for the speaker")
+
+
 def lay_out(entry, font):
     sizes = tile_sizes(entry["words"], font)
     if entry["pair"]:
@@ -171,7 +218,7 @@ def lay_out(entry, font):
     return homes, slots
 
 
-def element(tag, entry, homes, slots):
+def element(tag, entry, homes, slots, speaker):
     n = entry["number"]
     attrs = (f'number="{n}" sentence={quoteattr(entry["sentence"])} scene="scene{n}"'
              f' animation="{entry["kind"]}"')
@@ -183,6 +230,9 @@ def element(tag, entry, homes, slots):
                      f' x="{x}" y="{y}" width="{w}" height="{h}"/>')
     for k, (x, y, w, h) in enumerate(slots, 1):
         lines.append(f'    <slot k="{k}" name="Ans{n}{k}" x="{x}" y="{y}" width="{w}" height="{h}"/>')
+    if speaker:
+        x, y, w, h = speaker
+        lines.append(f'    <speaker x="{x}" y="{y}" width="{w}" height="{h}"/>')
     lines.append(f"  </{tag}>")
     return lines
 
@@ -203,7 +253,8 @@ def main():
     for entry in parse_sentences(args.sentences):
         homes, slots = lay_out(entry, font)
         tag = "question" if entry["kind"] > 0 else "demo"
-        out.extend(element(tag, entry, homes, slots))
+        speaker = place_speaker(entry["number"], homes, slots) if tag == "question" else None
+        out.extend(element(tag, entry, homes, slots, speaker))
     out.append("</questions>")
     text = "\n".join(out) + "\n"
     if args.check:
