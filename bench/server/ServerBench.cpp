@@ -26,10 +26,9 @@ struct ServiceFixture {
     std::string path = (std::filesystem::temp_directory_path() /
                         ("tavora-bench-" + std::to_string(getpid()) + ".db"))
                            .string();
-    Database db{path};
+    std::unique_ptr<Database> db = open_database(path, {});
     PasswordHasher hasher{HashCost::minimal()};
-    LoginThrottle throttle;
-    AccountService service{(prepare_schema(db), db), hasher, throttle, {18, false, "http://bench"}};
+    AccountService service{(prepare_schema(*db), *db), hasher, {}};
     ~ServiceFixture() {
         std::filesystem::remove(path);
         std::filesystem::remove(path + "-wal");

@@ -9,15 +9,13 @@
 
 namespace tavora::server::account {
 
-AccountService::AccountService(Database& db, const PasswordHasher& hasher, LoginThrottle& throttle,
-                               AccountSettings settings)
+AccountService::AccountService(Database& db, const PasswordHasher& hasher, AccountSettings settings)
     : accounts_(db),
       reports_(db),
       hasher_(hasher),
-      throttle_(throttle),
+      throttle_(db, settings.throttle),
+      limits_(db, settings.limits),
       settings_(std::move(settings)) {}
-
-std::string throttle_key(std::string_view user_name) { return ascii_lower(user_name); }
 
 Reply AccountService::handle(std::string_view method, const Params& params,
                              const std::string& client) {
@@ -38,8 +36,8 @@ Reply AccountService::handle(std::string_view method, const Params& params,
 Reply AccountService::dispatch(std::string_view method, const Params& params,
                                const std::string& client) {
     if (method == "GetAllMessageList") return get_all_message_list(params);
-    if (method == "LoginUser") return login_user(params);
-    if (method == "UserRegistration") return user_registration(params);
+    if (method == "LoginUser") return login_user(params, client);
+    if (method == "UserRegistration") return user_registration(params, client);
     if (method == "ForgotPassword") return forgot_password(params, client);
     if (method == "AddAPNSDevice") return add_apns_device(params);
     if (method == "AddUserLoginHistory") return add_user_login_history(params);

@@ -10,6 +10,7 @@
 #include "server/account/LoginThrottle.h"
 #include "server/account/Passwords.h"
 #include "server/account/ReportStore.h"
+#include "server/account/RequestLimits.h"
 #include "server/common/Reply.h"
 #include "server/common/UrlCodec.h"
 
@@ -23,6 +24,8 @@ struct AccountSettings {
     std::int64_t product_id = 18;  // the app this service speaks for
     bool reset_mail = false;       // when on, reset requests are left for a mailer to send
     std::string public_url;        // completes announcement addresses stored as paths
+    LoginThrottle::Policy throttle;
+    RequestLimitPolicy limits;
 };
 
 // Longest parameter value the service reads; longer requests are refused.
@@ -30,15 +33,15 @@ inline constexpr std::size_t kMaxParameterBytes = 1024;
 
 class AccountService {
   public:
-    AccountService(Database& db, const PasswordHasher& hasher, LoginThrottle& throttle,
-                   AccountSettings settings);
+    AccountService(Database& db, const PasswordHasher& hasher, AccountSettings settings);
 
-    // Runs the named method; client is the peer address (recorded with some requests).
+    // Runs the named method; client is the peer address (sign-ins, registrations and reset
+    // requests are limited per address; reset requests record it).
     Reply handle(std::string_view method, const Params& params, const std::string& client = {});
 
     Reply get_all_message_list(const Params& params);
-    Reply login_user(const Params& params);
-    Reply user_registration(const Params& params);
+    Reply login_user(const Params& params, const std::string& client);
+    Reply user_registration(const Params& params, const std::string& client);
     Reply forgot_password(const Params& params, const std::string& client);
     Reply add_apns_device(const Params& params);
     Reply add_user_login_history(const Params& params);
@@ -53,12 +56,9 @@ class AccountService {
     AccountStore accounts_;
     ReportStore reports_;
     const PasswordHasher& hasher_;
-    LoginThrottle& throttle_;
+    LoginThrottle throttle_;
+    RequestLimits limits_;
     AccountSettings settings_;
 };
-
-// The key under which failed sign-ins for a name are counted: the name as the
-// database compares it (ASCII letters without case).
-std::string throttle_key(std::string_view user_name);
 
 }  // namespace tavora::server::account

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavora::server {
 class Database;
@@ -24,6 +25,9 @@ struct StoredCredentials {
     std::int64_t user_id;
     std::string password_hash;
 };
+
+// What makes a user name unique: its ASCII letters lower-cased, other letters as they are.
+std::string name_key(std::string_view user_name);
 
 class AccountStore {
   public:

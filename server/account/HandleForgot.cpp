@@ -3,6 +3,7 @@
 #include "server/account/AccountService.h"
 #include "server/account/Messages.h"
 #include "server/account/Replies.h"
+#include "server/common/Database.h"
 
 namespace tavora::server::account {
 
@@ -13,6 +14,9 @@ Reply AccountService::forgot_password(const Params& params, const std::string& c
     if (user_name.empty())
         return message_reply("ForgotPasswordResult", "E",
                              catalogue_text(message_id::kForgotNameMissing));
+
+    if (!limits_.take(RequestKind::kPasswordReset, client, name_key(user_name), unix_millis_now()))
+        return message_reply("ForgotPasswordResult", "E", reply_text::kTooManyResets);
 
     const auto stored = accounts_.find_credentials(user_name);
     const std::optional<std::int64_t> user_id =

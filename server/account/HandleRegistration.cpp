@@ -4,6 +4,7 @@
 #include "server/account/Messages.h"
 #include "server/account/RegistrationRules.h"
 #include "server/account/Replies.h"
+#include "server/common/Database.h"
 #include "server/common/Text.h"
 
 namespace tavora::server::account {
@@ -15,7 +16,7 @@ Reply refused(std::string_view text) { return message_reply("RegistrationResult"
 }  // namespace
 
 // Accepted: <int>new user id</int>. Refused: <RegistrationResult> with MessageType "E".
-Reply AccountService::user_registration(const Params& params) {
+Reply AccountService::user_registration(const Params& params, const std::string& client) {
     NewUser user;
     user.user_name = param(params, "UserName");
     user.email = param(params, "EmailId");
@@ -33,6 +34,10 @@ Reply AccountService::user_registration(const Params& params) {
     if (!email_allowed(user.email)) return refused(reply_text::kEmailNotAllowed);
     if (!password_strong_enough(password))
         return refused(catalogue_text(message_id::kPasswordTooWeak));
+    // Counted before the look-up, so that the method cannot be used to probe many names.
+    if (!limits_.take(RequestKind::kRegistration, client, name_key(user.user_name),
+                      unix_millis_now()))
+        return refused(reply_text::kTooManyRegistrations);
     // Saves the hashing work for a name that is plainly taken; the insert below decides.
     if (accounts_.name_taken(user.user_name)) return refused(reply_text::kNameTaken);
 

@@ -7,22 +7,13 @@ namespace tavora::server::account {
 
 void set_home_announcement(Database& db, std::int64_t product_id,
                            const std::optional<std::string>& url) {
-    auto lock = db.lock();
-    db.exec("BEGIN IMMEDIATE");
-    try {
-        db.prepare("UPDATE announcements SET active = 0 WHERE product_id = ?1 AND active = 1")
-            .bind(1, product_id)
-            .run();
+    db.write([&](Connection& c) {
+        c.query("UPDATE announcements SET active = 0 WHERE product_id = ?1 AND active = 1",
+                {product_id});
         if (url)
-            db.prepare("INSERT INTO announcements (product_id, url) VALUES (?1, ?2)")
-                .bind(1, product_id)
-                .bind(2, *url)
-                .run();
-        db.exec("COMMIT");
-    } catch (...) {
-        db.exec("ROLLBACK");
-        throw;
-    }
+            c.query("INSERT INTO announcements (product_id, url) VALUES (?1, ?2)",
+                    {product_id, *url});
+    });
 }
 
 std::vector<OperatorCommand> announcement_commands() {

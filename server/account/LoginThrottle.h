@@ -1,56 +1,67 @@
 #pragma once
-// Slows down guessing: failed sign-ins are counted per user name, and after a
-// few free tries each further try must wait, twice as long each time. A try
-// that is refused costs the server nothing (no sleeping, no password check).
+// Slows down guessing. Only a password check that found the password wrong counts as a
+// failure, and failures are counted twice: for the user name from one client address,
+// and for the client address over all names. After a few free failures each further try
+// in that scope must wait, twice as long each time. So one address hammering a name is
+// slowed on that name, one address spraying many names is slowed on all of them, and the
+// real user signing in from elsewhere is never locked out by either.
+//
+// The counts live in the database, so every instance of the server sees the same ones. A
+// try that is refused costs nothing (no password check, no sleeping, no write).
 
 #include <chrono>
-#include <map>
-#include <mutex>
+#include <cstdint>
 #include <string>
+
+namespace tavora::server {
+class Database;
+}
 
 namespace tavora::server::account {
 
 class LoginThrottle {
   public:
-    using Clock = std::chrono::steady_clock;
-
+    struct Rule {
+        int free_failures;
+        std::chrono::milliseconds first_wait;
+        std::chrono::milliseconds longest_wait;
+    };
     struct Policy {
-        int free_failures = 5;
-        std::chrono::seconds first_wait{2};
-        std::chrono::seconds longest_wait{15 * 60};
-        std::chrono::seconds forget_after{60 * 60};  // since the last failure
-        std::size_t max_tracked_names = 100000;
+        Rule per_name{5, std::chrono::seconds(2), std::chrono::minutes(15)};
+        // Generous, since a school's pupils may all come from one address.
+        Rule per_address{30, std::chrono::seconds(1), std::chrono::minutes(15)};
+        std::chrono::milliseconds forget_after{std::chrono::hours(1)};  // since the last failure
     };
 
+    enum class Scope { kNone, kName, kAddress };
     struct Decision {
         bool allowed;
+        Scope scope;                       // which count refused the try
         std::chrono::seconds retry_after;  // zero when allowed
     };
 
-    LoginThrottle() : LoginThrottle(Policy{}) {}
-    explicit LoginThrottle(Policy policy) : policy_(policy) {}
+    explicit LoginThrottle(Database& db) : LoginThrottle(db, Policy{}) {}
+    LoginThrottle(Database& db, Policy policy) : db_(db), policy_(policy) {}
 
-    // Asks to try a sign-in for the name. An allowed try counts as a failure
-    // straight away, so that parallel guesses cannot slip through; succeeded()
-    // clears the count again.
-    Decision admit(const std::string& name_key, Clock::time_point now);
-    void succeeded(const std::string& name_key);
+    // Whether a sign-in for the name from the address may be checked at now_ms (milliseconds
+    // since 1970). name_key: the name as the store compares it.
+    Decision admit(const std::string& name_key, const std::string& address, std::int64_t now_ms);
+    // The check found the password wrong.
+    void failed(const std::string& name_key, const std::string& address, std::int64_t now_ms);
+    // The check found it right: the name's count from that address starts again. The
+    // address's own count stays, so one's own account cannot buy more guesses at others.
+    void succeeded(const std::string& name_key, const std::string& address);
 
-    // The wait that follows the given number of failures.
-    std::chrono::seconds wait_after(int failures) const;
-    std::size_t tracked_names() const;
+    // The wait that follows the given number of failures under the rule.
+    static std::chrono::milliseconds wait_after(const Rule& rule, std::int64_t failures);
 
   private:
-    struct Entry {
-        int failures = 0;
-        Clock::time_point last_failure;
-        Clock::time_point next_allowed;
-    };
-    void forget_old(Clock::time_point now);
-
+    Database& db_;
     Policy policy_;
-    mutable std::mutex mutex_;
-    std::map<std::string, Entry> entries_;
 };
+
+// The part of a client address that identifies one client: the whole of an IPv4 address,
+// the /64 network of an IPv6 one (a single home or phone gets a whole /64).
+std::string client_key(const std::string& address);
 
 }  // namespace tavora::server::account

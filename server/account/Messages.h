@@ -33,6 +33,14 @@ inline constexpr std::string_view kLoginFailed =
     "That user name and password do not match. Please check them and try again.";
 inline constexpr std::string_view kTooManyTries =
     "There were too many tries with this user name. Please wait a little, then try again.";
+inline constexpr std::string_view kTooManyTriesFromHere =
+    "There were too many tries from this network. Please wait a little, then try again.";
+inline constexpr std::string_view kTooManyRegistrations =
+    "Too many new accounts were asked for from this network or with this user name. Please try "
+    "again in an hour.";
+inline constexpr std::string_view kTooManyResets =
+    "Too many password requests came from this network or for this user name. Please try again "
+    "in an hour.";
 inline constexpr std::string_view kNameTaken =
     "That user name is already taken. Please choose another one.";
 inline constexpr std::string_view kNameNotAllowed =

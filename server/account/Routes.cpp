@@ -5,6 +5,7 @@
 #include "server/account/AccountService.h"
 #include "server/account/Replies.h"
 #include "server/account/SitePages.h"
+#include "server/common/Database.h"
 
 namespace tavora::server::account {
 
@@ -21,7 +22,7 @@ void send_html(httplib::Response& res, std::string_view page) {
 
 }  // namespace
 
-void mount_account_routes(httplib::Server& http, AccountService& service) {
+void mount_account_routes(httplib::Server& http, AccountService& service, Database& db) {
     http.Get(R"(/Product/Vorlo-StaticApps/VorloStaticApps\.asmx/([^/]*))",
              [&service](const httplib::Request& req, httplib::Response& res) {
                  const Params params(req.params.begin(), req.params.end());
@@ -44,6 +45,11 @@ void mount_account_routes(httplib::Server& http, AccountService& service) {
     }));
     http.Get("/health", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("ok\n", "text/plain; charset=utf-8");
+    });
+    http.Get("/healthz", [&db](const httplib::Request&, httplib::Response& res) {
+        const bool up = db.reachable();
+        res.status = up ? 200 : 503;
+        res.set_content(up ? "ok\n" : "database unavailable\n", "text/plain; charset=utf-8");
     });
 }
 

@@ -18,10 +18,9 @@ using namespace tavora::server;
 // Everything the running service owns, kept alive together.
 struct RunningService {
     account::PasswordHasher hasher;
-    account::LoginThrottle throttle;
     account::AccountService service;
     RunningService(Database& db, account::AccountSettings settings)
-        : service(db, hasher, throttle, std::move(settings)) {}
+        : service(db, hasher, std::move(settings)) {}
 };
 
 }  // namespace
@@ -41,7 +40,7 @@ int main(int argc, char** argv) {
         for (const auto& flag : options.flags)
             if (flag == "--reset-mail") settings.reset_mail = true;
         auto running = std::make_shared<RunningService>(db, settings);
-        account::mount_account_routes(http, running->service);
+        account::mount_account_routes(http, running->service, db);
         return running;
     };
 

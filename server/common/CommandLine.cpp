@@ -59,8 +59,15 @@ std::string apply_option(const std::string& name, std::string value, ServerOptio
             return "--listen expects HOST:PORT (port 0 picks a free one), not '" + value + "'";
         options.listen = *address;
     } else if (name == "--db") {
-        if (value.empty()) return "--db needs a file path";
+        if (value.empty()) return "--db needs a file path or a postgresql:// address";
         options.db_path = value;
+    } else if (name == "--db-pool") {
+        std::size_t size = 0;
+        const auto* end = value.data() + value.size();
+        const auto [ptr, ec] = std::from_chars(value.data(), end, size);
+        if (ec != std::errc() || ptr != end || size < 1 || size > 1000)
+            return "--db-pool expects a number of connections from 1 to 1000, not '" + value + "'";
+        options.db_pool = size;
     } else {
         if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
             return "--public-url expects an http:// or https:// address";
@@ -91,7 +98,7 @@ ParsedCommandLine parse_command_line(const CommandLineGrammar& grammar,
             options.flags.push_back(name);
             continue;
         }
-        if (name != "--listen" && name != "--db" && name != "--public-url")
+        if (name != "--listen" && name != "--db" && name != "--db-pool" && name != "--public-url")
             return {std::nullopt, "unknown option '" + args[i] + "'"};
         std::string value;
         if (inline_value) {
@@ -108,8 +115,8 @@ ParsedCommandLine parse_command_line(const CommandLineGrammar& grammar,
 }
 
 std::string usage(const CommandLineGrammar& grammar) {
-    std::string text =
-        "Usage: " + grammar.program + " [--listen HOST:PORT] [--db PATH] [--public-url URL]";
+    std::string text = "Usage: " + grammar.program +
+                       " [--listen HOST:PORT] [--db PATH] [--db-pool N] [--public-url URL]";
     for (const auto& [flag, help] : grammar.flags) text += " [" + flag + "]";
     text += "\n\n";
     text += "  --listen HOST:PORT  address to listen on (default " +
@@ -117,7 +124,13 @@ std::string usage(const CommandLineGrammar& grammar) {
             "; port 0 picks a free port)\n";
     text += "  --db PATH           SQLite database file (default $XDG_DATA_HOME/tavora/" +
             grammar.default_db_name + ",\n                      or ~/.local/share/tavora/" +
-            grammar.default_db_name + ")\n";
+            grammar.default_db_name +
+            ");\n"
+            "                      or postgresql://USER@HOST:PORT/NAME for PostgreSQL (what it\n"
+            "                      leaves out comes from PGHOST, PGUSER, PGPASSWORD ...)\n";
+    text +=
+        "  --db-pool N         database connections for reads (default 8); writes go\n"
+        "                      through one more, which commits them in batches\n";
     text +=
         "  --public-url URL    address clients reach this server at, used to complete\n"
         "                      announcement pages stored as paths (default http://HOST:PORT)\n";

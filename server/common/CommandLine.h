@@ -21,6 +21,7 @@ std::string authority(const std::string& host, int port);
 struct ServerOptions {
     ListenAddress listen;
     std::string db_path;             // empty: the default file in the user's data folder
+    std::size_t db_pool = 8;         // database connections for reads (writes have their own)
     std::string public_url;          // empty: http://HOST:PORT of the listening socket
     std::vector<std::string> flags;  // server-specific switches that were given
     bool show_help = false;

@@ -1,137 +1,169 @@
 #include "server/common/Database.h"
 
-#include <sqlite3.h>
+#include <charconv>
+#include <chrono>
+#include <ctime>
 
-#include <utility>
+#include "server/common/BatchWriter.h"
+#include "server/common/PostgresConnection.h"
+#include "server/common/SqliteConnection.h"
 
 namespace tavora::server {
 
+std::string Rows::text(std::size_t row, std::size_t column) const {
+    const auto& v = value(row, column);
+    return v ? *v : std::string();
+}
+
+std::int64_t Rows::integer(std::size_t row, std::size_t column) const {
+    const auto& v = value(row, column);
+    if (!v) return 0;
+    std::int64_t number = 0;
+    const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), number);
+    if (ec != std::errc() || end != v->data() + v->size())
+        throw DatabaseError("the database gave '" + *v + "' where a whole number belongs");
+    return number;
+}
+
+Database::Database(Dialect dialect, ConnectionFactory factory, std::size_t pool_size)
+    : dialect_(dialect), factory_(std::move(factory)) {
+    for (std::size_t i = 0; i < std::max<std::size_t>(pool_size, 1); ++i)
+        idle_.push_back(factory_());
+    writer_ = std::make_unique<BatchWriter>(factory_());
+}
+
+Database::~Database() = default;
+
+Database::Lease::~Lease() {
+    if (connection_) db_->give_back(std::move(connection_));
+}
+
+Database::Lease Database::connection() {
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [this] { return !idle_.empty(); });
+    auto connection = std::move(idle_.back());
+    idle_.pop_back();
+    return Lease(*this, std::move(connection));
+}
+
+void Database::give_back(std::unique_ptr<Connection> connection) {
+    {
+        std::lock_guard guard(mutex_);
+        idle_.push_back(std::move(connection));
+    }
+    available_.notify_one();
+}
+
+Rows Database::query(std::string_view sql, std::initializer_list<SqlValue> params) {
+    auto lease = connection();
+    return lease->query(sql, params);
+}
+
+void Database::write_and_wait(const std::function<void(Connection&)>& work) { writer_->run(work); }
+
+bool Database::reachable() {
+    try {
+        return query("SELECT 1").integer(0, 0) == 1;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool names_postgres(const std::string& target) {
+    return target.rfind("postgresql:", 0) == 0 || target.rfind("postgres:", 0) == 0;
+}
+
+std::string shown_target(const std::string& target) {
+    if (!names_postgres(target)) return target;
+    std::string shown = target;
+    // postgresql://user:secret@host/db
+    const auto start = shown.find("://");
+    const auto at = shown.find('@', start == std::string::npos ? 0 : start);
+    if (start != std::string::npos && at != std::string::npos) {
+        const auto colon = shown.find(':', start + 3);
+        if (colon != std::string::npos && colon < at)
+            shown.replace(colon + 1, at - colon - 1, "***");
+    }
+    // ...?password=secret&...
+    for (auto key = shown.find("password="); key != std::string::npos;
+         key = shown.find("password=", key + 1)) {
+        const auto value = key + 9;
+        const auto end = shown.find('&', value);
+        shown.replace(value, (end == std::string::npos ? shown.size() : end) - value, "***");
+    }
+    return shown;
+}
+
+std::unique_ptr<Database> open_database(const std::string& target, const DatabaseOptions& options) {
+    if (names_postgres(target))
+        return std::make_unique<Database>(Dialect::kPostgres, postgres_connector(target),
+                                          options.pool_size);
+    return std::make_unique<Database>(Dialect::kSqlite, sqlite_connector(target),
+                                      options.pool_size);
+}
+
 namespace {
-constexpr const char* kUniqueMarker = "UNIQUE constraint failed";
-}
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
-        SQLITE_OK)
-        fail("prepare");
-}
+constexpr int kInstallAttempts = 5;
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
-
-Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
-
-Statement& Statement::bind(int index, std::int64_t value) {
-    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) fail("bind");
-    return *this;
-}
-
-Statement& Statement::bind(int index, std::string_view value) {
-    if (sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
-                          SQLITE_TRANSIENT) != SQLITE_OK)
-        fail("bind");
-    return *this;
-}
-
-Statement& Statement::bind(int index, const std::optional<std::string>& value) {
-    return value ? bind(index, std::string_view(*value)) : bind_null(index);
-}
-
-Statement& Statement::bind_null(int index) {
-    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) fail("bind");
-    return *this;
-}
-
-bool Statement::step() {
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    fail("step");
-}
-
-void Statement::run() {
-    while (step()) {
-    }
-}
-
-std::int64_t Statement::column_int(int column) const { return sqlite3_column_int64(stmt_, column); }
-
-std::string Statement::column_text(int column) const {
-    const auto* text = sqlite3_column_text(stmt_, column);
-    if (text == nullptr) return {};
-    return {reinterpret_cast<const char*>(text),
-            static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
-}
-
-void Statement::fail(const char* what) const {
-    throw DatabaseError(std::string("database ") + what + " failed: " + sqlite3_errmsg(db_));
-}
-
-Database::Database(const std::string& path) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw DatabaseError(reason);
-    }
-    sqlite3_busy_timeout(db_, 5000);
+// True when it is done; false when a concurrent installer got in the way.
+bool try_install(Connection& connection, const SchemaSteps& plan) {
+    const int newest = static_cast<int>(plan.steps.size());
     try {
-        // SQLite opens lazily; touching the schema shows at once whether the file
-        // is a usable database.
-        exec(
-            "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; SELECT count(*) FROM "
-            "sqlite_master;");
-    } catch (const DatabaseError&) {
-        std::string reason = sqlite3_errmsg(db_);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw DatabaseError(reason);
+        connection.prepare_version_record(plan.name);
+        connection.begin();
+        const int current = connection.schema_version(plan.name);
+        if (current > newest) {
+            connection.rollback();
+            throw DatabaseError("the database was made by a newer version of this server");
+        }
+        for (int version = current; version < newest; ++version) {
+            connection.run_script(plan.steps[static_cast<std::size_t>(version)]);
+            if (version == 0) connection.run_script(plan.seed);
+        }
+        if (current != newest) connection.set_schema_version(plan.name, newest);
+        connection.commit();
+        return true;
+    } catch (const DatabaseError& error) {
+        if (error.kind() == DatabaseError::Kind::kOther) {
+            try {
+                connection.rollback();
+            } catch (const DatabaseError&) {
+            }
+            throw;
+        }
+        try {
+            connection.rollback();
+        } catch (const DatabaseError&) {
+        }
+        return false;
     }
 }
 
-Database::~Database() { sqlite3_close(db_); }
+}  // namespace
 
-void Database::exec(const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string reason = message ? message : sqlite3_errmsg(db_);
-        sqlite3_free(message);
-        throw DatabaseError(reason);
-    }
+void install_schema(Database& db, const SchemaSteps& sqlite, const SchemaSteps& postgres) {
+    const SchemaSteps& plan = db.dialect() == Dialect::kSqlite ? sqlite : postgres;
+    auto lease = db.connection();
+    for (int attempt = 1; attempt < kInstallAttempts; ++attempt)
+        if (try_install(*lease, plan)) return;
+    if (!try_install(*lease, plan))
+        throw DatabaseError("the schema could not be installed: other installers kept interfering");
 }
 
-std::int64_t Database::last_insert_id() const { return sqlite3_last_insert_rowid(db_); }
-
-int Database::user_version() {
-    auto stmt = prepare("PRAGMA user_version");
-    return stmt.step() ? static_cast<int>(stmt.column_int(0)) : 0;
+std::int64_t unix_millis_now() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
-void Database::set_user_version(int version) {
-    exec(("PRAGMA user_version = " + std::to_string(version)).c_str());
-}
-
-void Database::install_schema(int version, const char* tables, const char* seed) {
-    auto guard = lock();
-    const int current = user_version();
-    if (current > version)
-        throw DatabaseError("the database was made by a newer version of this server");
-    if (current == version) return;
-    exec("BEGIN IMMEDIATE");
-    try {
-        exec(tables);
-        exec(seed);
-        set_user_version(version);
-        exec("COMMIT");
-    } catch (...) {
-        exec("ROLLBACK");
-        throw;
-    }
-}
-
-bool Database::is_unique_violation(const DatabaseError& error) {
-    return std::string_view(error.what()).find(kUniqueMarker) != std::string_view::npos;
+std::string utc_timestamp(std::int64_t unix_millis) {
+    const std::time_t seconds = static_cast<std::time_t>(unix_millis / 1000);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
 }
 
 }  // namespace tavora::server

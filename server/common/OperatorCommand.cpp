@@ -104,13 +104,13 @@ std::optional<int> run_operator_command(const OperatorProgram& program,
         resolve_database_path(options, program.default_db_name, name, std::cerr);
     if (db_path.empty()) return 1;
     try {
-        Database db(db_path);
-        program.prepare_schema(db);
-        std::cout << command->apply(db, request->value) << '\n';
+        const auto db = open_database(db_path, {1});
+        program.prepare_schema(*db);
+        std::cout << command->apply(*db, request->value) << '\n';
         return 0;
     } catch (const DatabaseError& failure) {
-        std::cerr << name << ": cannot change the database " << db_path << ": " << failure.what()
-                  << '\n';
+        std::cerr << name << ": cannot change the database " << shown_target(db_path) << ": "
+                  << failure.what() << '\n';
         return 1;
     }
 }

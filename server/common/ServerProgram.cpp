@@ -35,11 +35,11 @@ int run_server_program(const ServerProgram& program, int argc, char** argv) {
     if (db_path.empty()) return 1;
     std::unique_ptr<Database> db;
     try {
-        db = std::make_unique<Database>(db_path);
+        db = open_database(db_path, {options.db_pool});
         program.prepare_schema(*db);
     } catch (const DatabaseError& error) {
-        std::cerr << name << ": cannot open the database " << db_path << ": " << error.what()
-                  << '\n';
+        std::cerr << name << ": cannot open the database " << shown_target(db_path) << ": "
+                  << error.what() << '\n';
         return 1;
     }
 

@@ -10,32 +10,30 @@ namespace {
 // Retires the game's rows of `table` and, with a value, adds it as the one active row.
 void replace_active(Database& db, const char* retire, const char* insert,
                     const std::string& game_name, const std::optional<std::string>& value) {
-    auto lock = db.lock();
-    db.exec("BEGIN IMMEDIATE");
-    try {
-        db.prepare(retire).bind(1, game_name).run();
-        if (value) db.prepare(insert).bind(1, game_name).bind(2, *value).run();
-        db.exec("COMMIT");
-    } catch (...) {
-        db.exec("ROLLBACK");
-        throw;
-    }
+    db.write([&](Connection& c) {
+        c.query(retire, {game_name});
+        if (value) c.query(insert, {game_name, *value});
+    });
 }
 
 }  // namespace
 
 void set_ticker_text(Database& db, const std::string& game_name,
                      const std::optional<std::string>& text) {
-    replace_active(
-        db, "UPDATE ticker_announcements SET active = 0 WHERE game_name = ?1 AND active = 1",
-        "INSERT INTO ticker_announcements (game_name, text) VALUES (?1, ?2)", game_name, text);
+    replace_active(db,
+                   "UPDATE ticker_announcements SET active = 0"
+                   " WHERE lower(game_name) = lower(CAST(?1 AS TEXT)) AND active = 1",
+                   "INSERT INTO ticker_announcements (game_name, text) VALUES (?1, ?2)", game_name,
+                   text);
 }
 
 void set_popup_url(Database& db, const std::string& game_name,
                    const std::optional<std::string>& url) {
-    replace_active(
-        db, "UPDATE popup_announcements SET active = 0 WHERE game_name = ?1 AND active = 1",
-        "INSERT INTO popup_announcements (game_name, url) VALUES (?1, ?2)", game_name, url);
+    replace_active(db,
+                   "UPDATE popup_announcements SET active = 0"
+                   " WHERE lower(game_name) = lower(CAST(?1 AS TEXT)) AND active = 1",
+                   "INSERT INTO popup_announcements (game_name, url) VALUES (?1, ?2)", game_name,
+                   url);
 }
 
 std::vector<OperatorCommand> announcement_commands() {

@@ -2,12 +2,13 @@
 
 #include <httplib.h>
 
+#include "server/common/Database.h"
 #include "server/score/Pages.h"
 #include "server/score/ScoreService.h"
 
 namespace tavora::server::score {
 
-void mount_score_routes(httplib::Server& http, ScoreService& service) {
+void mount_score_routes(httplib::Server& http, ScoreService& service, Database& db) {
     http.Get(R"(/([A-Za-z_]+\.aspx))",
              [&service](const httplib::Request& req, httplib::Response& res) {
                  const Params params(req.params.begin(), req.params.end());
@@ -20,6 +21,11 @@ void mount_score_routes(httplib::Server& http, ScoreService& service) {
     });
     http.Get("/health", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("ok\n", "text/plain; charset=utf-8");
+    });
+    http.Get("/healthz", [&db](const httplib::Request&, httplib::Response& res) {
+        const bool up = db.reachable();
+        res.status = up ? 200 : 503;
+        res.set_content(up ? "ok\n" : "database unavailable\n", "text/plain; charset=utf-8");
     });
     http.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {

@@ -5,11 +5,15 @@ namespace httplib {
 class Server;
 }
 
+namespace tavora::server {
+class Database;
+}
+
 namespace tavora::server::score {
 
 class ScoreService;
 
-// GET /<page>.aspx, /well-done.html and /health.
-void mount_score_routes(httplib::Server& http, ScoreService& service);
+// GET /<page>.aspx, /well-done.html, /health and /healthz (which checks the database).
+void mount_score_routes(httplib::Server& http, ScoreService& service, Database& db);
 
 }  // namespace tavora::server::score

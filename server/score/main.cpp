@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     program.mount = [](httplib::Server& http, Database& db, const ServerOptions&,
                        const std::string& public_url) -> std::shared_ptr<void> {
         auto service = std::make_shared<score::ScoreService>(db, score::ScoreSettings{public_url});
-        score::mount_score_routes(http, *service);
+        score::mount_score_routes(http, *service, db);
         return service;
     };
 

@@ -60,6 +60,9 @@ TEST_F(AccountBinaryTest, PrintsTheRealPortAndStopsCleanlyOnSigterm) {
     const auto health = get(*server, "/health");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
+    const auto checked = get(*server, "/healthz");
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->body, "ok\n");
     EXPECT_EQ(server->stop(), 0);
 }
 

@@ -9,7 +9,7 @@
 #include "server/account/Messages.h"
 #include "server/account/Schema.h"
 #include "server/common/Database.h"
-#include "support/TempDirectory.h"
+#include "support/TestStore.h"
 #include "support/XmlReply.h"
 
 namespace tavora::server::account {
@@ -17,52 +17,67 @@ namespace {
 
 using tavora::server::testing::parse_xml;
 using tavora::server::testing::ParsedXml;
-using tavora::server::testing::TempDirectory;
+using tavora::server::testing::StoreTest;
 
 constexpr const char* kGoodPassword = "sun&moon=42!";
 
-class AccountServiceTest : public ::testing::Test {
+class AccountServiceTest : public StoreTest {
   protected:
-    AccountServiceTest() : db_(dir_.file("accounts.db")) { prepare_schema(db_); }
+    void SetUp() override {
+        StoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        prepare_schema(*db_);
+        service_ = std::make_unique<AccountService>(*db_, hasher_, settings());
+    }
+    virtual AccountSettings settings() const {
+        AccountSettings settings;
+        settings.public_url = "http://service.test";
+        return settings;
+    }
 
-    ParsedXml call(const char* method, const Params& params) {
-        last_ = service_.handle(method, params, "127.0.0.1");
+    ParsedXml call(const char* method, const Params& params,
+                   const std::string& client = "127.0.0.1") {
+        last_ = service_->handle(method, params, client);
         return parse_xml(last_);
     }
     ParsedXml register_user(const std::string& name, const std::string& password,
-                            const std::string& email = "") {
-        return call("UserRegistration", {{"UserName", name},
-                                         {"EmailId", email},
-                                         {"Password", password},
-                                         {"RoleID", "6"},
-                                         {"ProfileImagePath", ""},
-                                         {"ProductID", "18"}});
+                            const std::string& email = "",
+                            const std::string& client = "127.0.0.1") {
+        return call("UserRegistration",
+                    {{"UserName", name},
+                     {"EmailId", email},
+                     {"Password", password},
+                     {"RoleID", "6"},
+                     {"ProfileImagePath", ""},
+                     {"ProductID", "18"}},
+                    client);
     }
-    ParsedXml login(const std::string& name, const std::string& password) {
-        return call("LoginUser", {{"UserName", name}, {"Password", password}});
+    ParsedXml login(const std::string& name, const std::string& password,
+                    const std::string& client = "127.0.0.1") {
+        return call("LoginUser", {{"UserName", name}, {"Password", password}}, client);
     }
     std::int64_t count(const char* table) {
-        auto lock = db_.lock();
-        auto query = db_.prepare(std::string("SELECT count(*) FROM ") + table);
-        query.step();
-        return query.column_int(0);
+        return db_->query(std::string("SELECT count(*) FROM ") + table).integer(0, 0);
     }
     std::string first_text(const char* sql) {
-        auto lock = db_.lock();
-        auto query = db_.prepare(sql);
-        return query.step() ? query.column_text(0) : std::string("<no row>");
+        const Rows rows = db_->query(sql);
+        return rows.empty() ? std::string("<no row>") : rows.text(0, 0);
+    }
+    // Every row's first column, joined by commas.
+    std::string all_texts(const char* sql) {
+        const Rows rows = db_->query(sql);
+        std::string joined;
+        for (std::size_t r = 0; r < rows.size(); ++r) joined += (r ? "," : "") + rows.text(r, 0);
+        return joined;
     }
 
-    TempDirectory dir_;
-    Database db_;
     PasswordHasher hasher_{HashCost::minimal()};
-    LoginThrottle throttle_;
-    AccountService service_{db_, hasher_, throttle_, {18, false, "http://service.test"}};
+    std::unique_ptr<AccountService> service_;
     Reply last_;
 };
 
 // The accepted registration is a document whose root text is the new user id.
-TEST_F(AccountServiceTest, RegistrationIsAcceptedWithTheUserIdAsTheWholeText) {
+TEST_P(AccountServiceTest, RegistrationIsAcceptedWithTheUserIdAsTheWholeText) {
     const auto reply = register_user("Mia", kGoodPassword);
     ASSERT_TRUE(reply.well_formed);
     EXPECT_EQ(last_.status, 200);
@@ -73,7 +88,7 @@ TEST_F(AccountServiceTest, RegistrationIsAcceptedWithTheUserIdAsTheWholeText) {
     EXPECT_TRUE(reply.message_type().empty());
 }
 
-TEST_F(AccountServiceTest, RegistrationRefusalsAreErrorsWithAText) {
+TEST_P(AccountServiceTest, RegistrationRefusalsAreErrorsWithAText) {
     register_user("Mia", kGoodPassword);
     struct Case {
         std::string name, password, email;
@@ -102,25 +117,25 @@ TEST_F(AccountServiceTest, RegistrationRefusalsAreErrorsWithAText) {
     EXPECT_EQ(count("users"), 1);
 }
 
-TEST_F(AccountServiceTest, NamesDifferingOnlyInNonAsciiCaseAreDifferentNames) {
+TEST_P(AccountServiceTest, NamesDifferingOnlyInNonAsciiCaseAreDifferentNames) {
     EXPECT_EQ(std::string(register_user("Zoë", kGoodPassword).root().name()), "int");
     EXPECT_EQ(std::string(register_user("ZoË", kGoodPassword).root().name()), "int");
 }
 
-TEST_F(AccountServiceTest, PasswordsAreStoredOnlyAsArgon2idHashes) {
+TEST_P(AccountServiceTest, PasswordsAreStoredOnlyAsArgon2idHashes) {
     register_user("Mia", kGoodPassword);
     const std::string stored = first_text("SELECT password_hash FROM users");
     EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u);
     EXPECT_EQ(stored.find(kGoodPassword), std::string::npos);
 }
 
-TEST_F(AccountServiceTest, RegisteredDetailsAreKept) {
+TEST_P(AccountServiceTest, RegisteredDetailsAreKept) {
     register_user("Mia", kGoodPassword, "mia@example.com");
     EXPECT_EQ(first_text("SELECT email || '|' || role_id || '|' || product_id FROM users"),
               "mia@example.com|6|18");
 }
 
-TEST_F(AccountServiceTest, LoginWithTheRightPasswordGivesTheUserIdInTheFirstChild) {
+TEST_P(AccountServiceTest, LoginWithTheRightPasswordGivesTheUserIdInTheFirstChild) {
     const auto id = std::string(register_user("Mia", kGoodPassword).root().text().get());
     const auto reply = login("Mia", kGoodPassword);
     EXPECT_EQ(reply.first_child_user_id(), id);
@@ -128,7 +143,7 @@ TEST_F(AccountServiceTest, LoginWithTheRightPasswordGivesTheUserIdInTheFirstChil
     EXPECT_EQ(login("MIA", kGoodPassword).first_child_user_id(), id);
 }
 
-TEST_F(AccountServiceTest, WrongPasswordAndUnknownUserGiveTheSameAnswer) {
+TEST_P(AccountServiceTest, WrongPasswordAndUnknownUserGiveTheSameAnswer) {
     register_user("Mia", kGoodPassword);
     const auto wrong_password = login("Mia", "sun&moon=43!");
     const std::string wrong_password_body = last_.body;
@@ -139,7 +154,7 @@ TEST_F(AccountServiceTest, WrongPasswordAndUnknownUserGiveTheSameAnswer) {
     EXPECT_EQ(unknown_user.message_text(), std::string(reply_text::kLoginFailed));
 }
 
-TEST_F(AccountServiceTest, AwkwardCharactersSurviveRegistrationAndLogin) {
+TEST_P(AccountServiceTest, AwkwardCharactersSurviveRegistrationAndLogin) {
     const std::string name = "Zoë & Bob = +1 #2 Ünal";
     const std::string password = "p&s=w+o#rd ğü 9x";
     const auto id = std::string(register_user(name, password).root().text().get());
@@ -149,7 +164,7 @@ TEST_F(AccountServiceTest, AwkwardCharactersSurviveRegistrationAndLogin) {
     EXPECT_EQ(first_text("SELECT user_name FROM users"), name);
 }
 
-TEST_F(AccountServiceTest, RepeatedFailuresForANameAreRefusedWithoutSayingWhy) {
+TEST_P(AccountServiceTest, RepeatedFailuresForANameAreRefusedWithoutSayingWhy) {
     register_user("Mia", kGoodPassword);
     for (int i = 0; i < 6; ++i)
         login("mia", "wrong-guess-1!");                // the free tries, then the first wait
@@ -162,7 +177,68 @@ TEST_F(AccountServiceTest, RepeatedFailuresForANameAreRefusedWithoutSayingWhy) {
     EXPECT_EQ(login("Noah", kGoodPassword).message_text(), std::string(reply_text::kTooManyTries));
 }
 
-TEST_F(AccountServiceTest, ForgotPasswordIsNeutralAndRecorded) {
+// A right password in flight is no failure, however many arrive at once.
+TEST_P(AccountServiceTest, ConcurrentRightSignInsForOneNameAreAllAccepted) {
+    const auto id = std::string(register_user("Mia", kGoodPassword).root().text().get());
+    for (int i = 0; i < 4; ++i) login("Mia", "wrong-guess-1!");  // one free failure is left
+    std::atomic<int> accepted{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 24; ++i)
+        threads.emplace_back([&] {
+            const Reply reply = service_->handle(
+                "LoginUser", {{"UserName", "Mia"}, {"Password", kGoodPassword}}, "127.0.0.1");
+            if (parse_xml(reply).first_child_user_id() == id) ++accepted;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(accepted, 24);
+}
+
+TEST_P(AccountServiceTest, WrongTriesSlowTheirAddressWhileTheRealUserGetsInFromElsewhere) {
+    const auto id = std::string(register_user("Mia", kGoodPassword).root().text().get());
+    for (int i = 0; i < 6; ++i) login("Mia", "wrong-guess-1!", "203.0.113.66");
+    EXPECT_EQ(login("Mia", kGoodPassword, "203.0.113.66").message_text(),
+              std::string(reply_text::kTooManyTries));
+    EXPECT_EQ(login("Mia", kGoodPassword, "198.51.100.7").first_child_user_id(), id);
+}
+
+TEST_P(AccountServiceTest, OneAddressCannotTryPasswordsAcrossManyNames) {
+    for (int i = 0; i < 31; ++i) login("kid" + std::to_string(i), "wrong-guess-1!", "203.0.113.66");
+    const auto refused = login("kid99", "wrong-guess-1!", "203.0.113.66");
+    EXPECT_EQ(refused.message_type(), "E");
+    EXPECT_EQ(refused.message_text(), std::string(reply_text::kTooManyTriesFromHere));
+    EXPECT_EQ(login("kid99", "wrong-guess-1!", "198.51.100.7").message_text(),
+              std::string(reply_text::kLoginFailed));
+}
+
+TEST_P(AccountServiceTest, RegistrationsAreLimitedPerAddressWithAClearReply) {
+    for (int i = 0; i < 30; ++i)
+        ASSERT_EQ(
+            std::string(register_user("kid" + std::to_string(i), kGoodPassword, "", "203.0.113.5")
+                            .root()
+                            .name()),
+            "int")
+            << i;
+    const auto refused = register_user("kid30", kGoodPassword, "", "203.0.113.5");
+    EXPECT_EQ(refused.message_type(), "E");
+    EXPECT_EQ(refused.message_text(), std::string(reply_text::kTooManyRegistrations));
+    EXPECT_EQ(std::string(register_user("kid30", kGoodPassword, "", "198.51.100.7").root().name()),
+              "int");
+    EXPECT_EQ(count("users"), 31);
+}
+
+TEST_P(AccountServiceTest, ResetRequestsAreLimitedPerNameAndTheRefusedOnesNotRecorded) {
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(call("ForgotPassword", {{"UserName", "Mia"}}, "203.0.113." + std::to_string(i))
+                      .message_type(),
+                  "S");
+    const auto refused = call("ForgotPassword", {{"UserName", "MIA"}}, "203.0.113.9");
+    EXPECT_EQ(refused.message_type(), "E");
+    EXPECT_EQ(refused.message_text(), std::string(reply_text::kTooManyResets));
+    EXPECT_EQ(call("ForgotPassword", {{"UserName", "Leo"}}, "203.0.113.9").message_type(), "S");
+    EXPECT_EQ(count("password_reset_requests"), 4);
+}
+
+TEST_P(AccountServiceTest, ForgotPasswordIsNeutralAndRecorded) {
     register_user("Mia", kGoodPassword);
     const auto known = call("ForgotPassword", {{"UserName", "Mia"}});
     const std::string known_body = last_.body;
@@ -171,21 +247,19 @@ TEST_F(AccountServiceTest, ForgotPasswordIsNeutralAndRecorded) {
     EXPECT_FALSE(known.message_text().empty());
     EXPECT_EQ(last_.body, known_body);
     EXPECT_EQ(count("password_reset_requests"), 2);
-    EXPECT_EQ(
-        first_text(
-            "SELECT group_concat(user_name || ':' || ifnull(user_id, '-') || ':' || status, ',')"
-            " FROM password_reset_requests"),
-        "Mia:1:recorded,Nobody:-:no-account");
+    EXPECT_EQ(all_texts("SELECT user_name || ':' || coalesce(CAST(user_id AS TEXT), '-') || ':' ||"
+                        " status FROM password_reset_requests ORDER BY id"),
+              "Mia:1:recorded,Nobody:-:no-account");
 }
 
-TEST_F(AccountServiceTest, ForgotPasswordWithoutANameAsksForIt) {
+TEST_P(AccountServiceTest, ForgotPasswordWithoutANameAsksForIt) {
     const auto reply = call("ForgotPassword", {{"UserName", ""}});
     EXPECT_EQ(reply.message_type(), "E");
     EXPECT_EQ(reply.message_text(), catalogue_text(message_id::kForgotNameMissing));
     EXPECT_EQ(count("password_reset_requests"), 0);
 }
 
-TEST_F(AccountServiceTest, CatalogueHoldsEveryMessageTheAppShows) {
+TEST_P(AccountServiceTest, CatalogueHoldsEveryMessageTheAppShows) {
     const auto reply = call("GetAllMessageList", {{"ProductID", "18"}});
     ASSERT_TRUE(reply.well_formed);
     std::map<int, std::string> texts;
@@ -194,13 +268,13 @@ TEST_F(AccountServiceTest, CatalogueHoldsEveryMessageTheAppShows) {
     for (const int id : {3, 4, 5, 6, 9, 84, 86}) EXPECT_FALSE(texts[id].empty()) << id;
 }
 
-TEST_F(AccountServiceTest, CatalogueOfAnotherProductIsEmpty) {
+TEST_P(AccountServiceTest, CatalogueOfAnotherProductIsEmpty) {
     const auto reply = call("GetAllMessageList", {{"ProductID", "19"}});
     ASSERT_TRUE(reply.well_formed);
     EXPECT_FALSE(reply.root().first_child());
 }
 
-TEST_F(AccountServiceTest, ReportsAreRecordedAndAnswerWithTheirFirstChild) {
+TEST_P(AccountServiceTest, ReportsAreRecordedAndAnswerWithTheirFirstChild) {
     const auto device = call("AddAPNSDevice", {{"ProductId", "18"},
                                                {"DeviceToken", "dev-1"},
                                                {"OSPlateform", "Android"},
@@ -229,9 +303,8 @@ TEST_F(AccountServiceTest, ReportsAreRecordedAndAnswerWithTheirFirstChild) {
                                  {"UserId", "7"},
                                  {"Longitude", "13.4"},
                                  {"Latitude", "52.5"}});
-    EXPECT_EQ(first_text(
-                  "SELECT group_concat(ifnull(longitude, '-') || '/' || ifnull(latitude, '-'), ',')"
-                  " FROM login_history"),
+    EXPECT_EQ(all_texts("SELECT coalesce(longitude, '-') || '/' || coalesce(latitude, '-')"
+                        " FROM login_history ORDER BY id"),
               "-/-,13.4/52.5");
 
     const auto session = call("AddSessionDetails", {{"DeviceToken", "dev-1"},
@@ -249,7 +322,7 @@ TEST_F(AccountServiceTest, ReportsAreRecordedAndAnswerWithTheirFirstChild) {
         "12/30 3-7-2026 01:02:03");
 }
 
-TEST_F(AccountServiceTest, MalformedReportsAreRefusedAndNotRecorded) {
+TEST_P(AccountServiceTest, MalformedReportsAreRefusedAndNotRecorded) {
     const std::vector<Params> bad{
         {{"ProductId", "x"}, {"DeviceToken", "d"}, {"UserId", "1"}},
         {{"ProductId", "18"}, {"UserId", "1"}},
@@ -268,7 +341,7 @@ TEST_F(AccountServiceTest, MalformedReportsAreRefusedAndNotRecorded) {
     EXPECT_EQ(count("login_history") + count("sessions"), 0);
 }
 
-TEST_F(AccountServiceTest, ReportsFromADeviceWithoutIdentifierOrPropertiesAreRecorded) {
+TEST_P(AccountServiceTest, ReportsFromADeviceWithoutIdentifierOrPropertiesAreRecorded) {
     const std::string notSet = "Property not set on device";
     call("AddAPNSDevice", {{"ProductId", "18"},
                            {"DeviceToken", ""},
@@ -299,35 +372,32 @@ TEST_F(AccountServiceTest, ReportsFromADeviceWithoutIdentifierOrPropertiesAreRec
     EXPECT_EQ(count("sessions"), 1);
 }
 
-TEST_F(AccountServiceTest, AnnouncementGivesAnAbsoluteUrlOrNone) {
+TEST_P(AccountServiceTest, AnnouncementGivesAnAbsoluteUrlOrNone) {
     const auto reply =
         call("GetAnnouncement", {{"ProductId", "18"}, {"UserId", "1"}, {"DeviceToken", "d"}});
     EXPECT_EQ(reply.text("URL"), "http://service.test/site/news.html");
-    {
-        auto lock = db_.lock();
-        db_.exec("UPDATE announcements SET active = 0");
-    }
+    db_->query("UPDATE announcements SET active = 0");
     const auto none =
         call("GetAnnouncement", {{"ProductId", "18"}, {"UserId", "1"}, {"DeviceToken", "d"}});
     EXPECT_TRUE(none.well_formed);
     EXPECT_FALSE(none.root().child("URL"));
 }
 
-TEST_F(AccountServiceTest, UnknownMethodIsA404Document) {
+TEST_P(AccountServiceTest, UnknownMethodIsA404Document) {
     const auto reply = call("DropAllUsers", {});
     EXPECT_EQ(last_.status, 404);
     EXPECT_TRUE(reply.well_formed);
     EXPECT_EQ(reply.message_type(), "E");
 }
 
-TEST_F(AccountServiceTest, OverlongOrBrokenValuesAreRefused) {
+TEST_P(AccountServiceTest, OverlongOrBrokenValuesAreRefused) {
     call("LoginUser", {{"UserName", std::string(kMaxParameterBytes + 1, 'a')}, {"Password", "x"}});
     EXPECT_EQ(last_.status, 400);
     call("LoginUser", {{"UserName", "\xC3"}, {"Password", "x"}});
     EXPECT_EQ(last_.status, 400);
 }
 
-TEST_F(AccountServiceTest, EchoedClientTextCannotBreakTheDocument) {
+TEST_P(AccountServiceTest, EchoedClientTextCannotBreakTheDocument) {
     const auto reply = call(
         "AddAPNSDevice", {{"ProductId", "18"}, {"DeviceToken", "</x><y>&\x01"}, {"UserId", "0"}});
     ASSERT_TRUE(reply.well_formed);
@@ -336,18 +406,18 @@ TEST_F(AccountServiceTest, EchoedClientTextCannotBreakTheDocument) {
 }
 
 // Requests arrive on many threads at once.
-TEST_F(AccountServiceTest, ParallelRegistrationsOfOneNameAcceptExactlyOne) {
+TEST_P(AccountServiceTest, ParallelRegistrationsOfOneNameAcceptExactlyOne) {
     std::atomic<int> accepted{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
         threads.emplace_back([&, i] {
             const Reply reply =
-                service_.handle("UserRegistration", {{"UserName", i % 2 ? "Mia" : "MIA"},
-                                                     {"EmailId", ""},
-                                                     {"Password", kGoodPassword},
-                                                     {"RoleID", "6"},
-                                                     {"ProfileImagePath", ""},
-                                                     {"ProductID", "18"}});
+                service_->handle("UserRegistration", {{"UserName", i % 2 ? "Mia" : "MIA"},
+                                                      {"EmailId", ""},
+                                                      {"Password", kGoodPassword},
+                                                      {"RoleID", "6"},
+                                                      {"ProfileImagePath", ""},
+                                                      {"ProductID", "18"}});
             if (std::string(parse_xml(reply).root().name()) == "int") ++accepted;
         });
     for (auto& t : threads) t.join();
@@ -355,13 +425,13 @@ TEST_F(AccountServiceTest, ParallelRegistrationsOfOneNameAcceptExactlyOne) {
     EXPECT_EQ(count("users"), 1);
 }
 
-TEST_F(AccountServiceTest, ParallelSignInsOfDifferentUsersAllSucceed) {
+TEST_P(AccountServiceTest, ParallelSignInsOfDifferentUsersAllSucceed) {
     for (int i = 0; i < 8; ++i) register_user("kid" + std::to_string(i), kGoodPassword);
     std::atomic<int> signed_in{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
         threads.emplace_back([&, i] {
-            const Reply reply = service_.handle(
+            const Reply reply = service_->handle(
                 "LoginUser",
                 {{"UserName", "kid" + std::to_string(i)}, {"Password", kGoodPassword}});
             if (std::stoll(parse_xml(reply).first_child_user_id()) > 0) ++signed_in;
@@ -370,12 +440,14 @@ TEST_F(AccountServiceTest, ParallelSignInsOfDifferentUsersAllSucceed) {
     EXPECT_EQ(signed_in, 8);
 }
 
-TEST_F(AccountServiceTest, SchemaPreparationIsRepeatableAndKeepsData) {
+TEST_P(AccountServiceTest, SchemaPreparationIsRepeatableAndKeepsData) {
     register_user("Mia", kGoodPassword);
-    prepare_schema(db_);
+    prepare_schema(*db_);
     EXPECT_EQ(count("users"), 1);
     EXPECT_EQ(count("announcements"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, AccountServiceTest, testing::kBothStores, testing::store_name);
 
 }  // namespace
 }  // namespace tavora::server::account

@@ -7,12 +7,10 @@
 #include "server/common/Database.h"
 #include "server/score/Schema.h"
 #include "server/score/ScoreService.h"
-#include "support/TempDirectory.h"
+#include "support/TestStore.h"
 
 namespace tavora::server::score {
 namespace {
-
-using tavora::server::testing::TempDirectory;
 
 // The variables with one of them given another value.
 Params with(Params params, const std::string& name, std::string value) {
@@ -21,13 +19,19 @@ Params with(Params params, const std::string& name, std::string value) {
     return params;
 }
 
-class ScoreServiceTest : public ::testing::Test {
+class ScoreServiceTest : public testing::StoreTest {
   protected:
-    ScoreServiceTest() : db_(dir_.file("scores.db")) { prepare_schema(db_); }
+    void SetUp() override {
+        StoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        prepare_schema(*db_);
+        service_ = std::make_unique<ScoreService>(*db_, ScoreSettings{"http://scores.test"},
+                                                  [this] { return now_; });
+    }
 
     // The reply read the way the app reads it: URL-encoded variables.
     std::map<std::string, std::string> call(const char* page, const Params& params) {
-        last_ = service_.handle(page, params);
+        last_ = service_->handle(page, params);
         std::map<std::string, std::string> variables;
         for (auto& [name, value] : parse_query(last_.body)) variables[name] = value;
         return variables;
@@ -39,25 +43,15 @@ class ScoreServiceTest : public ::testing::Test {
                 {"timetaken", "245"},   {"livesused", "0"},
                 {"os", "android"}};
     }
-    std::int64_t stored_scores() {
-        auto lock = db_.lock();
-        auto query = db_.prepare("SELECT count(*) FROM scores");
-        query.step();
-        return query.column_int(0);
-    }
-    void run_sql(const char* sql) {
-        auto lock = db_.lock();
-        db_.exec(sql);
-    }
+    std::int64_t stored_scores() { return db_->query("SELECT count(*) FROM scores").integer(0, 0); }
+    void run_sql(const char* sql) { db_->query(sql); }
 
-    TempDirectory dir_;
-    Database db_;
     std::int64_t now_ = 1'800'000'000;
-    ScoreService service_{db_, {"http://scores.test"}, [this] { return now_; }};
+    std::unique_ptr<ScoreService> service_;
     Reply last_;
 };
 
-TEST_F(ScoreServiceTest, ASavedScoreAnswersWithAPositiveScoreVariable) {
+TEST_P(ScoreServiceTest, ASavedScoreAnswersWithAPositiveScoreVariable) {
     const auto reply = call("Save_Game_Score.aspx", round());
     EXPECT_EQ(last_.status, 200);
     EXPECT_EQ(last_.content_type, std::string(kFormContentType));
@@ -65,11 +59,11 @@ TEST_F(ScoreServiceTest, ASavedScoreAnswersWithAPositiveScoreVariable) {
     EXPECT_EQ(stored_scores(), 1);
 }
 
-TEST_F(ScoreServiceTest, ARoundWithoutCorrectAnswersIsSavedToo) {
+TEST_P(ScoreServiceTest, ARoundWithoutCorrectAnswersIsSavedToo) {
     EXPECT_GT(std::stoll(call("Save_Game_Score.aspx", round("0")).at("score")), 0);
 }
 
-TEST_F(ScoreServiceTest, TheSameReportFromOneDeviceIsSavedOnce) {
+TEST_P(ScoreServiceTest, TheSameReportFromOneDeviceIsSavedOnce) {
     call("Save_Game_Score.aspx", round());
     EXPECT_EQ(call("Save_Game_Score.aspx", round()).at("score"), "0");
     now_ += 601;  // after the duplicate window it is a new round
@@ -77,7 +71,7 @@ TEST_F(ScoreServiceTest, TheSameReportFromOneDeviceIsSavedOnce) {
     EXPECT_EQ(stored_scores(), 2);
 }
 
-TEST_F(ScoreServiceTest, DevicesWithoutAnAddressAreNeverTakenForDuplicates) {
+TEST_P(ScoreServiceTest, DevicesWithoutAnAddressAreNeverTakenForDuplicates) {
     for (const char* address : {"null", "H1234:2:7:2026:9:5:3", ""}) {
         call("Save_Game_Score.aspx", round("7", address));
         EXPECT_GT(std::stoll(call("Save_Game_Score.aspx", round("7", address)).at("score")), 0)
@@ -85,7 +79,7 @@ TEST_F(ScoreServiceTest, DevicesWithoutAnAddressAreNeverTakenForDuplicates) {
     }
 }
 
-TEST_F(ScoreServiceTest, MalformedReportsAreRefusedWithMinusOne) {
+TEST_P(ScoreServiceTest, MalformedReportsAreRefusedWithMinusOne) {
     std::vector<Params> bad;
     for (const char* name :
          {"levelsequence", "difficulty", "score", "totalscore", "timetaken", "livesused"}) {
@@ -100,7 +94,7 @@ TEST_F(ScoreServiceTest, MalformedReportsAreRefusedWithMinusOne) {
     EXPECT_EQ(stored_scores(), 0);
 }
 
-TEST_F(ScoreServiceTest, TheRefusalNamesWhatIsWrongWithTheGameName) {
+TEST_P(ScoreServiceTest, TheRefusalNamesWhatIsWrongWithTheGameName) {
     EXPECT_EQ(call("Save_Game_Score.aspx", with(round(), "gamename", "")).at("error"),
               "gamename is missing");
     const auto reply =
@@ -109,7 +103,7 @@ TEST_F(ScoreServiceTest, TheRefusalNamesWhatIsWrongWithTheGameName) {
     EXPECT_EQ(reply.at("error"), "gamename is longer than 64 bytes");
 }
 
-TEST_F(ScoreServiceTest, TickerGivesTheTextOrZero) {
+TEST_P(ScoreServiceTest, TickerGivesTheTextOrZero) {
     const Params ask{{"hardwareaddress", "null"},
                      {"game_name", "Tavora"},
                      {"version", "1.1.1"},
@@ -128,7 +122,7 @@ TEST_F(ScoreServiceTest, TickerGivesTheTextOrZero) {
     EXPECT_EQ(call("GetCurrentAnnouncement.aspx", ask).at("announcement"), "0");
 }
 
-TEST_F(ScoreServiceTest, PopupGivesAnAbsoluteAddressOrZero) {
+TEST_P(ScoreServiceTest, PopupGivesAnAbsoluteAddressOrZero) {
     const Params ask{
         {"gamename", "Tavora"}, {"type", "popupurl"}, {"hardwareaddress", "null"}, {"userid", "0"}};
     EXPECT_EQ(call("app_PopupAnnouncement.aspx", ask).at("aurl"),
@@ -141,13 +135,24 @@ TEST_F(ScoreServiceTest, PopupGivesAnAbsoluteAddressOrZero) {
     EXPECT_EQ(call("app_PopupAnnouncement.aspx", ask).at("aurl"), "0");
 }
 
-TEST_F(ScoreServiceTest, UnknownPagesAndOverlongValuesAreRefused) {
+TEST_P(ScoreServiceTest, UnknownPagesAndOverlongValuesAreRefused) {
     call("Delete_Scores.aspx", {});
     EXPECT_EQ(last_.status, 404);
     call("Save_Game_Score.aspx", with(round(), "os", std::string(kMaxVariableBytes + 1, 'a')));
     EXPECT_EQ(last_.status, 400);
     EXPECT_EQ(stored_scores(), 0);
 }
+
+// Game names compare without the case of ASCII letters, in every store.
+TEST_P(ScoreServiceTest, GameNamesMatchWithoutCase) {
+    call("Save_Game_Score.aspx", round());
+    EXPECT_EQ(call("Save_Game_Score.aspx", with(round(), "gamename", "TAVORA")).at("score"), "0");
+    const Params ask{{"gamename", "tavora"}, {"type", "popupurl"}};
+    EXPECT_EQ(call("app_PopupAnnouncement.aspx", ask).at("aurl"),
+              "http://scores.test/well-done.html");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ScoreServiceTest, testing::kBothStores, testing::store_name);
 
 }  // namespace
 }  // namespace tavora::server::score

@@ -88,6 +88,13 @@ int ServerProcess::stop() {
     return wait_for_exit();
 }
 
+void ServerProcess::kill_hard() {
+    if (exit_code_) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    exit_code_ = -1;
+}
+
 std::string ServerProcess::stderr_text() const {
     std::ifstream in(stderr_path_);
     std::stringstream text;

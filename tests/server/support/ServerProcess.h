@@ -29,6 +29,8 @@ class ServerProcess {
     int wait_for_exit(std::chrono::seconds patience = std::chrono::seconds(60));
     // SIGTERM, then the exit code.
     int stop();
+    // SIGKILL, as a crash or a power cut would end it; waits until it is gone.
+    void kill_hard();
     std::string stdout_text() const { return stdout_text_; }
     std::string stderr_text() const;
 

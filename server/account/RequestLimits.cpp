@@ -1,0 +1,59 @@
+#include "server/account/RequestLimits.h"
+
+#include <algorithm>
+
+#include "server/account/LoginThrottle.h"
+#include "server/common/Database.h"
+
+namespace tavora::server::account {
+
+namespace {
+
+struct Counted {
+    std::string scope;
+    WindowLimit limit;
+};
+
+std::int64_t events_since(Connection& c, const char* action, const std::string& scope,
+                          std::int64_t since_ms) {
+    return c
+        .query(
+            "SELECT count(*) FROM request_events WHERE action = ?1 AND scope_key = ?2"
+            " AND at_ms > ?3",
+            {action, scope, since_ms})
+        .integer(0, 0);
+}
+
+// Events older than every window are of no more use.
+std::chrono::milliseconds longest_window(const RequestLimitPolicy& p) {
+    return std::max({p.registration_per_address.window, p.registration_per_name.window,
+                     p.reset_per_address.window, p.reset_per_name.window});
+}
+
+}  // namespace
+
+bool RequestLimits::take(RequestKind kind, const std::string& address, const std::string& name_key,
+                         std::int64_t now_ms) {
+    const bool registration = kind == RequestKind::kRegistration;
+    const char* action = registration ? "registration" : "password-reset";
+    const Counted scopes[] = {
+        {"address " + client_key(address),
+         registration ? policy_.registration_per_address : policy_.reset_per_address},
+        {"name " + name_key,
+         registration ? policy_.registration_per_name : policy_.reset_per_name}};
+    // Counted and recorded in one writer transaction, so that one instance never lets more
+    // through than the limit.
+    return db_.write([&](Connection& c) {
+        for (const auto& [scope, limit] : scopes)
+            if (events_since(c, action, scope, now_ms - limit.window.count()) >= limit.most)
+                return false;
+        for (const auto& [scope, limit] : scopes)
+            c.query("INSERT INTO request_events (action, scope_key, at_ms) VALUES (?1, ?2, ?3)",
+                    {action, scope, now_ms});
+        c.query("DELETE FROM request_events WHERE at_ms < ?1",
+                {now_ms - longest_window(policy_).count()});
+        return true;
+    });
+}
+
+}  // namespace tavora::server::account

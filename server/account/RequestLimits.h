@@ -1,0 +1,48 @@
+#pragma once
+// Registration and password-reset requests are limited per client address and per user
+// name: at most so many in a sliding window. The requests are counted in the database, so
+// the limits hold across every instance of the server.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace tavora::server {
+class Database;
+}
+
+namespace tavora::server::account {
+
+struct WindowLimit {
+    std::int64_t most;
+    std::chrono::milliseconds window;
+};
+
+struct RequestLimitPolicy {
+    // A whole class may sign up from one school's address.
+    WindowLimit registration_per_address{30, std::chrono::hours(1)};
+    WindowLimit registration_per_name{5, std::chrono::hours(1)};
+    WindowLimit reset_per_address{10, std::chrono::hours(1)};
+    WindowLimit reset_per_name{3, std::chrono::hours(1)};
+};
+
+enum class RequestKind { kRegistration, kPasswordReset };
+
+class RequestLimits {
+  public:
+    explicit RequestLimits(Database& db) : RequestLimits(db, RequestLimitPolicy{}) {}
+    RequestLimits(Database& db, RequestLimitPolicy policy) : db_(db), policy_(policy) {}
+
+    // Counts the request and says yes, or says no (and counts nothing) when the address or
+    // the name has had its most within the window. name_key: the name as the store compares it.
+    bool take(RequestKind kind, const std::string& address, const std::string& name_key,
+              std::int64_t now_ms);
+
+    const RequestLimitPolicy& policy() const { return policy_; }
+
+  private:
+    Database& db_;
+    RequestLimitPolicy policy_;
+};
+
+}  // namespace tavora::server::account

@@ -1,0 +1,101 @@
+#include "server/common/BatchWriter.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+namespace tavora::server {
+
+namespace {
+
+constexpr int kAttempts = 3;
+
+void roll_back_quietly(Connection& connection) {
+    try {
+        connection.rollback();
+    } catch (const DatabaseError&) {
+        // The failure may have ended the transaction already.
+    }
+}
+
+}  // namespace
+
+BatchWriter::BatchWriter(std::unique_ptr<Connection> connection)
+    : connection_(std::move(connection)), thread_([this] { loop(); }) {}
+
+BatchWriter::~BatchWriter() {
+    {
+        std::lock_guard guard(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_one();
+    thread_.join();
+}
+
+void BatchWriter::run(const std::function<void(Connection&)>& work) {
+    Job job{&work, nullptr, false};
+    std::unique_lock lock(mutex_);
+    queue_.push_back(&job);
+    queued_.notify_one();
+    finished_.wait(lock, [&job] { return job.done; });
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+void BatchWriter::loop() {
+    // Signals are for the threads that expect them (the server's stop signals, say).
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        std::deque<Job*> batch;
+        while (!queue_.empty() && batch.size() < kMaxBatch) {
+            batch.push_back(queue_.front());
+            queue_.pop_front();
+        }
+        lock.unlock();
+        commit_batch(batch);
+        lock.lock();
+        for (Job* job : batch) job->done = true;
+        finished_.notify_all();
+    }
+}
+
+void BatchWriter::commit_batch(std::deque<Job*>& batch) {
+    if (batch.size() > 1) {
+        try {
+            connection_->begin();
+            for (Job* job : batch) (*job->work)(*connection_);
+            connection_->commit();
+            return;
+        } catch (...) {
+            roll_back_quietly(*connection_);
+        }
+    }
+    // One write of the batch failed, or the commit did: each write now gets a transaction
+    // of its own, so that only the faulty one fails.
+    for (Job* job : batch) run_alone(*job);
+}
+
+void BatchWriter::run_alone(Job& job) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            connection_->begin();
+            (*job.work)(*connection_);
+            connection_->commit();
+            job.error = nullptr;
+            return;
+        } catch (const DatabaseError& error) {
+            roll_back_quietly(*connection_);
+            job.error = std::current_exception();
+            if (error.kind() != DatabaseError::Kind::kRetry || attempt == kAttempts) return;
+        } catch (...) {
+            roll_back_quietly(*connection_);
+            job.error = std::current_exception();
+            return;
+        }
+    }
+}
+
+}  // namespace tavora::server
