@@ -27,7 +27,8 @@ std::string bytes(std::initializer_list<int> values) {
 // Three-byte damages to the good store file: offset low, offset high, the byte put there.
 std::string damages(int count, int step, int value) {
     std::string out;
-    for (int i = 0; i < count; ++i) out += bytes({(i * step) & 0xFF, (i * step) >> 8 & 0xFF, value});
+    for (int i = 0; i < count; ++i)
+        out += bytes({(i * step) & 0xFF, (i * step) >> 8 & 0xFF, value});
     return out;
 }
 
@@ -36,7 +37,8 @@ const ReplayCase kCases[] = {
     {"url_lone_escapes", tavora::fuzz::urlCoding, "%&%4&%zz&100%&=%&+%2"},
     {"url_only_separators", tavora::fuzz::urlCoding, "&&&===&=&"},
     {"url_nul_and_high_bytes", tavora::fuzz::urlCoding, std::string("a=\0\xFF%00&\xC3=\x80", 12)},
-    {"url_password_in_every_spelling", tavora::fuzz::urlCoding, "Password=a&PASS%57ORD=b&pwd&x+pass=c&Pass=&Pass=***"},
+    {"url_password_in_every_spelling", tavora::fuzz::urlCoding,
+     "Password=a&PASS%57ORD=b&pwd&x+pass=c&Pass=&Pass=***"},
     {"url_long_value", tavora::fuzz::urlCoding, "aurl=" + std::string(100000, '%')},
     {"reply_empty", tavora::fuzz::serviceReply, ""},
     {"reply_not_xml", tavora::fuzz::serviceReply, "<<<>>>&&&;"},
@@ -44,7 +46,8 @@ const ReplayCase kCases[] = {
     {"reply_text_beside_root", tavora::fuzz::serviceReply, "x<int>5</int>"},
     {"reply_unclosed_cdata", tavora::fuzz::serviceReply, "<int><![CDATA[12"},
     {"reply_huge_number", tavora::fuzz::serviceReply, "<int> +99999999999999999999999 </int>"},
-    {"reply_deep_nesting", tavora::fuzz::serviceReply, std::string(20000, '<') + std::string(20000, '>')},
+    {"reply_deep_nesting", tavora::fuzz::serviceReply,
+     std::string(20000, '<') + std::string(20000, '>')},
     {"reply_deep_elements", tavora::fuzz::serviceReply,
      [] {
          std::string s;
@@ -56,13 +59,15 @@ const ReplayCase kCases[] = {
      "<MessageType>E</MessageType></x:R>"},
     {"store_good_file", tavora::fuzz::storeFile, ""},
     {"store_header_only", tavora::fuzz::storeFile, std::string("SQLite format 3\0", 16)},
-    {"store_header_then_garbage", tavora::fuzz::storeFile, std::string("SQLite format 3\0", 16) + std::string(5000, '\xAB')},
+    {"store_header_then_garbage", tavora::fuzz::storeFile,
+     std::string("SQLite format 3\0", 16) + std::string(5000, '\xAB')},
     {"store_page_size_broken", tavora::fuzz::storeFile, bytes({16, 0, 0x7F, 17, 0, 0x03})},
     {"store_schema_page_zeroed", tavora::fuzz::storeFile, damages(200, 1, 0)},
     {"store_data_page_scribbled", tavora::fuzz::storeFile, damages(300, 13, 0xFF)},
     {"store_value_text_changed", tavora::fuzz::storeFile, damages(600, 7, '-')},
     {"credentials_empty", tavora::fuzz::credentialsFile, ""},
-    {"credentials_odd_lines", tavora::fuzz::credentialsFile, "=x\n\n==\nk=\nk=%zz%\r\nno equals\nprobe=old\n"},
+    {"credentials_odd_lines", tavora::fuzz::credentialsFile,
+     "=x\n\n==\nk=\nk=%zz%\r\nno equals\nprobe=old\n"},
     {"credentials_every_byte", tavora::fuzz::credentialsFile,
      [] {
          std::string s = "all=";
@@ -73,11 +78,16 @@ const ReplayCase kCases[] = {
     {"catalogue_empty", tavora::fuzz::messageCatalogue, ""},
     {"catalogue_not_xml", tavora::fuzz::messageCatalogue, "<Messages><Message>"},
     {"catalogue_ids_in_every_form", tavora::fuzz::messageCatalogue,
-     "<L><M><MessageID> 3 </MessageID><MessageText>a</MessageText></M><M><MessageID>+4</MessageID></M>"
-     "<M><MessageText>before</MessageText><MessageID>5</MessageID></M><M><MessageID>99999999999</MessageID>"
-     "<MessageText>big</MessageText></M><M><MessageID>3</MessageID><MessageText>second</MessageText></M></L>"},
+     "<L><M><MessageID> 3 "
+     "</MessageID><MessageText>a</MessageText></M><M><MessageID>+4</MessageID></M>"
+     "<M><MessageText>before</MessageText><MessageID>5</MessageID></M><M><MessageID>99999999999</"
+     "MessageID>"
+     "<MessageText>big</MessageText></M><M><MessageID>3</MessageID><MessageText>second</"
+     "MessageText></M></L>"},
     {"catalogue_entities_and_cdata", tavora::fuzz::messageCatalogue,
-     "<x:L xmlns:x='u'><x:M><x:MessageID>&#x39;</x:MessageID><x:MessageText><![CDATA[<b>]]>&amp;&#0;</x:MessageText>"
+     "<x:L "
+     "xmlns:x='u'><x:M><x:MessageID>&#x39;</x:MessageID><x:MessageText><![CDATA[<b>]]>&amp;&#0;</"
+     "x:MessageText>"
      "</x:M></x:L>"},
     {"catalogue_text_only_root", tavora::fuzz::messageCatalogue, "<L>3</L>"},
     {"machine_id_empty", tavora::fuzz::machineIdFile, ""},
@@ -88,9 +98,24 @@ const ReplayCase kCases[] = {
     {"address_empty", tavora::fuzz::hardwareAddressFile, ""},
     {"address_usual", tavora::fuzz::hardwareAddressFile, "02:42:ac:11:00:02\n"},
     {"address_zeros", tavora::fuzz::hardwareAddressFile, "00:00:00:00:00:00\n"},
-    {"address_infiniband", tavora::fuzz::hardwareAddressFile, "80:00:02:08:fe:80:00:00:00:00:00:00:00:02:c9:03:00:0e:e5:61"},
+    {"address_infiniband", tavora::fuzz::hardwareAddressFile,
+     "80:00:02:08:fe:80:00:00:00:00:00:00:00:02:c9:03:00:0e:e5:61"},
     {"address_broken", tavora::fuzz::hardwareAddressFile, "aa:bb:cc:dd:ee:f\xFF"},
     {"address_query_inside", tavora::fuzz::hardwareAddressFile, "aa:bb&x=1"},
+    {"properties_empty", tavora::fuzz::propertiesFile, ""},
+    {"properties_usual", tavora::fuzz::propertiesFile,
+     "# begin build "
+     "properties\nro.build.display.id=TQ3A\nro.product.cpu.abi=x86_64\nro.product.cpu.abi2="
+     "armeabi\n"
+     "net.bt.name=Android\nro.product.brand=goo=gle\nro.product.name=\nro.product.model\n"},
+    {"properties_crlf_and_lone_cr", tavora::fuzz::propertiesFile,
+     "ro.sf.lcd_density=320\r\nro.opengles.version=1\r2\r"},
+    {"properties_dots_and_specials", tavora::fuzz::propertiesFile,
+     "roXproductYmodel=a\n.............=b\n[]()*+?{}|^$\\=c\n"},
+    {"properties_not_utf8", tavora::fuzz::propertiesFile,
+     std::string("ro\xC3product.board=\xFF\xFE\0x\n\xE2\x80\xA8", 25)},
+    {"properties_long_line", tavora::fuzz::propertiesFile,
+     std::string(300000, '.') + "ro.product.model=x"},
 };
 
 class CorpusReplay : public ::testing::TestWithParam<ReplayCase> {};
@@ -98,6 +123,8 @@ class CorpusReplay : public ::testing::TestWithParam<ReplayCase> {};
 TEST_P(CorpusReplay, KeepsEveryPromise) { EXPECT_EQ(GetParam().entry(GetParam().input), ""); }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, CorpusReplay, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReplayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -36,4 +36,10 @@ std::string machineIdFile(std::string_view input);
 // file: an address is upper-case hex pairs joined by colons, not all zeros, or nothing.
 std::string hardwareAddressFile(std::string_view input);
 
+// The system properties reader (NativeDeviceInfo::parse and its line rules) over any properties
+// file: every value is a piece of the file without "=", "#" or a line feed; the listeners are told
+// within parse(); a second parse and the same file with CR LF line ends give the same values; on
+// short ASCII lines the key matcher agrees with the regular expression it stands for.
+std::string propertiesFile(std::string_view input);
+
 }  // namespace tavora::fuzz
