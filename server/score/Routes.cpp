@@ -19,6 +19,9 @@ void mount_score_routes(httplib::Server& http, ScoreService& service, Database& 
     http.Get("/well-done.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(well_done_page()), "text/html; charset=utf-8");
     });
+    http.Get("/stars.svg", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(stars_picture()), "image/svg+xml");
+    });
     http.Get("/health", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("ok\n", "text/plain; charset=utf-8");
     });
