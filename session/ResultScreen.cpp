@@ -6,6 +6,7 @@
 #include "platform/core/TextBox.h"
 #include "reporting/ScoreReports.h"
 #include "session/PlayTimeClock.h"
+#include "session/RoundHistory.h"
 #include "session/ScoreLine.h"
 
 namespace tavora {
@@ -82,6 +83,7 @@ void enterResultScreen(AppRoot& root) {
     submitRoundScore(root);
     sendSessionDetails(root);
     stopPlayTimeClock(root);
+    keepRound(root);
 }
 
 void replayMcClick(AppRoot& root) {

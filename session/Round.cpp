@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "session/PlayTimeClock.h"
 #include "session/ResultScreen.h"
+#include "session/RoundHistory.h"
 #include "session/RoundOrder.h"
 #include "session/ScoreLine.h"
 #include "session/WinLose.h"
@@ -18,7 +19,9 @@ void drawQuestionOrder(AppRoot& root) {
         return;
     }
     tv::Random* random = root.runtime.services().random;
-    drawShuffledOrder(root, [random] { return random ? random->next() : 0.0; });
+    auto uniform = [random] { return random ? random->next() : 0.0; };
+    if (root.missedFirstFlag) drawMissedFirstOrder(root, uniform, missedLately(root));
+    else drawShuffledOrder(root, uniform);
 }
 
 void wirePlayAndSkip(AppRoot& root, tv::Container& home) {

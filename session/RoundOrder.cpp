@@ -1,5 +1,7 @@
 #include "session/RoundOrder.h"
 
+#include <algorithm>
+
 #include "app/AppRoot.h"
 #include "exercise/QuestionCatalogue.h"
 #include "platform/core/TextBox.h"
@@ -12,6 +14,18 @@ void drawNumberOrder(AppRoot& root) {
     for (int q = 1; q < n; ++q) root.nextQusLable[q] = questionLabel(q + 1);
     root.nextQusLable[n] = "totalScore";
 }
+
+namespace {
+
+// nextQusLable from the order in shuffledLetters: each question leads to the one after it.
+void labelsFromShuffledLetters(AppRoot& root) {
+    const int n = root.perCategaryScore;
+    root.nextQusLable.assign(n + 1, "");
+    for (int k = 0; k + 1 < n; ++k) root.nextQusLable[std::stoi(root.shuffledLetters[k])] = "qus" + root.shuffledLetters[k + 1];
+    root.nextQusLable[std::stoi(root.shuffledLetters[n - 1])] = "totalScore";
+}
+
+}  // namespace
 
 void drawShuffledOrder(AppRoot& root, const std::function<double()>& random) {
     const int n = root.perCategaryScore;
@@ -31,9 +45,27 @@ void drawShuffledOrder(AppRoot& root, const std::function<double()>& random) {
         root.shuffledLetters[root.actualSlot] = root.letters[i];
         root.emptySlots.erase(root.emptySlots.begin() + root.randomPos);
     }
-    root.nextQusLable.assign(n + 1, "");
-    for (int k = 0; k + 1 < n; ++k) root.nextQusLable[std::stoi(root.shuffledLetters[k])] = "qus" + root.shuffledLetters[k + 1];
-    root.nextQusLable[std::stoi(root.shuffledLetters[n - 1])] = "totalScore";
+    labelsFromShuffledLetters(root);
+}
+
+void drawMissedFirstOrder(AppRoot& root, const std::function<double()>& random,
+                          const std::vector<std::vector<int>>& missedLately) {
+    drawShuffledOrder(root, random);
+    bringMissedToFront(root, missedLately);
+}
+
+void bringMissedToFront(AppRoot& root, const std::vector<std::vector<int>>& missedLately) {
+    if (static_cast<int>(root.shuffledLetters.size()) != root.perCategaryScore) return;
+    // How recently each question was missed: 0 for the last round; never missed lately goes last.
+    const int never = static_cast<int>(missedLately.size());
+    auto recency = [&](const std::string& letter) {
+        const int question = std::stoi(letter);
+        for (int back = 0; back < never; ++back)
+            if (std::ranges::find(missedLately[back], question) != missedLately[back].end()) return back;
+        return never;
+    };
+    std::ranges::stable_sort(root.shuffledLetters, {}, recency);
+    labelsFromShuffledLetters(root);
 }
 
 std::string nextLabelOf(const AppRoot& root, int number) {

@@ -3,6 +3,7 @@
 // home screen and the tutorial's skip button.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tavora {
 
@@ -12,6 +13,14 @@ class AppRoot;
 // question's place uniformly among those still free with `random` (uniform in [0, 1)).
 void drawNumberOrder(AppRoot& root);
 void drawShuffledOrder(AppRoot& root, const std::function<double()>& random);
+// A shuffled order drawn the same way, with the questions of `missedLately` brought to the
+// front: first those missed in the last round, then those missed only in the one before, and
+// so on; each group keeps the drawn order, and so does the rest behind them.
+// `missedLately` holds the missed questions of each recent round, the last round first.
+void drawMissedFirstOrder(AppRoot& root, const std::function<double()>& random,
+                          const std::vector<std::vector<int>>& missedLately);
+// The second half of that: reorders the shuffled order already drawn, drawing nothing.
+void bringMissedToFront(AppRoot& root, const std::vector<std::vector<int>>& missedLately);
 
 // The label that follows question `number` ("" when no order has been drawn).
 std::string nextLabelOf(const AppRoot& root, int number);

@@ -8,6 +8,8 @@
 #include "platform/core/Runtime.h"
 #include "session/AdditionSettings.h"
 #include "session/InfoBoard.h"
+#include "session/RoundHistory.h"
+#include "session/RoundOrder.h"
 #include "session/SettingsPanel.h"
 #include "session/Training.h"
 
@@ -25,8 +27,9 @@ void InfoClick(AppRoot& root) { showInfoBoard(root); }
 
 void wireSettingsAndInfo(AppRoot& root, tv::Container& home) {
     loadAdditionSettings(root);
-    // The order drawn a moment ago on this entry knew nothing yet of a "missed first" choice.
-    if (root.rendomflag && root.missedFirstFlag) root.rdmQus();
+    // The order drawn a moment ago on this entry may not have known of a "missed first" choice;
+    // reordering it draws no new random numbers, so Play draws as it would for "Mixed up".
+    if (root.rendomflag && root.missedFirstFlag) bringMissedToFront(root, missedLately(root));
     root.missedThisRound.clear();
     root.wrongDropsThisRound.clear();
     if (auto* panel = root.itemAs<SettingsPanel>("settingsMc")) panel->showSettingsInForce();

@@ -9,6 +9,7 @@
 #include "session/AdditionSettings.h"
 #include "session/InfoBoard.h"
 #include "session/PanelParts.h"
+#include "session/ProgressPage.h"
 
 namespace tavora {
 
@@ -82,9 +83,9 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
     double row = at.y + 82;
     addChild(text("trainingLabel", "Show the tutorial before each round", {left, row, width, 42}, 26, look::kInk,
                   tv::TextAlign::Left, true));
-    addChild(makeRadioChoice(assets, "trainingRadioBtn1", "Yes, show it", {left, row + 38, choiceWidth, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "trainingRadioBtn1", "Yes, show it", {left, row + 42, choiceWidth, kTargetHeight}));
     addChild(makeRadioChoice(assets, "trainingRadioBtn2", "No, skip it",
-                             {left + choiceWidth + kChoiceGap, row + 38, choiceWidth, kTargetHeight}));
+                             {left + choiceWidth + kChoiceGap, row + 42, choiceWidth, kTargetHeight}));
 
     row += 116;
     buildOrderRow(assets, left, row, width);
@@ -125,10 +126,10 @@ void SettingsPanel::buildOrderRow(const tv::AssetLibrary& assets, double left, d
     addChild(text("orderLabel", "Order of the questions", {left, top, width, 42}, 26, look::kInk,
                   tv::TextAlign::Left, true));
     const double w = (width - 2 * kChoiceGap) / 3;
-    addChild(makeRadioChoice(assets, "rendomRadioBtn1", "Mixed up", {left, top + 38, w, kTargetHeight}));
-    addChild(makeRadioChoice(assets, "rendomRadioBtn2", "1, 2, 3 ...", {left + w + kChoiceGap, top + 38, w, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "rendomRadioBtn1", "Mixed up", {left, top + 42, w, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "rendomRadioBtn2", "1, 2, 3 ...", {left + w + kChoiceGap, top + 42, w, kTargetHeight}));
     addChild(makeRadioChoice(assets, "missedRadioBtn", "Missed first",
-                             {left + 2 * (w + kChoiceGap), top + 38, w, kTargetHeight}));
+                             {left + 2 * (w + kChoiceGap), top + 42, w, kTargetHeight}));
 }
 
 // The helps for a child who cannot read yet, and the parents' page: one tick box each.
@@ -136,10 +137,13 @@ void SettingsPanel::buildHelpRows(const tv::AssetLibrary& assets, double left, d
     addChild(text("helpLabel", "Help for young readers, and a page for you", {left, top, width, 42}, 26, look::kInk,
                   tv::TextAlign::Left, true));
     const double w = (width - kChoiceGap) / 2, right = left + w + kChoiceGap;
-    addChild(makeCheckChoice(assets, "speakerCheck", "A button to hear it again", {left, top + 38, w, kTargetHeight}));
-    addChild(makeCheckChoice(assets, "tileWordsCheck", "Tiles say their word", {right, top + 38, w, kTargetHeight}));
+    addChild(makeCheckChoice(assets, "speakerCheck", "A button to hear it again", {left, top + 42, w, kTargetHeight}));
+    addChild(makeCheckChoice(assets, "tileWordsCheck", "Tiles say their word", {right, top + 42, w, kTargetHeight}));
     addChild(makeCheckChoice(assets, "progressCheck", "Keep a progress page",
-                             {left, top + 38 + kTargetHeight + 14, w, kTargetHeight}));
+                             {left, top + 42 + kTargetHeight + 14, w, kTargetHeight}));
+    auto progress = makeButton(assets, "btn_progress", "progressBtn", right, top + 42 + kTargetHeight + 10);
+    progress->size = {w, 72};
+    addChild(progress);
 }
 
 tv::TextBox* SettingsPanel::minutesField() const { return child<tv::TextBox>("timerTxt"); }
@@ -186,6 +190,7 @@ void SettingsPanel::connectControls() {
     connect("speakerCheck", [this] { toggle("speakerCheck", tmpspeakerFlag, "tmpspeakerFlag"); });
     connect("tileWordsCheck", [this] { toggle("tileWordsCheck", tmptileWordsFlag, "tmptileWordsFlag"); });
     connect("progressCheck", [this] { toggle("progressCheck", tmpprogressFlag, "tmpprogressFlag"); });
+    connect("progressBtn", [this] { openProgressGate(root_, *this); });
     connect("timerLess", [this] { stepMinutes(-1); });
     connect("timerMore", [this] { stepMinutes(+1); });
     connect("settingSaveBtn", [this] { save(); });
@@ -195,6 +200,8 @@ void SettingsPanel::connectControls() {
 
 void SettingsPanel::open() {
     visible = true;
+    for (const char* over : {"progressGate", "progressPage"})
+        if (auto* left = getChildByName(over)) removeChild(left);
     if (auto* board = root_.item("info_board")) board->visible = false;
     shownMinutes_ = minutesOf(root_.timerSet);
     if (auto* field = minutesField()) {
@@ -215,6 +222,8 @@ void SettingsPanel::showSettingsInForce() {
     setTicked(getChildByName("speakerCheck"), root_.speakerFlag);
     setTicked(getChildByName("tileWordsCheck"), root_.tileWordsFlag);
     setTicked(getChildByName("progressCheck"), root_.progressFlag);
+    // The page is there only while rounds are kept for it.
+    if (auto* progress = getChildByName("progressBtn")) progress->visible = root_.progressFlag;
 }
 
 void SettingsPanel::chooseTraining(bool trainingOff) {

@@ -5,9 +5,10 @@
 namespace tavora::testing {
 
 namespace {
-tv::HeadlessOptions headlessOptions(std::uint64_t seed) {
+tv::HeadlessOptions headlessOptions(const RoundOptions& options) {
     tv::HeadlessOptions o;
-    o.seed = seed;
+    o.seed = options.seed;
+    o.dataDir = options.dataDir;
     return o;
 }
 }  // namespace
@@ -17,7 +18,7 @@ RoundHarness::RoundHarness(RoundOptions options)
           registerAssets(r);
           startGame(r);
       },
-        headlessOptions(options.seed)),
+        headlessOptions(options)),
       options_(options) {
     h.preset("trainingFlag", options.tutorialOff);
     h.preset("rendomflag", options.shuffled);

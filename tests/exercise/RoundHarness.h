@@ -23,6 +23,7 @@ struct RoundOptions {
     bool tileWords = false;
     bool progress = false;
     bool missedFirst = false;
+    std::string dataDir = {};  // where the store lives; empty: a folder of its own, removed at the end
 };
 
 class RoundHarness {
