@@ -4,7 +4,7 @@
 
 namespace tv {
 
-std::string percentEncode(const std::string& text) {
+std::string percentEncode(std::string_view text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
@@ -31,7 +31,7 @@ int hexValue(char c) {
 }
 }  // namespace
 
-std::string percentDecode(const std::string& text, bool plusIsSpace) {
+std::string percentDecode(std::string_view text, bool plusIsSpace) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

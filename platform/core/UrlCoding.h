@@ -3,16 +3,17 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace tv {
 
 // Every byte but the unreserved characters A-Z a-z 0-9 - . _ ~ becomes %XX (upper-case hex).
-std::string percentEncode(const std::string& text);
+std::string percentEncode(std::string_view text);
 // Decodes %XX; with `plusIsSpace`, '+' reads as a space (form encoding). Malformed escapes
 // are kept as they stand.
-std::string percentDecode(const std::string& text, bool plusIsSpace = false);
+std::string percentDecode(std::string_view text, bool plusIsSpace = false);
 
 class UrlVariables {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 // Password hashing: Argon2id strings from libsodium, verified in constant time.
 
+#include <semaphore>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,11 @@ struct HashCost {
     static HashCost minimal();
 };
 
+// At most `concurrent` hashes and checks run at once (0: one per processor core); each holds
+// its cost's memory while it runs, so this bounds the memory of a burst of sign-ins.
 class PasswordHasher {
   public:
-    explicit PasswordHasher(HashCost cost = HashCost::interactive());
+    explicit PasswordHasher(HashCost cost = HashCost::interactive(), unsigned concurrent = 0);
 
     // An encoded Argon2id string (algorithm, cost, salt and hash together).
     std::string hash(std::string_view password) const;
@@ -25,7 +28,13 @@ class PasswordHasher {
     // Burns the same work as a real check, for user names that do not exist.
     void verify_nothing(std::string_view password) const;
 
+    unsigned concurrent_limit() const { return limit_; }
+    static constexpr std::ptrdiff_t kMostConcurrent = 4096;
+    using Slots = std::counting_semaphore<kMostConcurrent>;
+
   private:
+    unsigned limit_;
+    mutable Slots slots_;
     HashCost cost_;
     std::string decoy_hash_;
 };

@@ -1,5 +1,8 @@
 #include "server/account/Replies.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "server/account/Messages.h"
 
 namespace tavora::server::account {
@@ -12,6 +15,15 @@ Reply xml_reply(const XmlNode& root, int status = 200) {
 
 std::vector<XmlNode> outcome(std::string_view type, std::string_view text) {
     return {leaf("MessageType", std::string(type)), leaf("MessageText", std::string(text))};
+}
+
+// The method name as far as it looks like one: a query typed into the path without its '?'
+// ("LoginUser&Password=...") is not echoed.
+std::string_view method_name_part(std::string_view method) {
+    const auto end = std::find_if_not(method.begin(), method.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    });
+    return method.substr(0, static_cast<std::size_t>(end - method.begin()));
 }
 
 }  // namespace
@@ -36,7 +48,7 @@ Reply record_reply(std::string root, std::string first_child, std::vector<XmlNod
 }
 
 Reply unknown_method_reply(std::string_view method) {
-    XmlNode root = node("Error", {leaf("Method", std::string(method))});
+    XmlNode root = node("Error", {leaf("Method", std::string(method_name_part(method)))});
     for (auto& part : outcome("E", reply_text::kUnknownMethod))
         root.children.push_back(std::move(part));
     return xml_reply(root, 404);

@@ -1,5 +1,7 @@
 #include "server/account/XmlReply.h"
 
+#include <pugixml.hpp>
+
 #include "server/common/Text.h"
 
 namespace tavora::server::account {
@@ -13,77 +15,51 @@ bool is_xml_non_character(std::string_view character) {
     return character == "\xEF\xBF\xBE" || character == "\xEF\xBF\xBF";
 }
 
-void append_escaped_char(std::string& out, char c) {
-    switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-    }
+bool is_xml_ascii(unsigned char c) {
+    return (c >= 0x20 && c != 0x7F) || c == '\t' || c == '\n' || c == '\r';
 }
 
-void append_node(std::string& out, const XmlNode& n, int depth, bool root) {
-    out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    out += '<';
-    out += n.name;
-    if (root) {
-        out += " xmlns=\"";
-        out += kServiceNamespace;
-        out += '"';
-    }
-    if (n.children.empty()) {
-        if (n.text.empty()) {
-            out += " />\n";
-            return;
-        }
-        out += '>';
-        out += xml_text(n.text);
-    } else {
-        out += ">\n";
-        for (const auto& child : n.children) append_node(out, child, depth + 1, false);
-        out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    }
-    out += "</";
-    out += n.name;
-    out += ">\n";
+std::size_t lead_length(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
 }
+
+void append_node(pugi::xml_node parent, const XmlNode& n) {
+    pugi::xml_node element = parent.append_child(n.name.c_str());
+    if (n.children.empty()) {
+        if (!n.text.empty()) element.text().set(xml_safe_text(n.text).c_str());
+        return;
+    }
+    for (const auto& child : n.children) append_node(element, child);
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, std::size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
+};
 
 }  // namespace
 
-std::string xml_text(std::string_view text) {
+std::string xml_safe_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto u = static_cast<unsigned char>(text[i]);
         if (u < 0x80) {
-            const bool allowed = u >= 0x20 || u == '\t' || u == '\n' || u == '\r';
-            if (allowed && u != 0x7F)
-                append_escaped_char(out, text[i]);
+            if (is_xml_ascii(u))
+                out += text[i];
             else
                 out += kReplacement;
             ++i;
             continue;
         }
-        // Copy one multi-byte character if it is well formed.
-        std::size_t length = (u & 0xE0) == 0xC0   ? 2
-                             : (u & 0xF0) == 0xE0 ? 3
-                             : (u & 0xF8) == 0xF0 ? 4
-                                                  : 1;
-        if (i + length <= text.size() && is_valid_utf8(text.substr(i, length))) {
-            const auto character = text.substr(i, length);
+        const std::size_t length = lead_length(u);
+        const auto character = text.substr(i, length);
+        if (length > 1 && i + length <= text.size() && is_valid_utf8(character)) {
             out.append(is_xml_non_character(character) ? kReplacement : character);
             i += length;
         } else {
@@ -95,9 +71,18 @@ std::string xml_text(std::string_view text) {
 }
 
 std::string xml_document(const XmlNode& root) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-    append_node(out, root, 0, true);
-    return out;
+    pugi::xml_document doc;
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version").set_value("1.0");
+    declaration.append_attribute("encoding").set_value("utf-8");
+    append_node(doc, root);
+    doc.document_element()
+        .prepend_attribute("xmlns")
+        .set_value(std::string(kServiceNamespace).c_str());
+    StringWriter writer;
+    // A NUL in a value was already replaced, so every text reaches pugixml whole.
+    doc.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    return writer.out;
 }
 
 }  // namespace tavora::server::account

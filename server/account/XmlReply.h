@@ -23,11 +23,11 @@ inline XmlNode node(std::string name, std::vector<XmlNode> children) {
     return {std::move(name), {}, std::move(children)};
 }
 
-// Escapes markup and replaces what XML cannot carry (malformed UTF-8, control
-// characters) with U+FFFD, so that any client value can be echoed.
-std::string xml_text(std::string_view text);
+// The text with what XML cannot carry (malformed UTF-8, control characters, U+FFFE/U+FFFF)
+// replaced by U+FFFD, so that any client value can be echoed; markup is escaped by the writer.
+std::string xml_safe_text(std::string_view text);
 
-// "<?xml ...?>" and the root element with the service namespace.
+// "<?xml ...?>" and the root element with the service namespace, indented two spaces.
 std::string xml_document(const XmlNode& root);
 
 }  // namespace tavora::server::account

@@ -1,5 +1,6 @@
 #pragma once
-// The access log: one line per request, with secrets taken out of the query.
+// The access log: one line per request, with secrets taken out of the target and
+// control bytes escaped, as text or as one JSON object a line.
 
 #include <mutex>
 #include <ostream>
@@ -15,18 +16,48 @@ bool is_secret_parameter(std::string_view decoded_name);
 // Everything else is kept exactly as it arrived.
 std::string redact_query(std::string_view raw_query);
 
-// "<client> "<METHOD> <path>[?<redacted query>]" <status> <bytes>" for a raw request target.
+// The raw target with secrets replaced by "***": in the query, and in "name=value" pieces of
+// the path (between '/', '&' and ';'), where a client put a query without its '?'.
+std::string redact_target(std::string_view target);
+
+// Bytes below 0x20, DEL, bytes of 0x80 and above, '"' and '\' as \xHH, so that a line of the
+// log is one line of plain ASCII whatever the client sent.
+std::string escape_for_log(std::string_view text);
+
+// "<client> "<METHOD> <redacted target>" <status> <bytes>" for a raw request target.
 std::string access_log_line(std::string_view client, std::string_view method,
                             std::string_view target, int status, std::size_t body_bytes);
 
-// Writes whole lines to one stream from many request threads.
+struct AccessRecord {
+    std::string_view client;
+    std::string_view method;
+    std::string_view target;  // raw, as it arrived
+    int status = 0;
+    std::size_t body_bytes = 0;
+    std::string_view request_id;
+    double duration_ms = 0;
+};
+
+// {"time":..,"request_id":..,"client":..,"method":..,"target":..,"status":..,"bytes":..,
+//  "duration_ms":..} with the target redacted; every string is plain ASCII JSON.
+std::string access_log_json(const AccessRecord& record, std::string_view time);
+
+// The current time as "2026-01-31T12:34:56.789Z".
+std::string utc_timestamp();
+
+enum class AccessLogFormat { text, json };
+
+// Writes whole lines to one stream from many threads.
 class AccessLog {
   public:
-    explicit AccessLog(std::ostream& out) : out_(out) {}
+    explicit AccessLog(std::ostream& out, AccessLogFormat format = AccessLogFormat::text)
+        : out_(out), format_(format) {}
+    void record(const AccessRecord& record);
     void write(const std::string& line);
 
   private:
     std::ostream& out_;
+    AccessLogFormat format_;
     std::mutex mutex_;
 };
 

@@ -42,4 +42,13 @@ std::string hardwareAddressFile(std::string_view input);
 // short ASCII lines the key matcher agrees with the regular expression it stands for.
 std::string propertiesFile(std::string_view input);
 
+// The servers' query decoding, percent-coding, number and UTF-8 checks over any text.
+std::string serverQuery(std::string_view input);
+
+// The account service's XML reply writer echoing any value: always well-formed, read back whole.
+std::string xmlReply(std::string_view input);
+
+// The access log over any request target: no secret value and no control byte gets through.
+std::string accessLog(std::string_view input);
+
 }  // namespace tavora::fuzz

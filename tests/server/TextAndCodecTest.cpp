@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include "server/account/XmlReply.h"
 #include "server/common/CommandLine.h"
@@ -51,21 +52,43 @@ TEST(Utf8, AcceptsWellFormedAndRejectsBrokenText) {
     EXPECT_EQ(utf8_length("Zoë🦊"), 4u);
 }
 
-// Client values are echoed in replies; what XML 1.0 cannot carry becomes U+FFFD.
-TEST(XmlText, EscapesMarkupAndReplacesWhatXmlCannotCarry) {
+// Client values are echoed in replies; what XML 1.0 cannot carry becomes U+FFFD, and a
+// parser reads every other value back as it was.
+TEST(XmlDocument, CarriesAnyValueAParserReadsBack) {
     const std::string kReplacement = "\xEF\xBF\xBD";
     const std::pair<std::string, std::string> cases[] = {
-        {"a<b>&\"c'", "a&lt;b&gt;&amp;&quot;c&apos;"},
+        {"a<b>&\"c'</MessageText>", "a<b>&\"c'</MessageText>"},
         {"tab\tline\n", "tab\tline\n"},
         {"Zo\xC3\xAB \xF0\x9F\xA6\x8A", "Zo\xC3\xAB \xF0\x9F\xA6\x8A"},
-        {"\x01\x7F", kReplacement + kReplacement},
+        {std::string("\x01\x7F\0x", 4), kReplacement + kReplacement + kReplacement + "x"},
         {"\xC3", kReplacement},
         {"\xED\xA0\x80",
          kReplacement + kReplacement + kReplacement},  // a surrogate: three stray bytes
         {"\xEF\xBF\xBE", kReplacement},                // U+FFFE is no XML character
         {"\xEF\xBF\xBF", kReplacement},                // nor is U+FFFF
+        {"]]><x/>", "]]><x/>"},
     };
-    for (const auto& [text, escaped] : cases) EXPECT_EQ(account::xml_text(text), escaped) << text;
+    for (const auto& [text, read_back] : cases) {
+        const std::string document =
+            account::xml_document(account::node("R", {account::leaf("MessageText", text)}));
+        pugi::xml_document parsed;
+        ASSERT_TRUE(parsed.load_string(document.c_str())) << document;
+        EXPECT_EQ(parsed.document_element().child_value("MessageText"), read_back) << document;
+        EXPECT_STREQ(parsed.document_element().attribute("xmlns").value(), "urn:tavora:accounts");
+    }
+}
+
+TEST(XmlDocument, KeepsTheShapeClientsRead) {
+    EXPECT_EQ(account::xml_document(account::node(
+                  "LoginResult", {account::node("User", {account::leaf("UserId", "42")}),
+                                  account::leaf("MessageText", "")})),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<LoginResult xmlns=\"urn:tavora:accounts\">\n"
+              "  <User>\n"
+              "    <UserId>42</UserId>\n"
+              "  </User>\n"
+              "  <MessageText />\n"
+              "</LoginResult>\n");
 }
 
 TEST(ParseInteger, AcceptsWholeNumbersOnly) {

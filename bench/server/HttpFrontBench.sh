@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The servers' HTTP front end under load, beside a hello world of the same HTTP stack, in one
+# run: requests a second, p50 and p99 from wrk at 50 and 200 connections, then a normal request
+# timed while hundreds of slow or idle connections are open.
+#
+#   HttpFrontBench.sh HELLO ACCOUNT_SERVER SCORE_SERVER PROBE
+#
+# BENCH_SECONDS (default 4) sets each wrk run's length; BENCH_SLOW (default 1000) the number of
+# slow and idle connections.
+set -euo pipefail
+hello=${1:?usage: HttpFrontBench.sh HELLO ACCOUNT_SERVER SCORE_SERVER PROBE}
+account=${2:?} score=${3:?} probe=${4:?}
+seconds=${BENCH_SECONDS:-4}
+slow=${BENCH_SLOW:-1000}
+
+if ! command -v wrk >/dev/null; then
+  echo "HttpFrontBench: wrk is not installed (scripts/bootstrap installs it)" >&2
+  exit 1
+fi
+ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts a server and prints its port once it says it is listening.
+start() {
+  local name=$1
+  shift
+  "$@" >"$work/$name.out" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do
+    if grep -q "listening on" "$work/$name.out" 2>/dev/null; then
+      sed -n 's/.*:\([0-9]*\)$/\1/p' "$work/$name.out" | head -1
+      return
+    fi
+    sleep 0.1
+  done
+  echo "HttpFrontBench: $name did not start" >&2
+  exit 1
+}
+
+hello_port=$(start hello "$hello")
+account_port=$(start account "$account" --listen 127.0.0.1:0 --db "$work/accounts.db")
+score_port=$(start score "$score" --listen 127.0.0.1:0 --db "$work/scores.db")
+
+methods=/Product/Vorlo-StaticApps/VorloStaticApps.asmx
+declare -A targets=(
+  [hello]="http://127.0.0.1:$hello_port/hello"
+  [score-health]="http://127.0.0.1:$score_port/health"
+  [score-report]="http://127.0.0.1:$score_port/Save_Game_Score.aspx?gamename=g&levelsequence=1&difficulty=1&score=3&totalscore=5&hardwareaddress=null&timetaken=9&livesused=0&os=Linux"
+  [messages]="http://127.0.0.1:$account_port$methods/GetAllMessageList?ProductID=18"
+  [session-report]="http://127.0.0.1:$account_port$methods/AddSessionDetails?DeviceToken=d&UserId=1&ProductId=18&GetScore=3&TotalScore=5&PlayedDate=1-1-2026&SessionLength=9"
+)
+order=(hello score-health messages score-report session-report)
+
+# "requests/s p50 p99" of one wrk run.
+measure() {
+  wrk -t 4 -c "$1" -d "${seconds}s" --latency "$2" 2>/dev/null | awk '
+    /^ +50%/ {p50=$2} /^ +99%/ {p99=$2} /^Requests\/sec:/ {rps=$2}
+    /Non-2xx/ {bad=$NF}
+    END {printf "%s %s %s %s\n", rps, p50, p99, bad == "" ? 0 : bad}'
+}
+
+for connections in 50 200; do
+  echo "-- wrk, $connections connections, ${seconds} s each"
+  printf '%-16s %12s %10s %10s %9s %8s\n' target "requests/s" p50 p99 "vs hello" non-2xx
+  hello_rps=
+  for name in "${order[@]}"; do
+    read -r rps p50 p99 bad < <(measure "$connections" "${targets[$name]}")
+    [[ -n $hello_rps ]] || hello_rps=$rps
+    ratio=$(awk -v a="$rps" -v b="$hello_rps" 'BEGIN {printf "%.1f %%", b > 0 ? 100 * a / b : 0}')
+    printf '%-16s %12s %10s %10s %9s %8s\n' "$name" "$rps" "$p50" "$p99" "$ratio" "$bad"
+  done
+done
+
+echo "-- a normal request while $slow connections are slow or idle"
+for mode in none slow idle; do
+  printf '%-13s ' hello
+  "$probe" "$hello_port" "$slow" "$mode" /hello
+  printf '%-13s ' score-server
+  "$probe" "$score_port" "$slow" "$mode" /health
+done
