@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/sdl/render/SdlCanvas.h"
+#include "platform/sdl/web/PageSource.h"
 
 namespace tv {
 
@@ -16,12 +17,8 @@ namespace {
 
 Color toColor(litehtml::web_color c) { return {c.red, c.green, c.blue, c.alpha}; }
 
-bool hasScheme(const std::string& url) {
-    auto colon = url.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    return std::all_of(url.begin(), url.begin() + long(colon),
-                       [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
-}
+// Larger pictures are left out: their pixels alone would take hundreds of megabytes.
+constexpr long kMaxImagePixels = 4096L * 4096L;
 
 }  // namespace
 
@@ -33,29 +30,26 @@ HtmlPainter::~HtmlPainter() {
         if (image.texture) SDL_DestroyTexture(image.texture);
 }
 
-std::string HtmlPainter::resolve(const std::string& url) const {
-    if (url.empty() || hasScheme(url)) return url;
-    auto schemeEnd = baseUrl_.find("://");
-    if (schemeEnd == std::string::npos) return url;
-    if (url.rfind("//", 0) == 0) return baseUrl_.substr(0, schemeEnd + 1) + url;
-    auto hostEnd = baseUrl_.find('/', schemeEnd + 3);
-    std::string origin = baseUrl_.substr(0, hostEnd);
-    if (url[0] == '/') return origin + url;
-    std::string dir = hostEnd == std::string::npos ? origin + "/" : baseUrl_.substr(0, baseUrl_.rfind('/') + 1);
-    return dir + url;
+std::string HtmlPainter::resolve(const std::string& url) const { return resolveUrl(baseUrl_, url); }
+
+TTF_Font* HtmlPainter::ttf(const Font& font, int pixelSize) {
+    const SystemFont& system = systemFonts_.match(font.families, font.format.bold, font.format.italic);
+    if (!system.path.empty())
+        if (TTF_Font* f = systemFonts_.open(system, pixelSize, font.format.underline)) return f;
+    return fonts_.font(font.format, pixelSize);
 }
 
-litehtml::uint_ptr HtmlPainter::create_font(const char*, int size, int weight, litehtml::font_style italic,
+litehtml::uint_ptr HtmlPainter::create_font(const char* face, int size, int weight, litehtml::font_style italic,
                                             unsigned int decoration, litehtml::font_metrics* fm) {
-    // Pages are drawn in the game's own font whatever they ask for: it is the one we ship.
     Font font;
+    font.families = face ? face : "";
     font.format.size = std::max(size, 1);
     font.format.bold = weight >= 600;
     font.format.italic = italic == litehtml::fontStyleItalic;
     font.format.underline = (decoration & litehtml::font_decoration_underline) != 0;
     fontSpecs_.push_back(font);
     if (fm) {
-        if (TTF_Font* f = fonts_.font(font.format, int(font.format.size))) {
+        if (TTF_Font* f = ttf(font, int(font.format.size))) {
             fm->ascent = TTF_FontAscent(f);
             fm->descent = -TTF_FontDescent(f);
             fm->height = TTF_FontHeight(f);
@@ -70,8 +64,8 @@ litehtml::uint_ptr HtmlPainter::create_font(const char*, int size, int weight, l
 
 int HtmlPainter::text_width(const char* text, litehtml::uint_ptr font) {
     if (font == 0 || font > fontSpecs_.size()) return 0;
-    const TextFormat& format = fontSpecs_[font - 1].format;
-    TTF_Font* f = fonts_.font(format, int(format.size));
+    const Font& spec = fontSpecs_[font - 1];
+    TTF_Font* f = ttf(spec, int(spec.format.size));
     int w = 0, h = 0;
     if (!f || !text || !*text || TTF_SizeUTF8(f, text, &w, &h) != 0) return 0;
     return w;
@@ -91,8 +85,7 @@ const HtmlPainter::Glyphs& HtmlPainter::glyphs(const char* text, litehtml::uint_
     if (it != glyphs_.end()) return it->second;
     if (glyphs_.size() >= 2048) dropGlyphs();
     Glyphs made;
-    TextFormat format = fontSpecs_[font - 1].format;
-    if (TTF_Font* f = fonts_.font(format, pixelSize)) {
+    if (TTF_Font* f = ttf(fontSpecs_[font - 1], pixelSize)) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text, SDL_Color{color.red, color.green, color.blue, 255})) {
             made.texture = SDL_CreateTextureFromSurface(renderer_, s);
             made.w = s->w, made.h = s->h;
@@ -127,25 +120,29 @@ void HtmlPainter::draw_list_marker(litehtml::uint_ptr, const litehtml::list_mark
     fill(marker.pos, marker.color, round ? marker.pos.width / 2 : 0);
 }
 
-void HtmlPainter::load_image(const char* src, const char* baseurl, bool) {
+void HtmlPainter::load_image(const char* src, const char*, bool) {
     std::string url = resolve(src ? src : "");
-    (void)baseurl;
     Image& image = images_[url];
     if (image.requested || url.empty()) return;
     image.requested = true;
     if (onImageWanted) onImageWanted(url);
 }
 
-void HtmlPainter::imageArrived(const std::string& url, const std::string& bytes) {
-    Image& image = images_[url];
-    if (bytes.empty() || image.texture) return;
+bool HtmlPainter::imageArrived(const std::string& url, const std::string& bytes) {
+    auto it = images_.find(url);
+    if (it == images_.end() || bytes.empty() || it->second.texture || bytes.size() > 64u * 1024 * 1024) return false;
+    Image& image = it->second;
+    // PNG, JPEG, SVG and the other formats the image library reads, told apart by their bytes.
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (SDL_Surface* surface = in ? IMG_Load_RW(in, 1) : nullptr) {
+    SDL_Surface* surface = in ? IMG_Load_RW(in, 1) : nullptr;
+    if (!surface) return false;
+    if (long(surface->w) * surface->h <= kMaxImagePixels) {
         image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         image.w = surface->w, image.h = surface->h;
-        SDL_FreeSurface(surface);
         if (image.texture) SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
     }
+    SDL_FreeSurface(surface);
+    return image.texture != nullptr;
 }
 
 void HtmlPainter::get_image_size(const char* src, const char*, litehtml::size& sz) {
@@ -159,14 +156,29 @@ void HtmlPainter::draw_background(litehtml::uint_ptr, const litehtml::background
     if (bg.image.empty() || !target_.canvas) return;
     auto it = images_.find(resolve(bg.image));
     if (it == images_.end() || !it->second.texture) return;
-    // One copy at the image's place (no tiling): enough for the pages the app shows.
-    const litehtml::position& at = bg.origin_box;
-    int w = bg.image_size.width ? bg.image_size.width : it->second.w;
-    int h = bg.image_size.height ? bg.image_size.height : it->second.h;
-    SDL_FRect dst{float(target_.originX + (at.x + bg.position_x) * target_.scale),
-                  float(target_.originY + (at.y + bg.position_y) * target_.scale), float(w * target_.scale),
-                  float(h * target_.scale)};
-    SDL_RenderCopyF(renderer_, it->second.texture, nullptr, &dst);
+    const Image& image = it->second;
+    // The picture sits at the position litehtml computed (page coordinates), repeated across
+    // the box as the style asks; the box clips it.
+    int w = bg.image_size.width > 0 ? bg.image_size.width : image.w;
+    int h = bg.image_size.height > 0 ? bg.image_size.height : image.h;
+    if (w <= 0 || h <= 0) return;
+    const litehtml::position& box = bg.clip_box;
+    bool across = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+    bool down = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
+    int x0 = bg.position_x, y0 = bg.position_y;
+    if (across) x0 -= ((x0 - box.x) / w + 1) * w;
+    if (down) y0 -= ((y0 - box.y) / h + 1) * h;
+    int x1 = across ? box.right() : x0 + 1, y1 = down ? box.bottom() : y0 + 1;
+    if (long((x1 - x0) / w + 1) * long((y1 - y0) / h + 1) > 4096) return;  // a speck tiled over a page
+    target_.canvas->pushClip({target_.originX + box.x * target_.scale, target_.originY + box.y * target_.scale,
+                              box.width * target_.scale, box.height * target_.scale});
+    for (int y = y0; y < y1; y += h)
+        for (int x = x0; x < x1; x += w) {
+            SDL_FRect dst{float(target_.originX + x * target_.scale), float(target_.originY + y * target_.scale),
+                          float(w * target_.scale), float(h * target_.scale)};
+            SDL_RenderCopyF(renderer_, image.texture, nullptr, &dst);
+        }
+    target_.canvas->popClip();
 }
 
 void HtmlPainter::draw_borders(litehtml::uint_ptr, const litehtml::borders& b, const litehtml::position& p, bool) {

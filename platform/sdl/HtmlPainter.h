@@ -10,6 +10,7 @@
 #include <litehtml.h>
 
 #include "platform/sdl/render/FontCache.h"
+#include "platform/sdl/web/WebFonts.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -38,8 +39,8 @@ public:
     void setTarget(const Target& target) { target_ = target; }
     const std::string& baseUrl() const { return baseUrl_; }
     std::string resolve(const std::string& url) const;
-    // An image has arrived (or failed: empty bytes) for a URL asked for through onImageWanted.
-    void imageArrived(const std::string& url, const std::string& bytes);
+    // The bytes of an image asked for through onImageWanted; true when they made a picture.
+    bool imageArrived(const std::string& url, const std::string& bytes);
 
     // litehtml::document_container
     litehtml::uint_ptr create_font(const char* face, int size, int weight, litehtml::font_style italic,
@@ -79,7 +80,9 @@ public:
 private:
     struct Font {
         TextFormat format;
+        std::string families;  // as the page's font-family has it
     };
+    TTF_Font* ttf(const Font& font, int pixelSize);
     struct Image {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -96,6 +99,7 @@ private:
 
     SDL_Renderer* renderer_;
     FontCache fonts_;
+    SystemFonts systemFonts_;
     std::vector<Font> fontSpecs_;
     std::map<std::string, Image> images_;
     std::map<std::string, Glyphs> glyphs_;

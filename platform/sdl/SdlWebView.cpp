@@ -3,7 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <regex>
+#include <cmath>
+#include <utility>
 
 #include "platform/sdl/HtmlPainter.h"
 #include "platform/sdl/render/SdlCanvas.h"
@@ -14,35 +15,21 @@ namespace {
 
 unsigned long nextAttachOrder = 1;
 constexpr double kLineUnits = 40;  // one wheel notch
+constexpr double kDragSlop = 8;    // a press that moves further scrolls instead of clicking
+constexpr int kMaxRefreshSeconds = 24 * 3600;
 
-bool isWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+bool isStop(const std::string& url) { return url.empty() || url == "about:blank"; }
+
+// Document pixels per stage unit across: the page is laid out as wide as it shows on screen,
+// in pixels of the window's height scale, so that a stretched stage keeps its text round.
+double acrossScale(const Stage& stage) {
+    return (stage.windowWidth() / Stage::kDesignWidth) / (stage.windowHeight() / Stage::kDesignHeight);
+}
 
 }  // namespace
 
-std::optional<std::pair<int, std::string>> pageRedirect(const std::string& html) {
-    using std::regex;
-    const auto flags = regex::icase | regex::ECMAScript;
-    static const regex meta(R"(<meta[^>]*http-equiv\s*=\s*["']?refresh["']?[^>]*>)", flags);
-    static const regex content(R"(content\s*=\s*["']\s*(\d+)\s*[;,]\s*url\s*=\s*['"]?([^"'>\s]+))", flags);
-    static const regex script(R"(<script[^>]*>([\s\S]*?)</script>)", flags);
-    static const regex assign(
-        R"((?:window\.|document\.)?location(?:\.href)?\s*=\s*["']([^"']+)["']|location\.(?:replace|assign)\(\s*["']([^"']+)["']\s*\))",
-        flags);
-    std::smatch m, c;
-    if (std::regex_search(html, m, meta)) {
-        std::string tag = m.str(0);
-        if (std::regex_search(tag, c, content)) return std::make_pair(std::stoi(c.str(1).substr(0, 6)), c.str(2));
-    }
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), script); it != std::sregex_iterator(); ++it) {
-        std::string body = (*it).str(1);
-        if (std::regex_search(body, c, assign)) return std::make_pair(0, c[1].matched ? c.str(1) : c.str(2));
-    }
-    return std::nullopt;
-}
-
-SdlWebView::SdlWebView(Http& http, UrlOpener& urls, SDL_Renderer* renderer, const std::string& assetDir,
-                       litehtml::context& context)
-    : http_(http), urls_(urls), context_(context), painter_(std::make_unique<HtmlPainter>(renderer, assetDir)) {
+SdlWebView::SdlWebView(Http& http, SDL_Renderer* renderer, const std::string& assetDir, litehtml::context& context)
+    : http_(http), context_(context), painter_(std::make_unique<HtmlPainter>(renderer, assetDir)) {
     painter_->onLink = [this](const std::string& url) { follow(url); };
     painter_->onImageWanted = [this](const std::string& url) { fetchImage(url); };
 }
@@ -50,109 +37,133 @@ SdlWebView::SdlWebView(Http& http, UrlOpener& urls, SDL_Renderer* renderer, cons
 SdlWebView::~SdlWebView() { document_.reset(); }
 
 void SdlWebView::load(const std::string& url) {
-    ++generation_;
-    redirect_.reset();
-    completePending_ = false;
-    if (url.empty() || url == "about:blank") {
-        loadHtml("");
+    startLoad();
+    if (isStop(url)) {
+        // No load: the page goes and nothing of the stopped load is ever reported.
+        loading_ = false;
+        location_ = "about:blank";
+        clearPage();
         return;
     }
     location_ = url;
     if (!isWebAddress(url)) {
-        // Only web pages load here; anything else fails as an unreachable page would.
-        document_.reset();
-        if (onError) onError("not a web address");
+        finish(Due::Error, "not a web address");
         return;
     }
     unsigned long generation = generation_;
     std::weak_ptr<SdlWebView> weak = weak_from_this();
     http_.get(
         url, Owner(weak),
-        [this, weak, generation, url](const std::string& body) {
+        [this, generation, url](const std::string& body) {
             if (generation != generation_) return;
-            auto keep = weak.lock();
-            painter_->setBaseUrl(url);
-            show(body);
-            if (onComplete) onComplete();
+            if (body.size() > kMaxPageBytes) return finish(Due::Error, "page too large");
+            if (isUnreadableDocument(body)) return finish(Due::Error, "not a text document");
+            show(body, url);
+            finish(Due::Completion);
         },
-        [this, weak, generation](const std::string& reason) {
-            if (generation != generation_) return;
-            auto keep = weak.lock();
-            document_.reset();
-            if (onError) onError(reason);
+        [this, generation](const std::string& reason) {
+            if (generation == generation_) finish(Due::Error, reason);
         });
 }
 
 void SdlWebView::loadHtml(const std::string& html) {
-    ++generation_;
-    redirect_.reset();
+    startLoad();
     location_ = "about:blank";
-    painter_->setBaseUrl("");
-    show(html);
-    completePending_ = true;  // reported from the loop, as a fetched page would be
+    show(html, "");
+    finish(Due::Completion);
 }
 
-void SdlWebView::show(const std::string& html) {
-    scroll_ = 0;
+void SdlWebView::startLoad() {
+    ++generation_;
+    refresh_.reset();
+    due_ = Due::Nothing;
+    loading_ = true;
+}
+
+void SdlWebView::finish(Due due, const std::string& reason) {
+    if (due == Due::Error) clearPage();
+    due_ = due;
+    dueReason_ = reason;
+}
+
+void SdlWebView::clearPage() {
     document_.reset();
-    if (!html.empty()) document_ = litehtml::document::createFromUTF8(html.c_str(), painter_.get(), &context_);
-    layoutWidth_ = 0;
+    scroll_ = 0;
+    press_.reset();
+    changed_ = true;
+}
+
+void SdlWebView::show(const std::string& html, const std::string& baseUrl) {
+    clearPage();
+    painter_->setBaseUrl(baseUrl);
+    if (!html.empty())
+        document_ = litehtml::document::createFromUTF8(boundNesting(html).c_str(), painter_.get(), &context_);
     layout();
     if (auto next = pageRedirect(html)) {
-        std::string target = painter_->resolve(next->second);
-        if (isWebAddress(target)) redirect_ = {SDL_GetTicks() + std::uint32_t(std::clamp(next->first, 0, 3600)) * 1000, target};
+        std::string target = resolveUrl(painter_->baseUrl(), next->url);
+        std::uint32_t delayMs = std::uint32_t(std::clamp(next->seconds, 0, kMaxRefreshSeconds)) * 1000;
+        if (isWebAddress(target)) refresh_ = {SDL_GetTicks() + delayMs, target};
     }
 }
 
 void SdlWebView::setViewport(const Rect& stageRect) {
     viewport_ = stageRect;
-    layoutWidth_ = 0;
+    layout();
+    changed_ = true;
 }
 
 void SdlWebView::attach() {
     attached_ = true;
     attachOrder_ = nextAttachOrder++;
+    changed_ = true;
 }
 
-double SdlWebView::layoutScale(const Stage& stage) const { return stage.windowHeight() / Stage::kDesignHeight; }
+void SdlWebView::detach() {
+    attached_ = false;
+    press_.reset();
+    changed_ = true;
+}
+
+bool SdlWebView::consumeChanged() { return std::exchange(changed_, false); }
+
+int SdlWebView::layoutWidth() const { return layoutWidth_ > 0 ? layoutWidth_ : std::max(1, int(viewport_.w)); }
 
 void SdlWebView::layout() {
-    if (!document_ || viewport_.empty()) return;
-    // The page is laid out as wide as the viewport appears on screen, in its own pixels.
-    int width = layoutWidth_ > 0 ? layoutWidth_ : int(viewport_.w);
-    painter_->setViewportSize(width, int(viewport_.h));
+    if (!document_) return;
+    int width = layoutWidth();
+    painter_->setViewportSize(width, std::max(1, int(viewport_.h)));
     document_->render(width);
+    scroll_ = std::clamp(scroll_, 0.0, maxScroll());
+    changed_ = true;
 }
 
 void SdlWebView::fetchImage(const std::string& url) {
-    if (!isWebAddress(url)) {
-        painter_->imageArrived(url, "");
-        return;
-    }
+    if (!isWebAddress(url)) return;
     std::weak_ptr<SdlWebView> weak = weak_from_this();
     unsigned long generation = generation_;
-    auto arrived = [this, weak, url, generation](const std::string& bytes) {
-        auto keep = weak.lock();
-        painter_->imageArrived(url, bytes);
-        if (generation == generation_ && document_) document_->render(layoutWidth_ > 0 ? layoutWidth_ : int(viewport_.w));
+    auto arrived = [this, url, generation](const std::string& bytes) {
+        if (generation != generation_) return;
+        if (painter_->imageArrived(url, bytes)) layout();  // its size may move the page around
     };
-    http_.get(url, Owner(weak), arrived, [arrived](const std::string&) { arrived(""); });
+    http_.get(url, Owner(weak), arrived, [](const std::string&) {});
 }
 
 void SdlWebView::follow(const std::string& url) {
+    // Only web pages open, and inside the view; any other link does nothing.
     if (isWebAddress(url)) load(url);
-    else urls_.open(url);
 }
 
 void SdlWebView::pump(std::uint32_t nowMs) {
-    auto keep = shared_from_this();
-    if (completePending_) {
-        completePending_ = false;
-        if (onComplete) onComplete();
+    auto keep = shared_from_this();  // a callback may drop the last outside reference
+    if (due_ != Due::Nothing) {
+        Due due = std::exchange(due_, Due::Nothing);
+        loading_ = false;
+        if (due == Due::Completion && onComplete) onComplete();
+        else if (due == Due::Error && onError) onError(dueReason_);
     }
-    if (redirect_ && std::int32_t(nowMs - redirect_->first) >= 0) {
-        std::string target = redirect_->second;
-        redirect_.reset();
+    if (refresh_ && std::int32_t(nowMs - refresh_->first) >= 0) {
+        std::string target = std::move(refresh_->second);
+        refresh_.reset();
         load(target);
     }
 }
@@ -160,7 +171,7 @@ void SdlWebView::pump(std::uint32_t nowMs) {
 void SdlWebView::draw(SdlCanvas& canvas, const Stage& stage) {
     if (!attached_ || viewport_.empty()) return;
     Rect screen = stage.toWindow().mapRect(viewport_);
-    double scale = layoutScale(stage);
+    double scale = stage.windowHeight() / Stage::kDesignHeight;  // window pixels per document pixel
     int width = std::max(1, int(std::lround(screen.w / scale)));
     if (width != layoutWidth_) {
         layoutWidth_ = width;
@@ -177,34 +188,50 @@ void SdlWebView::draw(SdlCanvas& canvas, const Stage& stage) {
     canvas.popClip();
 }
 
-bool SdlWebView::pointer(PointerInput::Kind kind, Point p, const Stage& stage) {
-    if (!attached_ || !viewport_.contains(p)) return false;
-    if (!document_) return true;
-    double sx = stage.windowWidth() / Stage::kDesignWidth, sy = layoutScale(stage);
-    int x = int((p.x - viewport_.x) * sx / sy), y = int(p.y - viewport_.y + scroll_);
+void SdlWebView::pointer(PointerInput::Kind kind, Point p, const Stage& stage) {
+    if (!document_) return;
+    auto keep = shared_from_this();  // a click may load another page and replace the document
+    int x = int((p.x - viewport_.x) * acrossScale(stage)), y = int(p.y - viewport_.y + scroll_);
     litehtml::position::vector redraw;
-    auto keep = shared_from_this();
-    if (kind == PointerInput::Down) document_->on_lbutton_down(x, y, x, y, redraw);
-    else if (kind == PointerInput::Up) document_->on_lbutton_up(x, y, x, y, redraw);
-    else document_->on_mouse_over(x, y, x, y, redraw);
-    return true;
+    if (kind == PointerInput::Down) {
+        press_ = Press{p, p.y, false};
+        document_->on_lbutton_down(x, y, x, y, redraw);
+    } else if (kind == PointerInput::Move && press_) {
+        if (!press_->dragging && std::abs(p.y - press_->at.y) > kDragSlop) {
+            press_->dragging = true;
+            document_->on_mouse_leave(redraw);  // the press is a scroll now, not a click
+        }
+        if (press_->dragging) scrollBy(press_->lastY - p.y);
+        press_->lastY = p.y;
+    } else if (kind == PointerInput::Move) {
+        document_->on_mouse_over(x, y, x, y, redraw);
+    } else if (kind == PointerInput::Up) {
+        bool clicked = press_ && !press_->dragging;
+        press_.reset();
+        if (clicked) document_->on_lbutton_up(x, y, x, y, redraw);
+    }
+    if (!redraw.empty()) changed_ = true;
+}
+
+double SdlWebView::maxScroll() const {
+    return document_ ? std::max(0.0, double(document_->height()) - viewport_.h) : 0;
 }
 
 void SdlWebView::scrollBy(double units) {
-    double most = document_ ? std::max(0.0, double(document_->height()) - viewport_.h) : 0;
-    scroll_ = std::clamp(scroll_ + units, 0.0, most);
+    double next = std::clamp(scroll_ + units, 0.0, maxScroll());
+    if (next != scroll_) changed_ = true;
+    scroll_ = next;
 }
 
-SdlWebViews::SdlWebViews(Http& http, UrlOpener& urls, SDL_Renderer* renderer, std::string assetDir)
-    : http_(http), urls_(urls), renderer_(renderer), assetDir_(std::move(assetDir)),
-      context_(std::make_unique<litehtml::context>()) {
+SdlWebViews::SdlWebViews(Http& http, UrlOpener&, SDL_Renderer* renderer, std::string assetDir)
+    : http_(http), renderer_(renderer), assetDir_(std::move(assetDir)), context_(std::make_unique<litehtml::context>()) {
     context_->load_master_stylesheet(kMasterStylesheet);
 }
 
 SdlWebViews::~SdlWebViews() = default;
 
 WebViewPtr SdlWebViews::create() {
-    auto view = std::make_shared<SdlWebView>(http_, urls_, renderer_, assetDir_, *context_);
+    auto view = std::make_shared<SdlWebView>(http_, renderer_, assetDir_, *context_);
     std::erase_if(views_, [](const std::weak_ptr<SdlWebView>& v) { return v.expired(); });
     views_.push_back(view);
     return view;
@@ -228,6 +255,12 @@ void SdlWebViews::draw(SdlCanvas& canvas, const Stage& stage) {
     for (auto& view : views) view->draw(canvas, stage);
 }
 
+bool SdlWebViews::consumeChanged() {
+    bool changed = false;
+    for (auto& view : live()) changed = view->consumeChanged() || changed;
+    return changed;
+}
+
 std::shared_ptr<SdlWebView> SdlWebViews::topAt(Point p) {
     std::shared_ptr<SdlWebView> top;
     for (auto& view : live())
@@ -237,8 +270,14 @@ std::shared_ptr<SdlWebView> SdlWebViews::topAt(Point p) {
 }
 
 bool SdlWebViews::pointer(PointerInput::Kind kind, Point p, const Stage& stage) {
-    auto view = topAt(p);
-    return view && view->pointer(kind, p, stage);
+    auto view = pressed_.lock();
+    if (view && !view->attached()) view.reset();
+    if (!view) view = topAt(p);
+    if (!view) return false;
+    if (kind == PointerInput::Down) pressed_ = view;
+    if (kind == PointerInput::Up) pressed_.reset();
+    view->pointer(kind, p, stage);
+    return true;
 }
 
 bool SdlWebViews::wheel(Point p, double lines) {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -11,7 +12,18 @@ namespace tvtest {
 // A tiny server on a loopback port, on its own thread.
 class LocalServer {
 public:
-    LocalServer() {
+    struct Page {
+        std::string body;
+        std::string type = "text/html";
+        int status = 200;
+    };
+    // The fixed pages, and more of the caller's own by path.
+    explicit LocalServer(const std::map<std::string, Page>& more = {}) {
+        for (const auto& [path, page] : more)
+            server_.Get(path, [page](const httplib::Request&, httplib::Response& res) {
+                res.status = page.status;
+                res.set_content(page.body, page.type);
+            });
         server_.Get("/page", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body style='margin:0'><h1>Hello reader</h1>"
                             "<a href='/second' style='display:block;height:200px'>Next</a></body></html>", "text/html");
@@ -20,7 +32,9 @@ public:
             res.set_content("<p>Second page</p>", "text/html");
         });
         server_.Get("/redirecting", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<html><head><script>window.location.href = '/second';</script></head></html>", "text/html");
+            res.set_content("<html><head><meta http-equiv='refresh' content='0; url=/second'>"
+                            "<script>window.location.href = '/second';</script></head></html>",
+                            "text/html");
         });
         server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello, tavora", "text/plain");

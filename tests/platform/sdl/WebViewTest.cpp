@@ -1,78 +1,35 @@
 #include <gtest/gtest.h>
 
-#include "CanvasSupport.h"
-#include "LocalServer.h"
-#include "platform/core/Stage.h"
-#include "platform/sdl/CurlHttp.h"
-#include "platform/sdl/SdlWebView.h"
+#include "web/WebViewFixture.h"
 
 namespace {
 
-TEST(PageRedirect, FindsWhereAPageSendsTheViewerOn) {
+using tvtest::WebViewTest;
+
+TEST(PageRedirect, FindsWhereARefreshTagSendsTheViewerOn) {
+    using R = tv::PageRedirect;
     struct Case {
         const char* html;
-        std::optional<std::pair<int, std::string>> expected;
+        std::optional<R> expected;
     };
     const Case cases[] = {
-        {"<meta http-equiv=\"refresh\" content=\"0; url=https://tavora.example/\">", {{0, "https://tavora.example/"}}},
-        {"<META HTTP-EQUIV='Refresh' CONTENT='5;URL=/next'>", {{5, "/next"}}},
-        {"<script>window.location.href = \"https://tavora.example/site\";</script>", {{0, "https://tavora.example/site"}}},
-        {"<script type='text/javascript'>location.replace('/home')</script>", {{0, "/home"}}},
+        {"<meta http-equiv=\"refresh\" content=\"0; url=https://tavora.example/\">", R{0, "https://tavora.example/"}},
+        {"<META HTTP-EQUIV='Refresh' CONTENT='5;URL=/next'>", R{5, "/next"}},
+        {"<meta content=\"2, url='/quoted'\" http-equiv=refresh>", R{2, "/quoted"}},
+        {"<meta http-equiv=\"refresh\" content=\"1; /bare\">", R{1, "/bare"}},
+        {"<!-- <meta http-equiv=refresh content='0;url=/commented'> --><p>x</p>", std::nullopt},
+        {"<script>var s = \"<meta http-equiv=refresh content='0;url=/in-script'>\";</script>", std::nullopt},
+        {"<meta http-equiv=\"refresh\" content=\"30\">", std::nullopt},  // a reload of itself
+        {"<meta http-equiv=\"refresh\" content=\"soon; url=/x\">", std::nullopt},
+        // The view runs no scripts, so a script's redirect is not followed.
+        {"<script>window.location.href = \"https://tavora.example/site\";</script>", std::nullopt},
         {"<p>window.location = 'not in a script'</p>", std::nullopt},
         {"<meta name=\"viewport\" content=\"width=device-width\">", std::nullopt},
+        {"<meta http-equiv=\"refresh", std::nullopt},
         {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(tv::pageRedirect(c.html), c.expected) << c.html;
 }
-
-class RecordingOpener : public tv::UrlOpener {
-public:
-    bool open(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
-class WebViewTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { assets_ = new tvtest::TempDir("tavora-web-"), tvtest::makeTestAssets(assets_->path); }
-    static void TearDownTestSuite() { delete assets_; }
-    static inline tvtest::TempDir* assets_ = nullptr;
-
-    WebViewTest() : surface(1024, 768, assets_->str()), views(http, opener, surface.renderer, assets_->str()) {}
-
-    std::shared_ptr<tv::WebView> makeView() {
-        auto view = views.create();
-        view->setViewport({100, 100, 400, 300});
-        view->onComplete = [this] { ++completed; };
-        view->onError = [this](const std::string& why) { errors.push_back(why); };
-        return view;
-    }
-    // Runs the loop's side until nothing is pending (bounded).
-    void settle() {
-        for (int i = 0; i < 2000; ++i) {
-            http.deliver();
-            views.pump();
-            if (http.pending() == 0) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        views.pump();
-    }
-    void draw() {
-        surface.canvas->beginFrame();
-        views.draw(*surface.canvas, stage);
-    }
-
-    tvtest::LocalServer server;
-    tv::CurlHttp http;
-    RecordingOpener opener;
-    tvtest::SurfaceCanvas surface;
-    tv::SdlWebViews views;
-    tv::Stage stage;
-    int completed = 0;
-    std::vector<std::string> errors;
-};
 
 TEST_F(WebViewTest, LoadsAPageAndDrawsItInsideItsViewportOnlyWhenAttached) {
     auto view = makeView();
@@ -165,6 +122,104 @@ TEST_F(WebViewTest, ItTakesThePointerOverItsViewportAndFollowsLinks) {
     settle();
     EXPECT_EQ(view->location(), server.url("/second"));
     EXPECT_TRUE(opener.opened.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class WebViewRules : public tvtest::WebViewTest {
+protected:
+    WebViewRules()
+        : WebViewTest({{"/picture.png", {tvtest::pngBytes(4, 4, {0, 0, 255, 255}), "image/png"}},
+                       {"/huge", {std::string(tv::kMaxPageBytes + 1, 'x')}}}) {}
+};
+
+TEST_F(WebViewRules, TheEmptyAddressStopsALoadAndNothingOfItIsReportedLater) {
+    auto view = makeView();
+    view->attach();
+    view->load(server.url("/page"));
+    EXPECT_TRUE(view->loading());
+    view->load("");
+    EXPECT_FALSE(view->loading());
+    EXPECT_EQ(view->location(), "about:blank");
+    settle();
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(errors.empty());
+    draw();
+    EXPECT_EQ(surface.inkedTotal(), 0) << "the stopped page never shows";
+
+    // Stopping is no load of its own: nothing is reported for it either.
+    view->load(server.url("/page"));
+    settle();
+    view->load("about:blank");
+    settle();
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(view->hasPage());
+}
+
+TEST_F(WebViewRules, EveryLoadEndsInOneCallbackFromTheLoop) {
+    struct Case {
+        const char* name;
+        std::string url;
+        const char* error;  // nullptr: the load completes
+    };
+    const Case cases[] = {
+        {"a page", server.url("/page"), nullptr},
+        {"a plain text", server.url("/hello"), nullptr},
+        {"a redirect by the server", server.url("/moved"), nullptr},
+        {"a missing page", server.url("/missing"), "HTTP 404"},
+        {"no server", "http://127.0.0.1:1/", ""},
+        {"an image for a page", server.url("/picture.png"), "not a text document"},
+        {"a page too large", server.url("/huge"), "page too large"},
+        {"a file", "file:///etc/passwd", "not a web address"},
+        {"a script", "javascript:alert(1)", "not a web address"},
+        {"a data address", "data:text/html,<p>hi</p>", "not a web address"},
+        {"another scheme", "ftp://127.0.0.1/", "not a web address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        completed = 0, errors.clear();
+        auto view = std::static_pointer_cast<tv::SdlWebView>(views.create());
+        view->setViewport({100, 100, 400, 300});
+        view->load(c.url);
+        // As the overlay does: the callbacks are set after the load has started.
+        view->onComplete = [this] { ++completed; };
+        view->onError = [this](const std::string& why) { errors.push_back(why); };
+        EXPECT_EQ(completed + errors.size(), 0u) << "nothing is reported from inside load()";
+        settle();
+        EXPECT_FALSE(view->loading());
+        if (!c.error) {
+            EXPECT_EQ(completed, 1);
+            EXPECT_TRUE(errors.empty());
+            continue;
+        }
+        EXPECT_EQ(completed, 0);
+        ASSERT_EQ(errors.size(), 1u);
+        if (*c.error) {
+            EXPECT_EQ(errors[0], c.error);
+        }
+        EXPECT_FALSE(view->hasPage());
+    }
+}
+
+TEST_F(WebViewRules, ThePictureChangesWhenSomethingShownDoes) {
+    auto view = makeView();
+    views.consumeChanged();
+    view->load(server.url("/page"));
+    settle();
+    EXPECT_TRUE(views.consumeChanged()) << "a page came in";
+    EXPECT_FALSE(views.consumeChanged()) << "told once";
+    view->attach();
+    EXPECT_TRUE(views.consumeChanged());
+    draw();
+    views.consumeChanged();
+    draw();
+    EXPECT_FALSE(views.consumeChanged()) << "drawing the same picture again changes nothing";
+    view->scrollBy(50);
+    EXPECT_FALSE(views.consumeChanged()) << "a page that fits has nothing to scroll";
+    view->detach();
+    EXPECT_TRUE(views.consumeChanged());
 }
 
 }  // namespace
