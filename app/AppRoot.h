@@ -175,6 +175,7 @@ private:
     tv::CallbackId loadingCallback_ = 0;
     std::vector<unsigned long> keyListeners_;
     tv::CallbackId confirmationTopCallback_ = 0;
+    std::vector<std::weak_ptr<tv::WebView>> pagesBehindConfirmation_;
     std::string moveLabel_;
 };
 

@@ -2,6 +2,7 @@
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
 #include "platform/core/Runtime.h"
+#include "reporting/Score.h"
 
 namespace tavora {
 
@@ -64,6 +65,14 @@ void AppRoot::showConfirmation() {
     if (!dialog) return;
     dialog->name = "QuitConfirmation";
     if (webView && webView->attached()) webView->detach();
+    // An announcement page is drawn above everything and would hide the dialog: it steps aside
+    // while the dialog is up and comes back after "no".
+    pagesBehindConfirmation_.clear();
+    for (const tv::WebViewPtr& page : {pwebview, objScore ? objScore->pwebview : nullptr})
+        if (page && page->attached()) {
+            page->detach();
+            pagesBehindConfirmation_.push_back(page);
+        }
     addChild(dialog);
     std::weak_ptr<tv::Container> weakDialog = dialog;
     confirmationTopCallback_ = runtime.scheduler().everyFrame(dialog, [this, weakDialog] {
@@ -91,6 +100,9 @@ void AppRoot::showConfirmation() {
                 webView->loadHtml("");
                 webView->detach();
             }
+            for (auto& weakPage : pagesBehindConfirmation_)
+                if (auto page = weakPage.lock()) page->attach();
+            pagesBehindConfirmation_.clear();
             listenToKeys();
         });
 }
