@@ -32,6 +32,40 @@ std::chrono::milliseconds longest_window(const RequestLimitPolicy& p) {
 
 }  // namespace
 
+namespace {
+
+std::string duration_text(std::chrono::milliseconds span) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span).count();
+    if (seconds % 3600 == 0) return std::to_string(seconds / 3600) + " h";
+    if (seconds % 60 == 0) return std::to_string(seconds / 60) + " min";
+    return std::to_string(seconds) + " s";
+}
+
+std::string rule_text(const char* scope, const LoginThrottle::Rule& rule) {
+    return "  sign-in, " + std::string(scope) + ": " + std::to_string(rule.free_failures) +
+           " wrong passwords free, then waits from " + duration_text(rule.first_wait) +
+           " doubling to " + duration_text(rule.longest_wait) + "\n";
+}
+
+std::string window_text(const char* what, const WindowLimit& limit) {
+    return "  " + std::string(what) + ": at most " + std::to_string(limit.most) + " in " +
+           duration_text(limit.window) + "\n";
+}
+
+}  // namespace
+
+std::string limits_usage(const LoginThrottle::Policy& throttle, const RequestLimitPolicy& limits) {
+    return rule_text("one name from one client", throttle.per_name) +
+           rule_text("one client over all names", throttle.per_address) +
+           "  (counts are forgotten " + duration_text(throttle.forget_after) +
+           " after their last failure)\n" +
+           window_text("registrations from one client", limits.registration_per_address) +
+           window_text("registrations of one name", limits.registration_per_name) +
+           window_text("password requests from one client", limits.reset_per_address) +
+           window_text("password requests for one name", limits.reset_per_name) +
+           "A client is an IPv4 address or an IPv6 /64 network.\n";
+}
+
 bool RequestLimits::take(RequestKind kind, const std::string& address, const std::string& name_key,
                          std::int64_t now_ms) {
     const bool registration = kind == RequestKind::kRegistration;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "server/account/LoginThrottle.h"
+
 namespace tavora::server {
 class Database;
 }
@@ -44,5 +46,8 @@ class RequestLimits {
     Database& db_;
     RequestLimitPolicy policy_;
 };
+
+// The sign-in, registration and reset limits in force, as the --help text states them.
+std::string limits_usage(const LoginThrottle::Policy& throttle, const RequestLimitPolicy& limits);
 
 }  // namespace tavora::server::account

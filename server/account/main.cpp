@@ -6,6 +6,7 @@
 
 #include "server/account/AccountService.h"
 #include "server/account/HomeAnnouncement.h"
+#include "server/account/RequestLimits.h"
 #include "server/account/Routes.h"
 #include "server/account/Schema.h"
 #include "server/common/OperatorCommand.h"
@@ -49,6 +50,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (auto done = run_operator_command(operators, args)) return *done;
     const int code = run_server_program(program, argc, argv);
-    if (asks_for_help(args)) std::cout << "\noperator commands:\n" << operator_usage(operators);
+    if (asks_for_help(args)) {
+        std::cout << "\noperator commands:\n" << operator_usage(operators);
+        const account::AccountSettings in_force;
+        std::cout << "\nlimits (kept in the database, shared by every instance):\n"
+                  << account::limits_usage(in_force.throttle, in_force.limits);
+    }
     return code;
 }

@@ -3,11 +3,15 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace tavora::server {
 
 namespace {
 
 constexpr int kAttempts = 3;
+constexpr std::chrono::steady_clock::duration kLongestGather = std::chrono::milliseconds(2);
 
 void roll_back_quietly(Connection& connection) {
     try {
@@ -46,18 +50,31 @@ void BatchWriter::loop() {
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
     std::unique_lock lock(mutex_);
+    std::size_t expected = 0;  // writers answered last time plus those that were waiting then
+    auto last_commit = std::chrono::steady_clock::duration::zero();
     for (;;) {
         queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) return;
+        // Those just answered mostly come straight back with their next write, while the
+        // others waited: a moment's wait lets one flush serve both groups instead of each
+        // group in turn. The wait is a fraction of a commit, so it never costs much.
+        const auto gather =
+            std::min<std::chrono::steady_clock::duration>(kLongestGather, last_commit / 4);
+        queued_.wait_for(lock, gather, [&] {
+            return stopping_ || queue_.size() >= std::min(expected, kMaxBatch);
+        });
         std::deque<Job*> batch;
         while (!queue_.empty() && batch.size() < kMaxBatch) {
             batch.push_back(queue_.front());
             queue_.pop_front();
         }
         lock.unlock();
+        const auto started = std::chrono::steady_clock::now();
         commit_batch(batch);
+        last_commit = std::chrono::steady_clock::now() - started;
         lock.lock();
         for (Job* job : batch) job->done = true;
+        expected = batch.size() + queue_.size();
         finished_.notify_all();
     }
 }
