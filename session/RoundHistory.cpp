@@ -3,8 +3,6 @@
 #include <charconv>
 #include <sstream>
 
-#include "app/AppRoot.h"
-#include "platform/core/Runtime.h"
 #include "platform/services/Store.h"
 
 namespace tavora {
@@ -35,9 +33,6 @@ bool isTileName(const std::string& name) {
         if (name[i] < '0' || name[i] > '9') return false;
     return true;
 }
-
-// How many of the last rounds "missed first" looks back on.
-constexpr std::size_t kMissedRoundsBack = 3;
 
 template <class T, class F>
 std::string joined(const std::vector<T>& list, F text) {
@@ -95,27 +90,6 @@ void appendRound(tv::Store& store, const RoundRecord& round) {
     store.write(kRoundHistoryKey, text);
     // A round is worth keeping even if the app is ended before it next closes normally.
     store.commit();
-}
-
-std::vector<std::vector<int>> missedLately(const AppRoot& root) {
-    std::vector<std::vector<int>> missed;
-    if (!root.ScoreDetails) return missed;
-    const auto rounds = readRoundHistory(*root.ScoreDetails);
-    for (auto it = rounds.rbegin(); it != rounds.rend() && missed.size() < kMissedRoundsBack; ++it)
-        missed.push_back(it->missed);
-    return missed;
-}
-
-void keepRound(AppRoot& root) {
-    if (!root.ScoreDetails || !(root.progressFlag || (root.rendomflag && root.missedFirstFlag))) return;
-    RoundRecord round;
-    if (tv::Clock* clock = root.runtime.services().clock) round.date = clock->localNow().iso();
-    round.right = root.countScore;
-    round.questions = root.perCategaryScore;
-    round.seconds = root.fl_SecondsToCountDown_datanew;
-    round.missed = root.missedThisRound;
-    round.wrongDrops = root.wrongDropsThisRound;
-    appendRound(*root.ScoreDetails, round);
 }
 
 }  // namespace tavora

@@ -67,6 +67,16 @@ const ReplayCase kCases[] = {
     {"log_password_spellings", tavora::fuzz::accessLog, "?Password=a&PASS%57ORD=b&pwd&x+pass=c&Pin=1&my_secret=2"},
     {"log_password_in_the_path", tavora::fuzz::accessLog, "/LoginUser&Password=hunter2;pwd=x"},
     {"log_control_bytes", tavora::fuzz::accessLog, "/\x1B[31m\r\nfake 200?a=\x7F\x01"},
+    {"history_empty", tavora::fuzz::roundHistory, ""},
+    {"history_damaged_lines", tavora::fuzz::roundHistory,
+     "2026-12-23;28;30;754;2,17;Qus21\n;;;;;\n2026;9;8;1;;\nx;1;30;1;0;\nx;1;30;1;;Qus999999999\n\n\n"},
+    {"history_huge_numbers", tavora::fuzz::roundHistory, "d;99999999999999;99999999999999;-1;;\nd;1;2;3;2,2,2,2,2;Qus11"},
+    {"history_too_many_rounds", tavora::fuzz::roundHistory,
+     [] {
+         std::string s;
+         for (int i = 0; i < 450; ++i) s += "d" + std::to_string(i) + ";1;30;1;3;Qus32\n";
+         return s;
+     }()},
     {"store_good_file", tavora::fuzz::storeFile, ""},
     {"store_header_only", tavora::fuzz::storeFile, std::string("SQLite format 3\0", 16)},
     {"store_header_then_garbage", tavora::fuzz::storeFile,

@@ -51,4 +51,8 @@ std::string xmlReply(std::string_view input);
 // The access log over any request target: no secret value and no control byte gets through.
 std::string accessLog(std::string_view input);
 
+// The round history reader (readRoundHistory, parseRoundLine) over any text in its store key:
+// every round read is whole and reads back as written; appending keeps the rest and comes last.
+std::string roundHistory(std::string_view input);
+
 }  // namespace tavora::fuzz
