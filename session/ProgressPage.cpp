@@ -18,15 +18,15 @@ namespace {
 constexpr tv::Size kGate{560, 400};
 constexpr tv::Size kPage{900, 700};
 constexpr int kLowestAddend = 10, kHighestAddend = 99;  // two digits each: a sum for a grown-up
-constexpr std::size_t kListed = 4;                    // sentences and words listed at most
+constexpr std::size_t kListed = 4;                      // sentences and words listed at most
 constexpr double kChartLeft = 50, kChartWidth = 800, kChartBase = 345, kChartHeight = 170;
 constexpr double kBarWidth = 26;
 const tv::Color kGood = tv::Color::rgb(0x6BCB77);
 const tv::Color kLow = tv::Color::rgb(0xFFA94D);
 const tv::Color kMuted = tv::Color::rgb(0x7A6E8A);
 
-void addCloseButton(tv::Container& into, const tv::AssetLibrary& assets, const std::string& name, tv::Point corner,
-                    tv::Size panel) {
+void addCloseButton(tv::Container& into, const tv::AssetLibrary& assets, const std::string& name,
+                    tv::Point corner, tv::Size panel) {
     auto close = makeButton(assets, "btn_close", name, corner.x + panel.w - 76, corner.y + 4);
     close->size = {64, 64};
     into.addChild(close);
@@ -61,9 +61,12 @@ std::vector<std::pair<Key, int>> byCountMostFirst(const std::map<Key, int>& coun
 void addChart(tv::Container& page, tv::Point at, const std::vector<RoundRecord>& rounds) {
     const std::size_t shown = std::min(rounds.size(), kChartRounds);
     const int questions = rounds.back().questions;
-    page.addChild(text("chartCaption", "Right answers in the last " + std::to_string(shown) +
-                                           (shown == 1 ? " round" : " rounds") + ", out of " + std::to_string(questions),
-                       {at.x + kChartLeft, at.y + 92, kChartWidth, 40}, 26, look::kInk, tv::TextAlign::Left, true));
+    page.addChild(text("chartCaption",
+                       "Right answers in the last " + std::to_string(shown) +
+                           (shown == 1 ? " round" : " rounds") + ", out of " +
+                           std::to_string(questions),
+                       {at.x + kChartLeft, at.y + 92, kChartWidth, 40}, 26, look::kInk,
+                       tv::TextAlign::Left, true));
     const double base = at.y + kChartBase, left0 = at.x + kChartLeft;
     // Few rounds get wide places; twenty share the width.
     const double slot = kChartWidth / static_cast<double>(std::max<std::size_t>(shown, 10));
@@ -76,7 +79,8 @@ void addChart(tv::Container& page, tv::Point at, const std::vector<RoundRecord>&
     line("chartFull", base - kChartHeight, 1, kMuted);
     line("chartAxis", base, 3, look::kInk);
     page.addChild(text("chartFullLabel", "all " + std::to_string(questions) + " right",
-                       {left0 + kChartWidth - 200, base - kChartHeight - 26, 200, 24}, 15, kMuted, tv::TextAlign::Right));
+                       {left0 + kChartWidth - 200, base - kChartHeight - 26, 200, 24}, 15, kMuted,
+                       tv::TextAlign::Right));
     // A date under every bar while they have room, else under every fourth and the last.
     const std::size_t dateEvery = slot >= 56 ? 1 : 4;
     for (std::size_t i = 0; i < shown; ++i) {
@@ -84,38 +88,47 @@ void addChart(tv::Container& page, tv::Point at, const std::vector<RoundRecord>&
         const std::string n = std::to_string(i + 1);
         const double share = r.questions > 0 ? double(r.right) / r.questions : 0;
         const double height = std::max(3.0, share * kChartHeight), left = left0 + i * slot;
-        auto bar = std::make_shared<tv::RectShape>("bar" + n, tv::Size{kBarWidth, height}, share > 0.3 ? kGood : kLow, 5);
+        auto bar = std::make_shared<tv::RectShape>("bar" + n, tv::Size{kBarWidth, height},
+                                                   share > 0.3 ? kGood : kLow, 5);
         bar->x = left + (slot - kBarWidth) / 2;
         bar->y = base - height;
         page.addChild(bar);
-        page.addChild(text("barScore" + n, std::to_string(r.right), {left, base - height - 26, slot, 26}, 18,
-                           look::kInk, tv::TextAlign::Center, true));
+        page.addChild(text("barScore" + n, std::to_string(r.right),
+                           {left, base - height - 26, slot, 26}, 18, look::kInk,
+                           tv::TextAlign::Center, true));
         if (i % dateEvery == 0 || i + 1 == shown)
-            page.addChild(text("barDate" + n, dayAndMonth(r.date), {left + slot / 2 - 30, base + 8, 60, 26}, 14, kMuted,
+            page.addChild(text("barDate" + n, dayAndMonth(r.date),
+                               {left + slot / 2 - 30, base + 8, 60, 26}, 14, kMuted,
                                tv::TextAlign::Center));
     }
 }
 
-void addMissedAndMisplaced(tv::Container& page, tv::Point at, const std::vector<RoundRecord>& rounds) {
+void addMissedAndMisplaced(tv::Container& page, tv::Point at,
+                           const std::vector<RoundRecord>& rounds) {
     const double left = at.x + kChartLeft;
     double y = at.y + 392;
-    page.addChild(text("missedHeading", "Sentences missed most often", {left, y, kChartWidth, 40}, 26, look::kInk,
-                       tv::TextAlign::Left, true));
+    page.addChild(text("missedHeading", "Sentences missed most often", {left, y, kChartWidth, 40},
+                       26, look::kInk, tv::TextAlign::Left, true));
     const auto missed = mostMissed(rounds);
     if (missed.empty())
-        page.addChild(text("missedLine1", "None: every sentence was right.", {left, y + 40, kChartWidth, 36}, 22));
-    const std::string of = " of " + std::to_string(rounds.size()) + (rounds.size() == 1 ? " round" : " rounds");
+        page.addChild(text("missedLine1", "None: every sentence was right.",
+                           {left, y + 40, kChartWidth, 36}, 22));
+    const std::string of =
+        " of " + std::to_string(rounds.size()) + (rounds.size() == 1 ? " round" : " rounds");
     for (std::size_t i = 0; i < std::min(missed.size(), kListed); ++i) {
         const QuestionData* q = questionData(missed[i].first);
         const std::string line = "\u201C" + (q ? q->sentence : "?") + "\u201D  missed in " +
                                  std::to_string(missed[i].second) + of;
-        page.addChild(text("missedLine" + std::to_string(i + 1), line, {left, y + 40 + 34.0 * i, kChartWidth, 36}, 22));
+        page.addChild(text("missedLine" + std::to_string(i + 1), line,
+                           {left, y + 40 + 34.0 * i, kChartWidth, 36}, 22));
     }
     y += 40 + 34.0 * kListed + 10;
     const auto misplaced = mostMisplaced(rounds);
     std::string words;
-    for (std::size_t i = 0; i < std::min(misplaced.size(), kListed); ++i) words += (i ? ", " : "") + misplaced[i].first;
-    page.addChild(text("wrongWords", "Words put on a wrong slot most often: " + (words.empty() ? "none" : words),
+    for (std::size_t i = 0; i < std::min(misplaced.size(), kListed); ++i)
+        words += (i ? ", " : "") + misplaced[i].first;
+    page.addChild(text("wrongWords",
+                       "Words put on a wrong slot most often: " + (words.empty() ? "none" : words),
                        {left, y, kChartWidth, 36}, 22));
 }
 
@@ -124,18 +137,24 @@ void openProgressPage(AppRoot& root, tv::Container& panel) {
     auto page = std::make_shared<tv::Container>("progressPage");
     tv::Point at = addPanelFrame(*page, assets, "panel_progress", kPage, "Progress");
     addCloseButton(*page, assets, "progressCloseBtn", at, kPage);
-    const auto rounds = root.ScoreDetails ? readRoundHistory(*root.ScoreDetails) : std::vector<RoundRecord>{};
+    const auto rounds =
+        root.ScoreDetails ? readRoundHistory(*root.ScoreDetails) : std::vector<RoundRecord>{};
     if (rounds.empty()) {
-        page->addChild(text("progressEmpty", "No rounds yet. When a round has been played, it shows here.",
-                            {at.x + kChartLeft, at.y + 200, kChartWidth, 40}, 26, look::kInk, tv::TextAlign::Center));
+        page->addChild(text("progressEmpty",
+                            "No rounds yet. When a round has been played, it shows here.",
+                            {at.x + kChartLeft, at.y + 200, kChartWidth, 40}, 26, look::kInk,
+                            tv::TextAlign::Center));
     } else {
         addChart(*page, at, rounds);
         addMissedAndMisplaced(*page, at, rounds);
     }
-    page->addChild(text("progressPrivacy", "This page is kept on this device only: nothing of it is sent anywhere.",
-                        {at.x + kChartLeft, at.y + kPage.h - 74, kChartWidth, 34}, 20, kMuted, tv::TextAlign::Center));
+    page->addChild(text("progressPrivacy",
+                        "This page is kept on this device only: nothing of it is sent anywhere.",
+                        {at.x + kChartLeft, at.y + kPage.h - 74, kChartWidth, 34}, 20, kMuted,
+                        tv::TextAlign::Center));
     auto* shown = panel.addChild(page);
-    setClick(*page->getChildByName("progressCloseBtn"), [&panel, shown] { panel.removeChild(shown); });
+    setClick(*page->getChildByName("progressCloseBtn"),
+             [&panel, shown] { panel.removeChild(shown); });
 }
 
 int drawAddend(tv::Random* random) {
@@ -163,22 +182,29 @@ std::vector<std::pair<std::string, int>> mostMisplaced(const std::vector<RoundRe
 
 void openProgressGate(AppRoot& root, tv::Container& panel) {
     const auto& assets = root.runtime.assets();
-    const int a = drawAddend(root.runtime.services().random), b = drawAddend(root.runtime.services().random);
+    const int a = drawAddend(root.runtime.services().random),
+              b = drawAddend(root.runtime.services().random);
     auto gate = std::make_shared<tv::Container>("progressGate");
     tv::Point at = addPanelFrame(*gate, assets, "panel_gate", kGate, "For grown-ups");
     addCloseButton(*gate, assets, "gateCloseBtn", at, kGate);
-    gate->addChild(text("gateHint", "Type the sum to open the progress page.", {at.x + 40, at.y + 96, kGate.w - 80, 36},
-                        24, look::kInk, tv::TextAlign::Center));
+    gate->addChild(text("gateHint", "Type the sum to open the progress page.",
+                        {at.x + 40, at.y + 96, kGate.w - 80, 36}, 24, look::kInk,
+                        tv::TextAlign::Center));
     const double row = at.y + 160;
-    gate->addChild(text("gateNumber1", std::to_string(a), {at.x + 40, row, 110, 72}, 48, look::kInk, tv::TextAlign::Right, true));
-    gate->addChild(text("gatePlus", "+", {at.x + 150, row, 50, 72}, 48, look::kInk, tv::TextAlign::Center, true));
-    gate->addChild(text("gateNumber2", std::to_string(b), {at.x + 200, row, 110, 72}, 48, look::kInk, tv::TextAlign::Left, true));
-    gate->addChild(text("gateEquals", "=", {at.x + 296, row, 50, 72}, 48, look::kInk, tv::TextAlign::Center, true));
+    gate->addChild(text("gateNumber1", std::to_string(a), {at.x + 40, row, 110, 72}, 48, look::kInk,
+                        tv::TextAlign::Right, true));
+    gate->addChild(text("gatePlus", "+", {at.x + 150, row, 50, 72}, 48, look::kInk,
+                        tv::TextAlign::Center, true));
+    gate->addChild(text("gateNumber2", std::to_string(b), {at.x + 200, row, 110, 72}, 48,
+                        look::kInk, tv::TextAlign::Left, true));
+    gate->addChild(text("gateEquals", "=", {at.x + 296, row, 50, 72}, 48, look::kInk,
+                        tv::TextAlign::Center, true));
     auto frame = std::make_shared<tv::RectShape>("gateFrame", tv::Size{150, 76}, look::kInk, 16);
     frame->x = at.x + 356;
     frame->y = row - 4;
     gate->addChild(frame);
-    auto face = std::make_shared<tv::RectShape>("gateFace", tv::Size{144, 70}, tv::Color::rgb(0xFFFFFF), 13);
+    auto face = std::make_shared<tv::RectShape>("gateFace", tv::Size{144, 70},
+                                                tv::Color::rgb(0xFFFFFF), 13);
     face->x = frame->x + 3;
     face->y = frame->y + 3;
     gate->addChild(face);
@@ -193,7 +219,8 @@ void openProgressGate(AppRoot& root, tv::Container& panel) {
     answer->format.align = tv::TextAlign::Center;
     answer->format.color = look::kInk;
     auto* box = static_cast<tv::TextBox*>(gate->addChild(answer));
-    auto ok = makeButton(assets, "btn_ok", "gateOkBtn", at.x + (kGate.w - 170) / 2, at.y + kGate.h - 120);
+    auto ok =
+        makeButton(assets, "btn_ok", "gateOkBtn", at.x + (kGate.w - 170) / 2, at.y + kGate.h - 120);
     gate->addChild(ok);
 
     auto* shown = panel.addChild(gate);
@@ -201,7 +228,8 @@ void openProgressGate(AppRoot& root, tv::Container& panel) {
     AppRoot* r = &root;
     tv::Container* over = &panel;
     auto close = [r, over, shown] {
-        if (r->runtime.input().focused() && r->runtime.input().focused()->parent() == shown) r->runtime.input().focus(nullptr);
+        if (r->runtime.input().focused() && r->runtime.input().focused()->parent() == shown)
+            r->runtime.input().focus(nullptr);
         over->removeChild(shown);
     };
     setClick(*gate->getChildByName("gateCloseBtn"), close);

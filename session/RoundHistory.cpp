@@ -45,13 +45,15 @@ std::string joined(const std::vector<T>& list, F text) {
 
 std::string roundLine(const RoundRecord& r) {
     return r.date + ';' + std::to_string(r.right) + ';' + std::to_string(r.questions) + ';' +
-           std::to_string(r.seconds) + ';' + joined(r.missed, [](int n) { return std::to_string(n); }) + ';' +
+           std::to_string(r.seconds) + ';' +
+           joined(r.missed, [](int n) { return std::to_string(n); }) + ';' +
            joined(r.wrongDrops, [](const std::string& s) { return s; });
 }
 
 std::optional<RoundRecord> parseRoundLine(const std::string& line) {
     const auto fields = split(line, ';');
-    if (fields.size() != 6 || fields[0].empty() || fields[0].find(',') != std::string::npos) return std::nullopt;
+    if (fields.size() != 6 || fields[0].empty() || fields[0].find(',') != std::string::npos)
+        return std::nullopt;
     RoundRecord r;
     r.date = fields[0];
     auto right = number(fields[1]), questions = number(fields[2]), seconds = number(fields[3]);

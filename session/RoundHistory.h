@@ -17,7 +17,7 @@ struct RoundRecord {
     std::string date;  // local date and time the round ended, "YYYY-MM-DDTHH:MM:SS"
     int right = 0;     // questions answered right
     int questions = 0;
-    int seconds = 0;   // play time
+    int seconds = 0;                      // play time
     std::vector<int> missed;              // question numbers not answered right, in play order
     std::vector<std::string> wrongDrops;  // tiles placed on a slot not their own ("Qus32")
     bool operator==(const RoundRecord&) const = default;

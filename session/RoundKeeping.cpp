@@ -23,7 +23,8 @@ std::vector<std::vector<int>> missedLately(const AppRoot& root) {
 }
 
 void keepRound(AppRoot& root) {
-    if (!root.ScoreDetails || !(root.progressFlag || (root.rendomflag && root.missedFirstFlag))) return;
+    if (!root.ScoreDetails || !(root.progressFlag || (root.rendomflag && root.missedFirstFlag)))
+        return;
     RoundRecord round;
     tv::Clock* clock = root.runtime.services().clock;
     round.date = clock ? clock->localNow().iso() : "unknown";

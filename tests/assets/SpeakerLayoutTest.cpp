@@ -54,11 +54,12 @@ TEST(SweepOverlaps, FindsWhatAPathCrossesAndNothingElse) {
         {{0, 50, 10, 10}, 30, 50, false, "stopping short of it"},
         {{55, 55, 5, 5}, 55, 55, true, "standing inside it"},
     };
-    for (const Case& c : cases) EXPECT_EQ(sweepOverlaps(c.moving, c.toX, c.toY, box), c.crosses) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(sweepOverlaps(c.moving, c.toX, c.toY, box), c.crosses) << c.what;
 }
 
 class SpeakerSpot : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     const QuestionData& question() const { return questions().at(GetParam() - 1); }
 };
 
@@ -78,7 +79,8 @@ TEST_P(SpeakerSpot, CoversNoHomeNoSlotAndNoPathOfATile) {
         EXPECT_FALSE(overlaps(t.home(), q.speaker)) << t.name << " at home";
         for (const SlotData& s : q.slots) {
             EXPECT_FALSE(overlaps(s.rect(), q.speaker)) << s.name;
-            EXPECT_FALSE(sweepOverlaps(t.home(), s.x, s.y, q.speaker)) << t.name << " dragged onto " << s.name;
+            EXPECT_FALSE(sweepOverlaps(t.home(), s.x, s.y, q.speaker))
+                << t.name << " dragged onto " << s.name;
             const SlotData& own = q.slots[t.position - 1];
             EXPECT_FALSE(sweepOverlaps(t.at(s.x, s.y), own.x, own.y, q.speaker))
                 << t.name << " gliding from " << s.name << " to " << own.name;

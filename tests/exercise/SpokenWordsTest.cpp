@@ -7,7 +7,7 @@ namespace tavora::testing {
 namespace {
 
 class SpokenWordsTest : public ::testing::Test {
-protected:
+  protected:
     RoundHarness r{{.speaker = true, .tileWords = true}};
 
     // Question n on screen, its sentence already spoken once.
@@ -21,7 +21,8 @@ protected:
     std::vector<std::string> soundEvents() {
         std::vector<std::string> out;
         for (const tv::Event& e : r.h.events()) {
-            if (e.kind == tv::Event::Kind::Sound) out.push_back("sound " + e.name + " " + e.channel.value_or("-"));
+            if (e.kind == tv::Event::Kind::Sound)
+                out.push_back("sound " + e.name + " " + e.channel.value_or("-"));
             if (e.kind == tv::Event::Kind::Stop) out.push_back("stop " + e.channel.value_or("-"));
         }
         return out;
@@ -76,18 +77,24 @@ TEST_F(SpokenWordsTest, SpeakerIsInertOnceTheQuestionHasEnded) {
 
 TEST_F(SpokenWordsTest, APickedUpTileSaysItsWordAndLeavesNarrationAndRewardAlone) {
     QuestionScreen& s = enterSpoken(1);
+    // A reward still sounding from the question before, as one may.
+    r.root().playOn(r.root().Sndnew, "Claps");
+    r.h.clearEvents();
     const tv::ChannelPtr narration = r.root().Snd;
     const tv::ChannelPtr reward = r.root().Sndnew;
     r.h.press({s.tile(2)->x + 10, s.tile(2)->y + 10});
-    EXPECT_EQ(soundEvents(), (std::vector<std::string>{"sound Velcro VelcroSnd", "sound Word_sun WordSnd"}));
+    EXPECT_EQ(soundEvents(),
+              (std::vector<std::string>{"sound Velcro VelcroSnd", "sound Word_sun WordSnd"}));
     EXPECT_EQ(r.root().Snd, narration);
     EXPECT_TRUE(narration->playing());
     EXPECT_EQ(r.root().Sndnew, reward);
+    EXPECT_TRUE(reward->playing());
     r.h.release({s.tile(2)->x + 10, s.tile(2)->y + 10});
     // The next word cuts the one before it, never the sentence.
     r.h.clearEvents();
     ASSERT_TRUE(r.place(4, 4));
-    EXPECT_EQ(soundEvents(), (std::vector<std::string>{"sound Velcro VelcroSnd", "stop WordSnd", "sound Word_hot WordSnd"}));
+    EXPECT_EQ(soundEvents(), (std::vector<std::string>{"sound Velcro VelcroSnd", "stop WordSnd",
+                                                       "sound Word_hot WordSnd"}));
     EXPECT_TRUE(narration->playing());
 }
 

@@ -11,7 +11,7 @@ namespace tavora::testing {
 namespace {
 
 class ProgressPageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g.toHome();
         ASSERT_TRUE(ok(g.h.tap("SettingsBtn")));
@@ -19,7 +19,8 @@ protected:
     // Opens the sum question and returns its right answer.
     int openGate() {
         EXPECT_TRUE(ok(g.h.tap("progressBtn")));
-        return std::stoi(g.h.text("gateNumber1").value_or("0")) + std::stoi(g.h.text("gateNumber2").value_or("0"));
+        return std::stoi(g.h.text("gateNumber1").value_or("0")) +
+               std::stoi(g.h.text("gateNumber2").value_or("0"));
     }
     void answer(const std::string& typed) {
         if (!typed.empty()) {
@@ -41,8 +42,8 @@ TEST_F(ProgressPageTest, OnlyTheRightSumOpensThePage) {
     } cases[] = {
         {"nothing", [](int) { return std::string(); }, false},
         {"one too many", [](int sum) { return std::to_string(sum + 1); }, false},
-        {"the two numbers side by side", [this](int) { return *g.h.text("gateNumber1") + *g.h.text("gateNumber2"); },
-         false},
+        {"the two numbers side by side",
+         [this](int) { return *g.h.text("gateNumber1") + *g.h.text("gateNumber2"); }, false},
         {"the sum with a leading zero", [](int sum) { return "0" + std::to_string(sum); }, true},
         {"the sum", [](int sum) { return std::to_string(sum); }, true},
     };
@@ -95,10 +96,12 @@ TEST_F(ProgressPageTest, ShowsTheKeptRoundsAndSaysNothingLeavesTheDevice) {
     EXPECT_EQ(g.h.text("barDate3"), "22/12");
     EXPECT_FALSE(g.h.find("bar4"));
     EXPECT_GT(g.item<tv::RectShape>("bar3")->size.h, g.item<tv::RectShape>("bar1")->size.h);
-    EXPECT_EQ(g.h.text("missedLine1"), "\u201CThe boy and the girl build a sand castle.\u201D  missed in 3 of 3 rounds");
+    EXPECT_EQ(g.h.text("missedLine1"),
+              "\u201CThe boy and the girl build a sand castle.\u201D  missed in 3 of 3 rounds");
     EXPECT_NE(g.h.text("missedLine2")->find("missed in 2 of 3"), std::string::npos);
     EXPECT_EQ(g.h.text("wrongWords"), "Words put on a wrong slot most often: the, cat");
-    EXPECT_NE(g.h.text("progressPrivacy")->find("nothing of it is sent anywhere"), std::string::npos);
+    EXPECT_NE(g.h.text("progressPrivacy")->find("nothing of it is sent anywhere"),
+              std::string::npos);
 }
 
 TEST_F(ProgressPageTest, WithNoRoundsYetThePageSaysSo) {
@@ -124,8 +127,10 @@ TEST(ProgressCounts, MostMissedAndMostMisplacedComeFirst) {
         {"d", 29, 30, 1, {9}, {"Qus11"}},
     };
     EXPECT_EQ(mostMissed(rounds), (std::vector<std::pair<int, int>>{{9, 3}, {2, 2}, {4, 1}}));
-    // "The" of question 1 and "The" of question 18 are one word; "I" and "see" of question 2 once each.
-    EXPECT_EQ(mostMisplaced(rounds), (std::vector<std::pair<std::string, int>>{{"the", 3}, {"i", 1}, {"see", 1}}));
+    // "The" of question 1 and "The" of question 18 are one word; "I" and "see" of question 2 once
+    // each.
+    EXPECT_EQ(mostMisplaced(rounds),
+              (std::vector<std::pair<std::string, int>>{{"the", 3}, {"i", 1}, {"see", 1}}));
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ TEST_F(SettingsPanelTest, ControlsAreBigEnoughForAFinger) {
     openPanel();
     for (const char* name : {"trainingRadioBtn1", "trainingRadioBtn2", "rendomRadioBtn1", "rendomRadioBtn2",
                              "missedRadioBtn", "timerTxt", "timerLess", "timerMore", "speakerCheck", "tileWordsCheck",
-                             "progressCheck", "settingSaveBtn", "infoDisplayMc"}) {
+                             "progressCheck", "progressBtn", "settingSaveBtn", "infoDisplayMc"}) {
         tv::DisplayObject* control = g.h.find(name);
         ASSERT_TRUE(control) << name;
         tv::Rect box = control->boundsIn(nullptr);

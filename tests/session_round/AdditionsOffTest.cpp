@@ -23,10 +23,17 @@ std::string line(const tv::Event& e, tv::Millis since) {
     std::ostringstream out;
     out << e.t - since << ' ';
     switch (e.kind) {
-        case tv::Event::Kind::Enter: out << "enter " << e.position << ' ' << e.label; break;
-        case tv::Event::Kind::Sound: out << "sound " << e.name << ' ' << e.channel.value_or("-"); break;
-        case tv::Event::Kind::Stop: out << "stop " << e.channel.value_or("-"); break;
-        default: return {};
+        case tv::Event::Kind::Enter:
+            out << "enter " << e.position << ' ' << e.label;
+            break;
+        case tv::Event::Kind::Sound:
+            out << "sound " << e.name << ' ' << e.channel.value_or("-");
+            break;
+        case tv::Event::Kind::Stop:
+            out << "stop " << e.channel.value_or("-");
+            break;
+        default:
+            return {};
     }
     return out.str();
 }
@@ -34,9 +41,14 @@ std::string line(const tv::Event& e, tv::Millis since) {
 // Right, wrong and timed-out questions in turn, with a missed drop now and then.
 void answer(RoundHarness& r, int turn) {
     switch (turn % 4) {
-        case 0: r.answerRight(); break;
-        case 1: r.answerWrong(); break;
-        case 2: break;  // the clock runs out
+        case 0:
+            r.answerRight();
+            break;
+        case 1:
+            r.answerWrong();
+            break;
+        case 2:
+            break;  // the clock runs out
         default:
             r.h.drag(r.screen()->tile(1)->name, "scene");
             r.answerRight();
@@ -88,7 +100,8 @@ TEST(AllAdditionsOff, TwoRoundsGiveTheEventsOfTheGameBeforeTheAdditions) {
     int number = 0;
     for (std::string want, got; std::getline(a, want);) {
         ++number;
-        ASSERT_TRUE(std::getline(b, got)) << "the round ended early, before line " << number << ": " << want;
+        ASSERT_TRUE(std::getline(b, got))
+            << "the round ended early, before line " << number << ": " << want;
         ASSERT_EQ(got, want) << "line " << number;
     }
     std::string extra;

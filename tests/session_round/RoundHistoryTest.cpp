@@ -1,6 +1,5 @@
 // The rounds kept on this device, and the "missed first" order drawn from them.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,22 +28,26 @@ TEST(RoundLine, ReadsBackWhatItWrites) {
 }
 
 TEST(RoundLine, ALineThatIsNotARoundIsRefused) {
-    for (const char* line : {"", "2026-12-23;28;30;754;2,17", "2026-12-23;28;30;754;2,17;Qus21;extra",
-                             ";28;30;754;;", "2026-12-23;31;30;754;;", "2026-12-23;-1;30;754;;",
-                             "2026-12-23;28;30;754;0;", "2026-12-23;28;30;754;31;", "2026-12-23;28;30;754;x;",
-                             "2026-12-23;28;30;754;;Ans21", "2026-12-23;28;30;754;;Qus", "2026-12-23;28;30;754;;Qus99999999999", "2026-12-23;2 8;30;754;;"})
+    for (const char* line :
+         {"", "2026-12-23;28;30;754;2,17", "2026-12-23;28;30;754;2,17;Qus21;extra", ";28;30;754;;",
+          "2026-12-23;31;30;754;;", "2026-12-23;-1;30;754;;", "2026-12-23;28;30;754;0;",
+          "2026-12-23;28;30;754;31;", "2026-12-23;28;30;754;x;", "2026-12-23;28;30;754;;Ans21",
+          "2026-12-23;28;30;754;;Qus", "2026-12-23;28;30;754;;Qus99999999999",
+          "2026-12-23;2 8;30;754;;"})
         EXPECT_FALSE(parseRoundLine(line)) << '"' << line << '"';
 }
 
 TEST(RoundHistory, KeepsTheLastTwoHundredRoundsAndSkipsDamagedLines) {
     RoundHarness r;
     tv::Store& store = *r.root().ScoreDetails;
-    for (int i = 1; i <= 205; ++i) appendRound(store, roundMissing({}, "round" + std::to_string(i)));
+    for (int i = 1; i <= 205; ++i)
+        appendRound(store, roundMissing({}, "round" + std::to_string(i)));
     auto rounds = readRoundHistory(store);
     ASSERT_EQ(rounds.size(), kMaxRounds);
     EXPECT_EQ(rounds.front().date, "round6");
     EXPECT_EQ(rounds.back().date, "round205");
-    store.write(kRoundHistoryKey, std::string("garbage\n") + roundLine(roundMissing({4})) + "\n;;;\n");
+    store.write(kRoundHistoryKey,
+                std::string("garbage\n") + roundLine(roundMissing({4})) + "\n;;;\n");
     rounds = readRoundHistory(store);
     ASSERT_EQ(rounds.size(), 1u);
     EXPECT_EQ(rounds[0].missed, std::vector<int>{4});
@@ -52,7 +55,10 @@ TEST(RoundHistory, KeepsTheLastTwoHundredRoundsAndSkipsDamagedLines) {
 
 // A data folder shared by two launches of the game, removed at the end of the test.
 struct Folder {
-    Folder() : path((std::filesystem::temp_directory_path() / ("tavora-history-" + std::to_string(::getpid()))).string()) {
+    Folder()
+        : path((std::filesystem::temp_directory_path() /
+                ("tavora-history-" + std::to_string(::getpid())))
+                   .string()) {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
@@ -65,8 +71,10 @@ void playOneRound(RoundHarness& r) {
     r.play();
     while (r.label().rfind("qus", 0) == 0) {
         const int n = r.question();
-        if (n == 2) r.answerWrong();
-        else if (n != 3) r.answerRight();
+        if (n == 2)
+            r.answerWrong();
+        else if (n != 3)
+            r.answerRight();
         ASSERT_TRUE(r.advanceUntilMoved(70000));
     }
     ASSERT_EQ(r.label(), "totalScore");
@@ -131,7 +139,8 @@ TEST(MissedFirstOrder, DrawsLikeMixedUpAndMovesOnlyTheMissed) {
     mixed.play();
     RoundHarness missed({.shuffled = true, .seed = 9, .missedFirst = true});
     missed.play();
-    EXPECT_EQ(order(missed.root()), order(mixed.root())) << "no history: the same order as mixed up";
+    EXPECT_EQ(order(missed.root()), order(mixed.root()))
+        << "no history: the same order as mixed up";
 
     RoundHarness again({.shuffled = true, .seed = 9, .missedFirst = true});
     appendRound(*again.root().ScoreDetails, roundMissing({7, 30}));
