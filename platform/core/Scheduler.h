@@ -80,6 +80,8 @@ public:
     void advanceTweens(Millis now);
     void runFrameCallbacks();
     bool hasLiveCallbacks() const;
+    // Tweens move at every step: while one runs, a backend draws at the display's rate.
+    bool tweening() const { return !tweens_.empty(); }
 
 private:
     friend class Timer;

@@ -12,6 +12,8 @@ class SteadyClock : public Clock {
 public:
     std::int64_t nowMs() override;
     LocalDateTime localNow() override;
+    // Counts from now again: the loop's time starts at its first frame, not at start-up.
+    void restart() { start_ = std::chrono::steady_clock::now(); }
 
 private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

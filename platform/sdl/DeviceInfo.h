@@ -7,18 +7,29 @@
 
 namespace tv {
 
+// How far the app's package has been made ready for use, in bytes.
+class PackageProgress {
+public:
+    virtual ~PackageProgress() = default;
+    virtual double bytesLoaded() const = 0;
+    virtual double bytesTotal() const = 0;
+};
+
 class DeviceInfo : public DeviceQueries {
 public:
-    // The package is the asset folder; on the desktop it is always fully present.
-    explicit DeviceInfo(std::string assetDir) : assetDir_(std::move(assetDir)) {}
+    // The package is the asset folder. With a progress it is loaded as far as that says (the
+    // window's preload); without one it is fully present.
+    explicit DeviceInfo(std::string assetDir, const PackageProgress* progress = nullptr)
+        : assetDir_(std::move(assetDir)), progress_(progress) {}
     std::string cpuArchitecture() override;
     std::string osDescription() override;
-    double packageBytesLoaded() override { return packageBytes(); }
-    double packageBytesTotal() override { return packageBytes(); }
+    double packageBytesLoaded() override { return progress_ ? progress_->bytesLoaded() : packageBytes(); }
+    double packageBytesTotal() override { return progress_ ? progress_->bytesTotal() : packageBytes(); }
 
 private:
     double packageBytes();
     std::string assetDir_;
+    const PackageProgress* progress_;
     double packageBytes_ = 0;
 };
 

@@ -1,8 +1,11 @@
 #include "platform/sdl/SdlApp.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/DrawSignature.h"
 #include "platform/sdl/render/AssetPaths.h"
 #include "platform/sdl/render/Png.h"
 #include "platform/sdl/store/Credentials.h"
@@ -13,7 +16,13 @@ namespace tv {
 namespace {
 
 constexpr int kDesignWidth = 1024, kDesignHeight = 768;
-constexpr Uint32 kFrameBudgetMs = 16;  // when the renderer cannot wait for vsync
+constexpr double kDisplayFrameMs = 1000.0 / 60;  // the pace when the renderer cannot wait for vsync
+constexpr Millis kLongestWaitMs = 100;            // a still screen still looks at the clock this often
+constexpr Millis kNetworkPollMs = 10;             // transfers in flight are polled at least this often
+
+double msSince(Uint64 counter) {
+    return double(SDL_GetPerformanceCounter() - counter) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
 
 std::string prefPath() {
     std::string dir = ".";
@@ -74,6 +83,8 @@ bool SdlApp::openWindow() {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #ifdef __ANDROID__
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#else
+    flags |= SDL_WINDOW_HIDDEN;  // shown with its first picture, never as an empty white window
 #endif
     window_ = SDL_CreateWindow("Tavora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignWidth,
                                kDesignHeight, flags);
@@ -103,7 +114,8 @@ void SdlApp::buildServices() {
     audio_ = std::make_unique<SdlAudio>(options_.assetDir);
     stores_ = std::make_unique<SqliteStoreProvider>(options_.dataDir);
     credentials_ = std::make_unique<FileCredentials>(options_.dataDir + "/credentials");
-    device_ = std::make_unique<DeviceInfo>(options_.assetDir);
+    if (options_.preload) preloader_ = std::make_unique<Preloader>(options_.assetDir, canvas_.get(), audio_.get());
+    device_ = std::make_unique<DeviceInfo>(options_.assetDir, preloader_.get());
     webViews_ = std::make_unique<SdlWebViews>(http_, urls_, renderer_, options_.assetDir);
     graphics_ = std::make_unique<SdlGraphics>(options_.assetDir);
 
@@ -182,7 +194,12 @@ void SdlApp::handleKey(const SDL_KeyboardEvent& key) {
 
 void SdlApp::handleWindow(const SDL_WindowEvent& window) {
     switch (window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: updateWindowSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateWindowSize();
+            mustDraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN: mustDraw_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -253,25 +270,85 @@ bool SdlApp::renderFrame(bool keepShot) {
     return saved;
 }
 
+// Only a picture that differs from the one on screen is drawn; a still screen costs a wake-up at
+// each timeline tick and a walk over the display tree.
+bool SdlApp::pictureChanged() {
+    std::uint64_t picture = drawSignature(runtime_->stage());
+    bool changed = picture != lastPicture_;
+    lastPicture_ = picture;
+    return webViews_->consumeChanged() || changed;
+}
+
+int SdlApp::idleWaitMs() {
+    // Drawing, tweens and preparing ahead go on at the display's rate; a still screen sleeps
+    // until the next timeline tick or timer, or until input wakes it.
+    if (drewLast_ || mustDraw_ || runtime_->scheduler().tweening()) return 0;
+    if (preloader_ && !preloader_->allDone()) return 0;
+    Millis next = std::min(Runtime::frameTime(runtime_->framesElapsed() + 1), runtime_->scheduler().nextDue());
+    Millis wait = std::clamp<Millis>(next - clock_.nowMs(), 0, kLongestWaitMs);
+    if (http_.pending() > 0) wait = std::min(wait, kNetworkPollMs);
+    return int(wait);
+}
+
+void SdlApp::waitForInput(int ms) {
+    SDL_Event event;
+    if (ms > 0 && SDL_WaitEventTimeout(&event, ms)) handle(event);
+    while (SDL_PollEvent(&event)) handle(event);
+}
+
+void SdlApp::prepareAhead(double spentMs) {
+    if (!preloader_ || preloader_->allDone()) return;
+    // The loading screen waits for the package: most of each frame goes to it. What comes later
+    // gets what a frame leaves over.
+    double share = preloader_->packageDone() ? 0.4 : 0.75;
+    double budget = kDisplayFrameMs * share - spentMs;
+    if (budget > 0) preloader_->step(budget);
+}
+
+FrameReport SdlApp::advanceAndDraw(Uint64 started, bool last) {
+    runtime_->advanceTo(clock_.nowMs());
+    webViews_->pump();
+    FrameReport report;
+    bool changed = pictureChanged();
+    report.drawn = last || mustDraw_ || changed || !options_.drawOnlyChanges;
+    if (report.drawn) {
+        saved_ = renderFrame(last) && saved_;
+        mustDraw_ = false;
+        ++framesDrawn_;
+        if (!shown_) SDL_ShowWindow(window_);
+        shown_ = true;
+    }
+    drewLast_ = report.drawn;
+    report.ms = msSince(started);
+    return report;
+}
+
+FrameReport SdlApp::turn() {
+    Uint64 started = SDL_GetPerformanceCounter();
+    waitForInput(0);
+    FrameReport report = advanceAndDraw(started, false);
+    prepareAhead(report.ms);
+    return report;
+}
+
 int SdlApp::run() {
     if (!ready()) return 1;
-    int drawn = 0;
-    bool saved = true;
+    if (runtime_->now() == 0 && runtime_->framesElapsed() == 0) clock_.restart();
+    const Millis endAt = options_.frames > 0 ? Millis(std::lround(options_.frames * kDisplayFrameMs)) : -1;
     while (!quit_ && !lifecycle_.exitRequested()) {
-        Uint32 started = SDL_GetTicks();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
-        runtime_->advanceTo(clock_.nowMs());
-        webViews_->pump();
-        bool last = options_.frames > 0 && drawn + 1 >= options_.frames;
-        saved = renderFrame(last);
-        ++drawn;
+        Uint64 started = SDL_GetPerformanceCounter();
+        waitForInput(idleWaitMs());
+        Uint64 woke = SDL_GetPerformanceCounter();
+        bool last = endAt >= 0 && clock_.nowMs() >= endAt;
+        FrameReport frame = advanceAndDraw(woke, last);
         if (last) break;
-        Uint32 spent = SDL_GetTicks() - started;
-        if (!vsync_ && spent < kFrameBudgetMs) SDL_Delay(kFrameBudgetMs - spent);
+        prepareAhead(frame.ms);
+        // A presented frame waited for vsync; any other turn keeps to the display's pace.
+        double spent = msSince(started);
+        if (!(frame.drawn && vsync_) && spent < kDisplayFrameMs) SDL_Delay(Uint32(kDisplayFrameMs - spent));
     }
     if (stores_) stores_->commitAll();
-    return saved ? 0 : 1;
+    return saved_ ? 0 : 1;
 }
 
 bool parseAppOptions(int argc, char** argv, SdlAppOptions& options, std::string& error) {

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop (and Android) backend: the window, the services, the runtime and the loop that
-// turns SDL events into runtime input and draws the stage every frame.
+// turns SDL events into runtime input and draws the stage when its picture changes.
 #include <memory>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "platform/sdl/DesktopProperties.h"
 #include "platform/sdl/DesktopServices.h"
 #include "platform/sdl/DeviceInfo.h"
+#include "platform/sdl/Preload.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWebView.h"
 #include "platform/sdl/render/SdlCanvas.h"
@@ -21,8 +22,17 @@ namespace tv {
 struct SdlAppOptions {
     std::string assetDir;    // empty: defaultAssetDir()
     std::string dataDir;     // empty: the platform's folder for the app's data
-    int frames = 0;          // stop after this many drawn frames (0: until the window closes)
+    int frames = 0;          // stop after this many display frames' time, 1/60 s each (0: never)
     std::string screenshot;  // the last frame as a PNG file, when set
+    // For measuring the loop against its older self: prepare nothing ahead, draw every frame.
+    bool preload = true;
+    bool drawOnlyChanges = true;
+};
+
+// What one turn of the loop drew, for measurements.
+struct FrameReport {
+    double ms = 0;       // from the start of the turn to the frame presented
+    bool drawn = false;  // false: the picture had not changed and nothing was drawn
 };
 
 class SdlApp {
@@ -40,6 +50,9 @@ public:
 
     // Runs until the window closes, the app exits or the frame count is reached; 0 on success.
     int run();
+    // One turn of the loop, without waiting for input (for measurements).
+    FrameReport turn();
+    int framesDrawn() const { return framesDrawn_; }
 
 private:
     bool openWindow();
@@ -52,6 +65,11 @@ private:
     void showPointerOver(Point stagePoint);
     void updateWindowSize();
     bool renderFrame(bool keepShot);
+    bool pictureChanged();
+    int idleWaitMs();
+    void waitForInput(int ms);
+    void prepareAhead(double spentMs);
+    FrameReport advanceAndDraw(Uint64 started, bool last);
 
     SdlAppOptions options_;
     std::string error_;
@@ -60,6 +78,12 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     bool quit_ = false;
+    bool mustDraw_ = true;  // the window needs a picture whatever the stage holds
+    bool drewLast_ = false;
+    bool shown_ = false;
+    std::uint64_t lastPicture_ = 0;
+    int framesDrawn_ = 0;
+    bool saved_ = true;  // every screenshot asked for was written
     bool active_ = true;
     SDL_FingerID finger_ = -1;
     SDL_Cursor* hand_ = nullptr;
@@ -70,6 +94,7 @@ private:
     SteadyClock clock_;
     MtRandom random_;
     std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<Preloader> preloader_;
     std::unique_ptr<StoreProvider> stores_;
     std::unique_ptr<Credentials> credentials_;
     CurlHttp http_;

@@ -25,6 +25,10 @@ public:
     double volume() const override { return volume_; }
 
     bool hasDevice() const { return open_; }
+    // Decodes a library sound now, so that its first play starts without a pause.
+    void prepare(const std::string& sound) {
+        if (open_) chunk(sound);
+    }
 
     // What every channel handle shares with the mixer: which play owns each mixer channel now.
     struct Mixer {

@@ -257,7 +257,11 @@ void SdlWebViews::draw(SdlCanvas& canvas, const Stage& stage) {
 
 bool SdlWebViews::consumeChanged() {
     bool changed = false;
-    for (auto& view : live()) changed = view->consumeChanged() || changed;
+    auto views = live();
+    for (auto& view : views) changed = view->consumeChanged() || changed;
+    // A view dropped while it showed a page is no longer there to say so.
+    changed = changed || views.size() < viewsSeen_;
+    viewsSeen_ = views.size();
     return changed;
 }
 

@@ -101,7 +101,7 @@ public:
     // it) and took the event.
     bool pointer(PointerInput::Kind kind, Point stagePoint, const Stage& stage);
     bool wheel(Point stagePoint, double lines);
-    // True when any view's picture changed since the last call.
+    // True when any view's picture changed since the last call, or a view was dropped.
     bool consumeChanged();
 
 private:
@@ -114,6 +114,7 @@ private:
     std::unique_ptr<litehtml::context> context_;
     std::vector<std::weak_ptr<SdlWebView>> views_;
     std::weak_ptr<SdlWebView> pressed_;  // takes the pointer until its release
+    std::size_t viewsSeen_ = 0;          // live views at the last consumeChanged()
 };
 
 }  // namespace tv

@@ -35,6 +35,9 @@ public:
     void pushClip(const Rect& screen) override;
     void popClip() override;
 
+    // Makes an image's texture now, so that its first draw costs no decoding.
+    void prepareImage(const std::string& image) { images_.texture(image); }
+
     SDL_Renderer* renderer() const { return renderer_; }
     const TextCache& texts() const { return texts_; }
 
