@@ -1,5 +1,6 @@
-// Tavora on the desktop. Development options: --frames N stops after N drawn frames,
-// --screenshot FILE saves the last of them as a PNG.
+// Tavora on the desktop. Development options: --frames N stops after N display frames' time
+// (1/60 s each), --screenshot FILE saves the last frame as a PNG; --draw-every-frame and
+// --no-preload bring back the older loop, for measuring against it.
 #include <SDL.h>
 
 #include <cstdio>

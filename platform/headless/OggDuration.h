@@ -6,9 +6,7 @@
 
 namespace tv {
 
-// The playing time of an Ogg Vorbis or Ogg Opus file, from its headers and the granule
-// position of its last page; nullopt for anything else.
-std::optional<Millis> oggDurationMs(const std::string& bytes);
+// The playing time of an Ogg Vorbis file (libvorbisfile); nullopt for anything else.
 std::optional<Millis> oggFileDurationMs(const std::string& path);
 
 }  // namespace tv

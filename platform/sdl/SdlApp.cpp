@@ -365,8 +365,13 @@ bool parseAppOptions(int argc, char** argv, SdlAppOptions& options, std::string&
             options.frames = int(n);
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
+        } else if (arg == "--draw-every-frame") {
+            options.drawOnlyChanges = false;
+        } else if (arg == "--no-preload") {
+            options.preload = false;
         } else {
-            error = "unknown option " + arg + " (development options: --frames N, --screenshot FILE)";
+            error = "unknown option " + arg +
+                    " (development options: --frames N, --screenshot FILE, --draw-every-frame, --no-preload)";
             return false;
         }
     }

@@ -110,7 +110,8 @@ private:
     std::unique_ptr<Runtime> runtime_;  // last: it goes first, while every service still exists
 };
 
-// Parses the development options: --frames N, --screenshot FILE. False on anything else.
+// Parses the development options: --frames N, --screenshot FILE, and for measurements
+// --draw-every-frame and --no-preload. False on anything else.
 bool parseAppOptions(int argc, char** argv, SdlAppOptions& options, std::string& error);
 
 }  // namespace tv

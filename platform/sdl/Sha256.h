@@ -1,5 +1,5 @@
 #pragma once
-// SHA-256 and HMAC-SHA-256, enough to derive the app's device identifier without a crypto library.
+// SHA-256 and HMAC-SHA-256 (libsodium), to derive the app's device identifier.
 #include <array>
 #include <cstdint>
 #include <string>

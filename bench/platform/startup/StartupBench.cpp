@@ -1,6 +1,10 @@
 // Start-up to first frame. Whole process: spawn tavora-sim, send "start" and "shot", and time
 // the answers as they arrive on its stdout. In process: build the harness, start the game and
 // draw the first frame into a PNG.
+//
+// Then the cost of a still screen: the processor time of the game's window over 10 s on the login
+// screen, beside a bare SDL2 program showing one still picture (BareSdl.cpp) in the same X
+// server, and beside the game's older loop that drew every frame.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,10 +13,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameEntry.h"
+#include "bench/BenchDisplay.h"
 #include "platform/headless/Harness.h"
 
 extern char** environ;
@@ -89,7 +97,80 @@ void report(const char* what, std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+// User and system time of a running process, all its threads, in seconds.
+double processorSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t close = stat.rfind(')');  // the command name may hold spaces
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string skip;
+    for (int i = 3; i < 14; ++i) fields >> skip;  // fields 3 to 13
+    double utime = 0, stime = 0;
+    fields >> utime >> stime;
+    return (utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Runs a program to its end; the processor time it used from `settle` seconds after its start
+// for `window` seconds. Negative when it could not be measured.
+double stillCost(std::vector<std::string> args, double settle, double window, const std::string& dataHome) {
+    std::filesystem::remove_all(dataHome);
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + dataHome};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0 && std::string(*e).rfind("SDL_AUDIODRIVER=", 0) != 0)
+            env.push_back(*e);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    for (auto& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0x1 /* O_WRONLY */, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0x1 /* O_WRONLY */, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    auto t0 = Clock::now();
+    std::this_thread::sleep_until(t0 + std::chrono::duration<double>(settle));
+    double before = processorSeconds(pid);
+    std::this_thread::sleep_until(t0 + std::chrono::duration<double>(settle + window));
+    double after = processorSeconds(pid);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::filesystem::remove_all(dataHome);
+    if (before < 0 || after < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return after - before;
+}
+
+void reportStillScreens() {
+    constexpr double kSettle = 8, kWindow = 10;  // the login screen is up from about 5 s
+    const std::string frames = std::to_string(int((kSettle + kWindow + 1) * 60));
+    const std::string data = (std::filesystem::temp_directory_path() / "tavora-still-bench").string();
+    const std::string seconds = std::to_string(int(kSettle + kWindow + 1));
+    struct Run {
+        const char* what;
+        std::vector<std::string> args;
+        double cost = 0;
+    };
+    Run runs[] = {
+        {"bare SDL2 program, one still picture", {TAVORA_BARE_SDL, TAVORA_ASSET_DIR, seconds}},
+        {"game, older loop (draws every frame)", {TAVORA_GAME, "--frames", frames, "--draw-every-frame", "--no-preload"}},
+        {"game, draws only what changed", {TAVORA_GAME, "--frames", frames}},
+    };
+    for (Run& run : runs) run.cost = stillCost(run.args, kSettle, kWindow, data);
+    std::printf("still screen (the login screen), processor time over %.0f s, one X server:\n", kWindow);
+    const double bare = runs[0].cost;
+    for (const Run& run : runs) {
+        if (run.cost < 0) std::printf("  %-40s could not be measured\n", run.what);
+        else if (bare > 0) std::printf("  %-40s %6.2f s  %5.2fx the bare program\n", run.what, run.cost, run.cost / bare);
+        else std::printf("  %-40s %6.2f s\n", run.what, run.cost);
+    }
+}
+
+int main(int argc, char** argv) {
+    const bool display = tavora::bench::ensureDisplay(argc, argv);
     constexpr int kRuns = 15;
     std::string shot = (std::filesystem::temp_directory_path() / "tavora-startup-bench.png").string();
     std::vector<double> procStart, procFrame, inStart, inFrame;
@@ -119,5 +200,6 @@ int main() {
     std::printf(" harness in process:\n");
     report("game started", inStart);
     report("first frame written", inFrame);
+    if (display) reportStillScreens();
     return 0;
 }

@@ -9,51 +9,30 @@
 #include "platform/headless/Harness.h"
 #include "platform/core/Json.h"
 #include "platform/headless/OggDuration.h"
+#include "VorbisFixture.h"
 
 using namespace tv;
 
-namespace {
-
-// One Ogg page: capture pattern, version, flags, granule, serial, sequence, crc, segments.
-std::string oggPage(std::uint64_t granule, std::uint32_t serial, const std::string& packet) {
-    std::string p = "OggS";
-    p += '\0';
-    p += '\0';
-    for (int i = 0; i < 8; ++i) p += char(granule >> (8 * i));
-    for (int i = 0; i < 4; ++i) p += char(serial >> (8 * i));
-    p += std::string(8, '\0');  // sequence and crc (not checked)
-    p += char(1);
-    p += char(packet.size());
-    return p + packet;
-}
-
-std::string vorbisIdHeader(std::uint32_t rate) {
-    std::string h = "\x01vorbis";
-    h += std::string(4, '\0');  // version
-    h += char(1);               // channels
-    for (int i = 0; i < 4; ++i) h += char(rate >> (8 * i));
-    return h + std::string(14, '\0');
-}
-
-}  // namespace
-
-TEST(OggDuration, ComesFromTheLastGranuleOfTheStream) {
-    std::string file = oggPage(0, 7, vorbisIdHeader(22050)) + oggPage(22050, 7, "audio") +
-                       oggPage(~0ull, 7, "no packet ends here") + oggPage(55125, 7, "end") +
-                       oggPage(999999, 8, "another stream");
-    // The other stream's page comes last but does not count; the -1 granule is skipped.
-    std::string ours = file.substr(0, file.rfind("OggS"));
-    EXPECT_EQ(oggDurationMs(ours), 2500);
-    EXPECT_EQ(oggDurationMs(file), 2500);
-    EXPECT_EQ(oggDurationMs("RIFF....WAVE"), std::nullopt);
-    EXPECT_EQ(oggDurationMs(oggPage(0, 1, "garbage packet, no header")), std::nullopt);
-    EXPECT_EQ(oggDurationMs(file.substr(0, 10)), std::nullopt);
+TEST(OggDuration, ComesFromTheVorbisStreamsSampleCount) {
+    std::string dir = (std::filesystem::temp_directory_path() / "tavora-ogg-length").string();
+    std::filesystem::create_directories(dir);
+    const std::tuple<long, long, Millis> cases[] = {{22050, 55125, 2500}, {8000, 12000, 1500}, {44100, 441, 10}};
+    for (auto [rate, samples, ms] : cases) {
+        std::string file = dir + "/s" + std::to_string(rate) + ".ogg";
+        ASSERT_TRUE(tvtest::writeVorbis(file, rate, samples));
+        EXPECT_EQ(oggFileDurationMs(file), ms) << rate << " Hz, " << samples << " samples";
+    }
+    std::ofstream(dir + "/wave.ogg", std::ios::binary) << "RIFF....WAVE";
+    std::ofstream(dir + "/cut.ogg", std::ios::binary) << std::string("OggS\0\0", 6);
+    for (const char* broken : {"/wave.ogg", "/cut.ogg", "/absent.ogg"})
+        EXPECT_EQ(oggFileDurationMs(dir + broken), std::nullopt) << broken;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RecordingAudio, ASoundLastsItsFilesDurationOrOneSecond) {
     std::string dir = (std::filesystem::temp_directory_path() / "tavora-ogg-test").string();
     std::filesystem::create_directories(dir + "/snd");
-    std::ofstream(dir + "/snd/Claps.ogg", std::ios::binary) << oggPage(0, 1, vorbisIdHeader(8000)) + oggPage(12000, 1, "x");
+    ASSERT_TRUE(tvtest::writeVorbis(dir + "/snd/Claps.ogg", 8000, 12000));
     HeadlessOptions options;
     options.assetDir = dir;
     Harness h(nullptr, options);

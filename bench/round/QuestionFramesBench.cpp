@@ -1,0 +1,111 @@
+// Frames on entering each question of a whole round, in the game's real window: the time from
+// the move to the question to its first frame presented (building the screen, its narration and
+// its first picture), and the longest frame while it runs. The game's older loop (no preparing
+// ahead, every frame drawn) and the loop as it is now, one after the other in the same run.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppRoot.h"
+#include "app/GameEntry.h"
+#include "bench/BenchDisplay.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/store/SqliteStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kBudgetMs = 1000.0 / 60;
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+tavora::AppRoot* rootOf(tv::Runtime& runtime) {
+    for (auto& child : runtime.stage().children())
+        if (auto* root = dynamic_cast<tavora::AppRoot*>(child.get())) return root;
+    return nullptr;
+}
+
+// Runs the loop for `seconds` of real time at the display's pace; the longest turn.
+double runFor(tv::SdlApp& app, double seconds) {
+    double longest = 0;
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        auto t0 = Clock::now();
+        longest = std::max(longest, app.turn().ms);
+        std::this_thread::sleep_until(t0 + std::chrono::duration<double, std::milli>(kBudgetMs));
+    }
+    return longest;
+}
+
+struct Round {
+    std::vector<double> entries;  // ms from the move to the first frame, one a question
+    double longestWhileRunning = 0;
+};
+
+bool playRound(bool older, Round& round) {
+    auto data = std::filesystem::temp_directory_path() / (older ? "tavora-qframes-old" : "tavora-qframes-new");
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    {
+        tv::SqliteStore store((data / "ScoreDetails.db").string());
+        store.write("keepMc", std::string("2"));  // a remembered login: no login screen
+        store.commit();
+    }
+    tv::SdlAppOptions options;
+    options.dataDir = data.string();
+    options.preload = !older;
+    options.drawOnlyChanges = !older;
+    bool ok = false;
+    {
+        tv::SdlApp app(options);
+        if (app.ready()) {
+            tavora::registerAssets(app.runtime());
+            tavora::startGame(app.runtime());
+            runFor(app, 6);  // loading and the intro, to the sum gate
+            if (tavora::AppRoot* root = rootOf(app.runtime())) {
+                root->gotoAndStop("playfrm");
+                runFor(app, 0.5);
+                for (int n = 1; n <= 30; ++n) {
+                    auto t0 = Clock::now();
+                    root->gotoAndStop("qus" + std::to_string(n));
+                    app.turn();
+                    round.entries.push_back(msSince(t0));
+                    round.longestWhileRunning = std::max(round.longestWhileRunning, runFor(app, 0.3));
+                }
+                ok = true;
+            }
+        }
+    }
+    std::filesystem::remove_all(data);
+    return ok;
+}
+
+void report(const char* what, Round r) {
+    std::sort(r.entries.begin(), r.entries.end());
+    long over = std::count_if(r.entries.begin(), r.entries.end(), [](double ms) { return ms > kBudgetMs; });
+    std::printf("  %-30s entering: median %6.2f  max %6.2f ms, %2ld of %zu over %.1f ms; running: max %6.2f ms\n",
+                what, r.entries[r.entries.size() / 2], r.entries.back(), over, r.entries.size(), kBudgetMs,
+                r.longestWhileRunning);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!tavora::bench::ensureDisplay(argc, argv)) return 0;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // sounds are decoded as on a device with a sound card
+    Round older, now;
+    if (!playRound(true, older) || !playRound(false, now)) {
+        std::printf("the game's window could not be opened\n");
+        return 1;
+    }
+    std::printf("entering the 30 questions of a round, in the window (first frame presented):\n");
+    report("older loop, nothing prepared", older);
+    report("preload and preparing ahead", now);
+    return 0;
+}
