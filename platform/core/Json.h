@@ -1,14 +1,21 @@
 #pragma once
-// Just enough JSON writing for the automation driver and the fields it reads: escaped strings
-// and plain numbers.
+// JSON for the automation driver and the fields it reads, written with nlohmann-json: escaped
+// strings, plain numbers, and the values the driver's lines are made of.
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace tv {
 
-// A JSON string literal. Control characters are escaped and bytes that are not valid UTF-8
-// become U+FFFD, so the output is always valid JSON.
+// Members keep the order they were added in, as the driver's lines show them.
+using JsonValue = nlohmann::ordered_json;
+
+// One line of JSON. Bytes that are not valid UTF-8 become U+FFFD, so the output is always valid.
+std::string jsonText(const JsonValue& value);
+// A JSON string literal.
 std::string jsonString(const std::string& text);
-// Integral values without a fraction; NaN and infinities as null.
+// A number: integral values without a fraction; NaN and infinities as null.
+JsonValue jsonNumberValue(double value);
 std::string jsonNumber(double value);
 inline std::string jsonBool(bool value) { return value ? "true" : "false"; }
 

@@ -18,74 +18,97 @@ const char* kindOf(const DisplayObject& o) {
     return "object";
 }
 
-void treeOf(const DisplayObject& o, std::string& out) {
+JsonValue treeOf(const DisplayObject& o) {
     Rect r = o.boundsIn(nullptr);
-    out += "{\"name\":" + jsonString(o.name) + ",\"kind\":\"" + kindOf(o) + "\"";
-    out += ",\"x\":" + jsonNumber(r.x) + ",\"y\":" + jsonNumber(r.y) + ",\"w\":" + jsonNumber(r.w) +
-           ",\"h\":" + jsonNumber(r.h) + ",\"visible\":" + jsonBool(o.visible);
-    if (o.alpha != 1) out += ",\"alpha\":" + jsonNumber(o.alpha);
-    if (auto* clip = dynamic_cast<const Clip*>(&o))
-        out += ",\"frame\":" + std::to_string(clip->currentFrame()) + ",\"label\":" + jsonString(clip->currentLabel());
-    if (auto* box = dynamic_cast<const TextBox*>(&o)) out += ",\"text\":" + jsonString(box->displayText());
-    if (auto* c = dynamic_cast<const Container*>(&o); c && c->numChildren()) {
-        out += ",\"children\":[";
-        bool first = true;
-        for (auto& child : c->children()) {
-            if (!first) out += ",";
-            first = false;
-            treeOf(*child, out);
-        }
-        out += "]";
+    JsonValue node = {{"name", o.name}, {"kind", kindOf(o)},           {"x", jsonNumberValue(r.x)},
+                      {"y", jsonNumberValue(r.y)}, {"w", jsonNumberValue(r.w)}, {"h", jsonNumberValue(r.h)},
+                      {"visible", o.visible}};
+    if (o.alpha != 1) node["alpha"] = jsonNumberValue(o.alpha);
+    if (auto* clip = dynamic_cast<const Clip*>(&o)) {
+        node["frame"] = clip->currentFrame();
+        node["label"] = clip->currentLabel();
     }
-    out += "}";
+    if (auto* box = dynamic_cast<const TextBox*>(&o)) node["text"] = box->displayText();
+    if (auto* c = dynamic_cast<const Container*>(&o); c && c->numChildren()) {
+        JsonValue& children = node["children"] = JsonValue::array();
+        for (auto& child : c->children()) children.push_back(treeOf(*child));
+    }
+    return node;
+}
+
+JsonValue storeValue(const std::optional<StoreValue>& value) {
+    if (!value) return nullptr;
+    if (auto* s = std::get_if<std::string>(&*value)) return *s;
+    if (auto* b = std::get_if<bool>(&*value)) return *b;
+    if (auto* d = std::get_if<double>(&*value)) return jsonNumberValue(*d);
+    return std::get<LocalDateTime>(*value).iso();
+}
+
+JsonValue event(const Event& e) {
+    auto head = [&](const char* ev) { return JsonValue{{"ev", ev}, {"t", e.t}}; };
+    JsonValue channel = e.channel ? JsonValue(*e.channel) : JsonValue(nullptr);
+    JsonValue line;
+    switch (e.kind) {
+        case Event::Kind::Enter:
+            line = head("enter");
+            line["position"] = e.position;
+            line["label"] = e.label;
+            return line;
+        case Event::Kind::Sound:
+            line = head("sound");
+            line["name"] = e.name;
+            line["channel"] = channel;
+            return line;
+        case Event::Kind::Stop:
+            line = head("stop");
+            line["channel"] = channel;
+            return line;
+        case Event::Kind::Request:
+            line = head("request");
+            line["id"] = e.id;
+            line["url"] = redactSecrets(e.url);  // addresses are printed without the passwords they may carry
+            return line;
+        case Event::Kind::Url:
+            line = head("url");
+            line["url"] = e.url;
+            return line;
+        case Event::Kind::Web:
+            line = head("web");
+            line["op"] = e.name;
+            line["url"] = e.url;
+            return line;
+        case Event::Kind::Volume:
+            line = head("volume");
+            line["value"] = jsonNumberValue(e.value);
+            return line;
+        case Event::Kind::Exit: return head("exit");
+    }
+    return JsonValue::object();
 }
 
 }  // namespace
 
-std::string displayTreeJson(const DisplayObject& root) {
-    std::string out;
-    treeOf(root, out);
-    return out;
-}
+std::string displayTreeJson(const DisplayObject& root) { return jsonText(treeOf(root)); }
 
-std::string storeValueJson(const std::optional<StoreValue>& value) {
-    if (!value) return "null";
-    if (auto* s = std::get_if<std::string>(&*value)) return jsonString(*s);
-    if (auto* b = std::get_if<bool>(&*value)) return jsonBool(*b);
-    if (auto* d = std::get_if<double>(&*value)) return jsonNumber(*d);
-    return jsonString(std::get<LocalDateTime>(*value).iso());
-}
+std::string storeValueJson(const std::optional<StoreValue>& value) { return jsonText(storeValue(value)); }
 
-std::string eventJson(const Event& e) {
-    auto head = [&](const char* ev) { return std::string("{\"ev\":\"") + ev + "\",\"t\":" + std::to_string(e.t); };
-    auto channel = [&] { return e.channel ? jsonString(*e.channel) : std::string("null"); };
-    switch (e.kind) {
-        case Event::Kind::Enter:
-            return head("enter") + ",\"position\":" + std::to_string(e.position) + ",\"label\":" + jsonString(e.label) + "}";
-        case Event::Kind::Sound: return head("sound") + ",\"name\":" + jsonString(e.name) + ",\"channel\":" + channel() + "}";
-        case Event::Kind::Stop: return head("stop") + ",\"channel\":" + channel() + "}";
-        case Event::Kind::Request:
-            // Addresses are printed without the passwords they may carry.
-            return head("request") + ",\"id\":" + std::to_string(e.id) + ",\"url\":" + jsonString(redactSecrets(e.url)) + "}";
-        case Event::Kind::Url: return head("url") + ",\"url\":" + jsonString(e.url) + "}";
-        case Event::Kind::Web: return head("web") + ",\"op\":" + jsonString(e.name) + ",\"url\":" + jsonString(e.url) + "}";
-        case Event::Kind::Volume: return head("volume") + ",\"value\":" + jsonNumber(e.value) + "}";
-        case Event::Kind::Exit: return head("exit") + "}";
-    }
-    return "{}";
-}
+std::string eventJson(const Event& e) { return jsonText(event(e)); }
 
 std::string Harness::webViewsJson() {
-    std::string out = "[";
+    JsonValue views = JsonValue::array();
     for (auto& view : headless_.webViews().views()) {
         Rect r = view->viewport();
-        if (out.size() > 1) out += ",";
-        out += "{\"id\":" + std::to_string(view->id()) + ",\"location\":" + jsonString(view->location()) +
-               ",\"attached\":" + jsonBool(view->attached()) + ",\"loading\":" + jsonBool(view->loading()) +
-               ",\"viewport\":{\"x\":" + jsonNumber(r.x) + ",\"y\":" + jsonNumber(r.y) +
-               ",\"w\":" + jsonNumber(r.w) + ",\"h\":" + jsonNumber(r.h) + "}}";
+        views.push_back({{"id", view->id()},
+                         {"location", view->location()},
+                         {"attached", view->attached()},
+                         {"loading", view->loading()},
+                         {"viewport",
+                          {{"x", jsonNumberValue(r.x)},
+                           {"y", jsonNumberValue(r.y)},
+                           {"w", jsonNumberValue(r.w)},
+                           {"h", jsonNumberValue(r.h)}}}});
     }
-    return out + "]";
+    return jsonText(views);
 }
 
 }  // namespace tv

@@ -1,11 +1,12 @@
 #pragma once
-// A strict little JSON reader for checking the driver's output lines.
-#include <cstdlib>
+// The driver's output lines read back (nlohmann-json, strict) into a plain value for checks.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 struct Json {
     enum Type { Null, Bool, Number, String, Array, Object } type = Null;
@@ -29,116 +30,24 @@ class JsonReader {
 public:
     // The value, or nullopt unless the whole text is exactly one valid JSON value.
     static std::optional<Json> parse(const std::string& s) {
-        JsonReader r(s);
-        Json v;
-        if (!r.value(v)) return std::nullopt;
-        r.space();
-        if (r.i_ != s.size()) return std::nullopt;
-        return v;
+        auto parsed = nlohmann::json::parse(s, nullptr, false);
+        if (parsed.is_discarded()) return std::nullopt;
+        return from(parsed);
     }
 
 private:
-    explicit JsonReader(const std::string& s) : s_(s) {}
-    void space() {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
-    }
-    bool literal(const char* word) {
-        std::string w(word);
-        if (s_.compare(i_, w.size(), w) != 0) return false;
-        i_ += w.size();
-        return true;
-    }
-    bool value(Json& v) {
-        space();
-        if (i_ >= s_.size()) return false;
-        char c = s_[i_];
-        if (c == '{') return object(v);
-        if (c == '[') return array(v);
-        if (c == '"') return v.type = Json::String, string(v.text);
-        if (literal("null")) return v.type = Json::Null, true;
-        if (literal("true")) return v.type = Json::Bool, v.boolean = true, true;
-        if (literal("false")) return v.type = Json::Bool, v.boolean = false, true;
-        return numberValue(v);
-    }
-    bool numberValue(Json& v) {
-        std::size_t start = i_;
-        if (s_[i_] == '-') ++i_;
-        if (i_ >= s_.size() || !isdigit(static_cast<unsigned char>(s_[i_]))) return false;
-        if (s_[i_] == '0' && i_ + 1 < s_.size() && isdigit(static_cast<unsigned char>(s_[i_ + 1]))) return false;
-        while (i_ < s_.size() && (isdigit(static_cast<unsigned char>(s_[i_])) || strchr(".eE+-", s_[i_]))) ++i_;
-        std::string n = s_.substr(start, i_ - start);
-        char* end = nullptr;
-        v.number = std::strtod(n.c_str(), &end);
-        v.type = Json::Number;
-        return *end == 0;
-    }
-    bool string(std::string& out) {
-        ++i_;
-        while (i_ < s_.size()) {
-            unsigned char c = static_cast<unsigned char>(s_[i_++]);
-            if (c == '"') return true;
-            if (c < 0x20) return false;
-            if (c != '\\') {
-                out += static_cast<char>(c);
-                continue;
-            }
-            if (i_ >= s_.size()) return false;
-            char e = s_[i_++];
-            switch (e) {
-                case '"': case '\\': case '/': out += e; break;
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'u': {
-                    if (i_ + 4 > s_.size()) return false;
-                    unsigned long code = std::strtoul(s_.substr(i_, 4).c_str(), nullptr, 16);
-                    i_ += 4;
-                    if (code < 0x80) out += static_cast<char>(code);
-                    else out += "?";
-                    break;
-                }
-                default: return false;
-            }
+    static Json from(const nlohmann::json& j) {
+        Json v;
+        if (j.is_boolean()) v.type = Json::Bool, v.boolean = j.get<bool>();
+        else if (j.is_number()) v.type = Json::Number, v.number = j.get<double>();
+        else if (j.is_string()) v.type = Json::String, v.text = j.get<std::string>();
+        else if (j.is_array()) {
+            v.type = Json::Array;
+            for (auto& item : j) v.items.push_back(from(item));
+        } else if (j.is_object()) {
+            v.type = Json::Object;
+            for (auto& [key, member] : j.items()) v.members[key] = from(member);
         }
-        return false;
+        return v;
     }
-    bool array(Json& v) {
-        v.type = Json::Array;
-        ++i_;
-        space();
-        if (i_ < s_.size() && s_[i_] == ']') return ++i_, true;
-        while (true) {
-            Json item;
-            if (!value(item)) return false;
-            v.items.push_back(std::move(item));
-            space();
-            if (i_ >= s_.size()) return false;
-            if (s_[i_] == ']') return ++i_, true;
-            if (s_[i_++] != ',') return false;
-        }
-    }
-    bool object(Json& v) {
-        v.type = Json::Object;
-        ++i_;
-        space();
-        if (i_ < s_.size() && s_[i_] == '}') return ++i_, true;
-        while (true) {
-            space();
-            std::string key;
-            if (i_ >= s_.size() || s_[i_] != '"' || !string(key)) return false;
-            space();
-            if (i_ >= s_.size() || s_[i_++] != ':') return false;
-            Json member;
-            if (!value(member)) return false;
-            v.members[key] = std::move(member);
-            space();
-            if (i_ >= s_.size()) return false;
-            if (s_[i_] == '}') return ++i_, true;
-            if (s_[i_++] != ',') return false;
-        }
-    }
-    const std::string& s_;
-    std::size_t i_ = 0;
 };

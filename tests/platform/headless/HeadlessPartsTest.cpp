@@ -81,7 +81,8 @@ TEST(Json, StringsAreAlwaysValidJson) {
         {std::string("nul\0bell\x07", 9), "\"nul\\u0000bell\\u0007\""},
         {"caf\xC3\xA9 \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xF0\x9F\x98\x80\""},
         {"bad \xFF byte", "\"bad \xEF\xBF\xBD byte\""},
-        {"cut \xE2\x82", "\"cut \xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"cut \xE2\x82", "\"cut \xEF\xBF\xBD\""},  // one for the whole broken sequence
+        {"cut \xE2\x82 mid", "\"cut \xEF\xBF\xBD mid\""},
         {"overlong \xC0\xAF", "\"overlong \xEF\xBF\xBD\xEF\xBF\xBD\""},
         {"surrogate \xED\xA0\x80", "\"surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
     };
