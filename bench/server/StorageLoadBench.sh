@@ -8,7 +8,8 @@
 #   bench/server/StorageLoadBench.sh [BUILD_DIR] [SECONDS]     (default build/release, 5 s a run)
 #
 # Each run is made twice: with keep-alive (as the app's HTTP client does), and with
-# "Connection: close" (a new connection for every request).
+# "Connection: close" (a new connection for every request); BENCH_MODES=keep-alive (or close)
+# makes only one of them.
 set -euo pipefail
 build=${1:-build/release}
 seconds=${2:-5}
@@ -117,7 +118,7 @@ fi
 printf '%-34s %5s %-10s %8s %8s %8s %8s %8s %6s\n' case conns mode rps p50_ms p99_ms replies rows errors
 row() { printf '%-34s %5s %-10s %8s %8s %8s %8s %8s %6s\n' "$@"; }
 
-for mode in keep-alive close; do
+for mode in ${BENCH_MODES:-keep-alive close}; do
   for c in 50 200; do
     start_hello
     read -r rps p50 p99 _ err < <(load "$c" / - "$mode" "$port")
