@@ -85,6 +85,14 @@ std::vector<std::string_view> propertyLines(std::string_view text) {
 
 bool keyMatchesLine(std::string_view key, std::string_view line) {
     if (key.empty()) return true;
+    if (key[0] != '.') {
+        // A key begins with a plain ASCII character, which in well-formed UTF-8 only ever stands
+        // at a character boundary: jump from one of them to the next.
+        for (std::size_t at = line.find(key[0]); at != std::string_view::npos;
+             at = line.find(key[0], at + 1))
+            if (matchesAt(key, line, at)) return true;
+        return false;
+    }
     for (std::size_t at = 0; at < line.size();
          at += std::max<std::size_t>(1, sequenceLength(line, at)))
         if (matchesAt(key, line, at)) return true;
