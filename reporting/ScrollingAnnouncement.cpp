@@ -1,11 +1,9 @@
 #include "reporting/ScrollingAnnouncement.h"
 
-#include <cctype>
-#include <cstdlib>
-
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
 #include "platform/core/Runtime.h"
+#include "reporting/AnnouncementReplies.h"
 #include "reporting/ScoreServer.h"
 
 namespace tavora {
@@ -38,18 +36,6 @@ tv::DisplayPtr makeTickerClip(const tv::AssetLibrary& assets) {
 }
 
 }  // namespace
-
-bool readsAsZero(const std::string& value) {
-    std::size_t first = 0;
-    while (first < value.size() && std::isspace(static_cast<unsigned char>(value[first]))) ++first;
-    if (first == value.size()) return true;  // the empty text reads as zero
-    const char* begin = value.c_str() + first;
-    char* end = nullptr;
-    double number = std::strtod(begin, &end);
-    if (end == begin) return false;
-    while (*end && std::isspace(static_cast<unsigned char>(*end))) ++end;
-    return *end == '\0' && number == 0;
-}
 
 std::shared_ptr<ScrollingAnnouncement> ScrollingAnnouncement::start(
     AppRoot& parent, std::optional<std::string> hardwareAddress) {

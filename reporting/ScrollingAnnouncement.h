@@ -51,10 +51,6 @@ class ScrollingAnnouncement : public std::enable_shared_from_this<ScrollingAnnou
     bool ended_ = false;
 };
 
-// Whether an `announcement` value says there is none: it reads as the number zero, as "0", "0.0"
-// and the empty or blank text do.
-bool readsAsZero(const std::string& value);
-
 // The library item mc_ScrollingAnnouncement: the strip along the bottom and the text field
 // "txtAnnouncement" that moves.
 void registerTickerClip(tv::AssetLibrary& assets);

@@ -33,6 +33,12 @@ std::string damages(int count, int step, int value) {
 }
 
 const ReplayCase kCases[] = {
+    {"announcement_empty", tavora::fuzz::announcementReply, ""},
+    {"announcement_two_urls", tavora::fuzz::announcementReply, "<r><URL>http://a/</URL><URL>http://b/</URL></r>"},
+    {"announcement_entities", tavora::fuzz::announcementReply, "<r><x:URL xmlns:x='u'>&#x10FFFF;&amp;&lt;</x:URL></r>"},
+    {"announcement_zeros", tavora::fuzz::announcementReply, " -0x0.0p+3 "},
+    {"announcement_zero_then_nul", tavora::fuzz::announcementReply, std::string("0\0abc", 5)},
+    {"announcement_not_a_number", tavora::fuzz::announcementReply, "nan"},
     {"url_empty", tavora::fuzz::urlCoding, ""},
     {"url_lone_escapes", tavora::fuzz::urlCoding, "%&%4&%zz&100%&=%&+%2"},
     {"url_only_separators", tavora::fuzz::urlCoding, "&&&===&=&"},

@@ -42,6 +42,11 @@ std::string hardwareAddressFile(std::string_view input);
 // short ASCII lines the key matcher agrees with the regular expression it stands for.
 std::string propertiesFile(std::string_view input);
 
+// The announcement replies (announcementAddress, readsAsZero) over any reply: an address comes
+// only from a URL element and is read the same twice; blanks around a ticker text never change
+// whether it reads as zero, and only number-like texts do.
+std::string announcementReply(std::string_view input);
+
 // The servers' query decoding, percent-coding, number and UTF-8 checks over any text.
 std::string serverQuery(std::string_view input);
 

@@ -5,6 +5,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/TextBox.h"
 #include "platform/core/UrlCoding.h"
+#include "reporting/AnnouncementReplies.h"
 #include "reporting/ScrollingAnnouncement.h"
 #include "tests/exercise/RoundHarness.h"
 

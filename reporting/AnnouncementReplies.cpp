@@ -1,0 +1,30 @@
+#include "reporting/AnnouncementReplies.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <pugixml.hpp>
+
+#include "account/ServiceReply.h"
+
+namespace tavora {
+
+bool readsAsZero(const std::string& value) {
+    std::size_t first = 0;
+    while (first < value.size() && std::isspace(static_cast<unsigned char>(value[first]))) ++first;
+    if (first == value.size()) return true;  // the empty text reads as zero
+    const char* begin = value.c_str() + first;
+    char* end = nullptr;
+    double number = std::strtod(begin, &end);
+    if (end == begin) return false;
+    while (*end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+    return end == value.c_str() + value.size() && number == 0;
+}
+
+std::optional<std::string> announcementAddress(const std::string& body) {
+    pugi::xml_document doc;
+    if (!loadWellFormed(doc, body)) return std::nullopt;
+    pugi::xml_node url = childElement(doc.document_element(), "URL");
+    return url ? elementText(url) : std::string();
+}
+
+}  // namespace tavora
