@@ -106,37 +106,31 @@ namespace {
 
 constexpr int kInstallAttempts = 5;
 
-// True when it is done; false when a concurrent installer got in the way.
-bool try_install(Connection& connection, const SchemaSteps& plan) {
-    const int newest = static_cast<int>(plan.steps.size());
+void roll_back_quietly(Connection& connection) {
     try {
-        connection.prepare_version_record(plan.name);
-        connection.begin();
+        connection.rollback();
+    } catch (const DatabaseError&) {
+        // The failure may have ended the transaction already.
+    }
+}
+
+// Runs the steps that are missing, in one transaction.
+void install_once(Connection& connection, const SchemaSteps& plan) {
+    const int newest = static_cast<int>(plan.steps.size());
+    connection.begin();
+    try {
         const int current = connection.schema_version(plan.name);
-        if (current > newest) {
-            connection.rollback();
+        if (current > newest)
             throw DatabaseError("the database was made by a newer version of this server");
-        }
         for (int version = current; version < newest; ++version) {
             connection.run_script(plan.steps[static_cast<std::size_t>(version)]);
             if (version == 0) connection.run_script(plan.seed);
         }
         if (current != newest) connection.set_schema_version(plan.name, newest);
         connection.commit();
-        return true;
-    } catch (const DatabaseError& error) {
-        if (error.kind() == DatabaseError::Kind::kOther) {
-            try {
-                connection.rollback();
-            } catch (const DatabaseError&) {
-            }
-            throw;
-        }
-        try {
-            connection.rollback();
-        } catch (const DatabaseError&) {
-        }
-        return false;
+    } catch (...) {
+        roll_back_quietly(connection);
+        throw;
     }
 }
 
@@ -145,10 +139,22 @@ bool try_install(Connection& connection, const SchemaSteps& plan) {
 void install_schema(Database& db, const SchemaSteps& sqlite, const SchemaSteps& postgres) {
     const SchemaSteps& plan = db.dialect() == Dialect::kSqlite ? sqlite : postgres;
     auto lease = db.connection();
-    for (int attempt = 1; attempt < kInstallAttempts; ++attempt)
-        if (try_install(*lease, plan)) return;
-    if (!try_install(*lease, plan))
-        throw DatabaseError("the schema could not be installed: other installers kept interfering");
+    for (int attempt = 1;; ++attempt) {
+        bool raced = false;
+        try {
+            // Instances starting together may both make the version record; PostgreSQL then
+            // fails one of them (already exists, duplicate key, concurrent update) and the
+            // next attempt finds it made.
+            raced = true;
+            lease->prepare_version_record(plan.name);
+            raced = false;
+            install_once(*lease, plan);
+            return;
+        } catch (const DatabaseError& error) {
+            const bool again = raced || error.kind() != DatabaseError::Kind::kOther;
+            if (!again || attempt == kInstallAttempts) throw;
+        }
+    }
 }
 
 std::int64_t unix_millis_now() {

@@ -60,13 +60,12 @@ TEST_P(RedactTarget, MasksSecretsInThePathAndTheQuery) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RedactTarget,
-    ::testing::Values(
-        TargetCase{"/m/LoginUser&UserName=mia&Password=hunter2",
-                   "/m/LoginUser&UserName=mia&Password=***"},
-        TargetCase{"/m/LoginUser;Password=hunter2/x", "/m/LoginUser;Password=***/x"},
-        TargetCase{"/m/Pwd=a?Password=b&c=d", "/m/Pwd=***?Password=***&c=d"},
-        TargetCase{"/site/a=b/news.html", "/site/a=b/news.html"}, TargetCase{"/", "/"},
-        TargetCase{"", ""}));
+    ::testing::Values(TargetCase{"/m/LoginUser&UserName=mia&Password=hunter2",
+                                 "/m/LoginUser&UserName=mia&Password=***"},
+                      TargetCase{"/m/LoginUser;Password=hunter2/x", "/m/LoginUser;Password=***/x"},
+                      TargetCase{"/m/Pwd=a?Password=b&c=d", "/m/Pwd=***?Password=***&c=d"},
+                      TargetCase{"/site/a=b/news.html", "/site/a=b/news.html"},
+                      TargetCase{"/", "/"}, TargetCase{"", ""}));
 
 TEST(AccessLogLine, EscapesControlBytesSoOneRequestIsOneLine) {
     const std::string line =

@@ -434,7 +434,8 @@ TEST_P(AccountServiceTest, ParallelSignInsOfDifferentUsersAllSucceed) {
             const Reply reply = service_->handle(
                 "LoginUser",
                 {{"UserName", "kid" + std::to_string(i)}, {"Password", kGoodPassword}});
-            if (std::stoll(parse_xml(reply).first_child_user_id()) > 0) ++signed_in;
+            const std::string id = parse_xml(reply).first_child_user_id();
+            if (!id.empty() && id != "0") ++signed_in;
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(signed_in, 8);

@@ -160,10 +160,16 @@ TEST_P(KilledUnderLoad, EverySavedReplyHasItsRow) {
                 saved.push_back(std::stoll(variables[0].second));
             }
         });
+    // A server that saves nothing must not hold the test for ever.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::lock_guard guard(mutex);
         if (saved.size() >= 400) break;
+        if (std::chrono::steady_clock::now() > give_up) {
+            ADD_FAILURE() << "only " << saved.size() << " reports were saved";
+            break;
+        }
     }
     server->kill_hard();
     killed = true;

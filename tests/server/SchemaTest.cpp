@@ -20,8 +20,12 @@ TEST_P(SchemaTest, SeveralInstancesStartingAtOnceInstallItOnce) {
     std::vector<std::thread> starters;
     for (int i = 0; i < 4; ++i)
         starters.emplace_back([this] {
-            const auto db = open_database(store_->target(), {1});
-            account::prepare_schema(*db);
+            try {
+                const auto db = open_database(store_->target(), {1});
+                account::prepare_schema(*db);
+            } catch (const DatabaseError& error) {
+                ADD_FAILURE() << "an instance could not start: " << error.what();
+            }
         });
     for (auto& t : starters) t.join();
     EXPECT_EQ(db_->query("SELECT count(*) FROM announcements").integer(0, 0), 1);
