@@ -62,6 +62,8 @@ TEST_F(ProgressPageTest, OnlyTheRightSumOpensThePage) {
 
 TEST_F(ProgressPageTest, ClosingTheQuestionLeavesThePageShut) {
     const int sum = openGate();
+    ASSERT_TRUE(ok(g.h.type("a+")));
+    EXPECT_EQ(g.h.text("gateAnswer"), "");  // digits only
     ASSERT_TRUE(ok(g.h.type(std::to_string(sum))));
     ASSERT_TRUE(ok(g.h.tap("gateCloseBtn")));
     EXPECT_FALSE(gateShown());
