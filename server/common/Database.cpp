@@ -70,7 +70,7 @@ bool Database::reachable() {
 }
 
 bool names_postgres(const std::string& target) {
-    return target.rfind("postgresql:", 0) == 0 || target.rfind("postgres:", 0) == 0;
+    return target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0;
 }
 
 std::string shown_target(const std::string& target) {

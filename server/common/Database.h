@@ -158,8 +158,9 @@ struct DatabaseOptions {
     std::size_t pool_size = 8;
 };
 
-// "postgresql://..." or "postgres://..." (or "postgresql:" alone, for the PG* environment
-// variables) opens PostgreSQL; anything else is a SQLite file. Throws DatabaseError with a
+// "postgresql://..." or "postgres://..." (the URI forms libpq reads; "postgresql://" alone takes
+// everything from the PG* environment variables) opens PostgreSQL; anything else is a SQLite
+// file. Throws DatabaseError with a
 // readable reason when the store cannot be reached.
 std::unique_ptr<Database> open_database(const std::string& target, const DatabaseOptions& options);
 bool names_postgres(const std::string& target);

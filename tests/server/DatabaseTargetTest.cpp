@@ -11,8 +11,8 @@ namespace {
 TEST(DatabaseTarget, PostgresIsChosenByTheAddressAndAnythingElseIsAFile) {
     for (const char* postgres : {"postgresql://u@h:5432/db", "postgres://h/db", "postgresql://"})
         EXPECT_TRUE(names_postgres(postgres)) << postgres;
-    for (const char* file :
-         {"accounts.db", "/var/lib/tavora/scores.db", "./postgresql.db", "my-postgresql://x"})
+    for (const char* file : {"accounts.db", "/var/lib/tavora/scores.db", "./postgresql.db",
+                             "my-postgresql://x", "postgresql:relative.db"})
         EXPECT_FALSE(names_postgres(file)) << file;
 }
 

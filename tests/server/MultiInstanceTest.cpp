@@ -109,6 +109,24 @@ TEST_P(TwoInstancesOnPostgres, IdsComeFromOneSequence) {
     EXPECT_EQ(ids.count("-1") + ids.count("0"), 0u);
 }
 
+// An operator's change reaches every instance at its next request.
+TEST_P(TwoInstancesOnPostgres, AnOperatorsTickerLineIsServedByEveryInstance) {
+    auto first = start(TAVORA_SCORE_SERVER_BINARY);
+    auto second = start(TAVORA_SCORE_SERVER_BINARY);
+    ServerProcess command(TAVORA_SCORE_SERVER_BINARY,
+                          {"announce", "--db", store_->target(), "Ten new pictures & more"},
+                          logs_.file("command.log"));
+    ASSERT_EQ(command.wait_for_exit(), 0) << command.stderr_text();
+    const std::string ask =
+        "/GetCurrentAnnouncement.aspx?hardwareaddress=null&game_name=Tavora&version=1.1.1"
+        "&apptype=free&AppOS=android";
+    for (const ServerProcess* server : {first.get(), second.get()}) {
+        const auto variables = parse_query(body(*server, ask));
+        ASSERT_FALSE(variables.empty());
+        EXPECT_EQ(variables[0].second, "Ten new pictures & more");
+    }
+}
+
 // The health route asks the database, and a server whose database comes back recovers.
 TEST_P(TwoInstancesOnPostgres, HealthFollowsTheDatabase) {
     auto server = start(TAVORA_SCORE_SERVER_BINARY);
