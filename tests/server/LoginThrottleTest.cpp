@@ -145,6 +145,14 @@ TEST_P(LoginThrottleTest, OldCountsAreDropped) {
     EXPECT_EQ(db_->query("SELECT count(*) FROM login_failures").integer(0, 0), 2);
 }
 
+TEST_P(LoginThrottleTest, AWaitingNameSurvivesTheCleanUpOfOthers) {
+    fail("bob", 5);  // waits 2 s, then 4 s
+    for (int i = 0; i < 10; ++i) fail("other" + std::to_string(i), 1, kElsewhere);
+    EXPECT_FALSE(admitted("bob"));
+    later(seconds(3));
+    EXPECT_FALSE(admitted("bob"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, LoginThrottleTest, testing::kBothStores, testing::store_name);
 
 class RequestLimitsTest : public testing::StoreTest {
