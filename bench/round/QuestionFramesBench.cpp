@@ -99,6 +99,7 @@ void report(const char* what, Round r) {
 int main(int argc, char** argv) {
     if (!tavora::bench::ensureDisplay(argc, argv)) return 0;
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // sounds are decoded as on a device with a sound card
+    setenv("http_proxy", "http://127.0.0.1:9", 1);  // every request fails at once: the same round each run
     Round older, now;
     if (!playRound(true, older) || !playRound(false, now)) {
         std::printf("the game's window could not be opened\n");

@@ -298,11 +298,11 @@ void SdlApp::waitForInput(int ms) {
 
 void SdlApp::prepareAhead(double spentMs) {
     if (!preloader_ || preloader_->allDone()) return;
-    // The loading screen waits for the package: most of each frame goes to it. What comes later
-    // gets what a frame leaves over.
-    double share = preloader_->packageDone() ? 0.4 : 0.75;
-    double budget = kDisplayFrameMs * share - spentMs;
-    if (budget > 0) preloader_->step(budget);
+    // The loading screen waits for the package: most of each frame goes to it, however long the
+    // frame took to draw. What comes later gets what a frame leaves over, and a little at least.
+    bool package = !preloader_->packageDone();
+    double budget = kDisplayFrameMs * (package ? 0.75 : 0.4) - spentMs;
+    preloader_->step(std::max(budget, package ? 8.0 : 1.0));
 }
 
 FrameReport SdlApp::advanceAndDraw(Uint64 started, bool last) {

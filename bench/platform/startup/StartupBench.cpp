@@ -115,10 +115,17 @@ double processorSeconds(pid_t pid) {
 // for `window` seconds. Negative when it could not be measured.
 double stillCost(std::vector<std::string> args, double settle, double window, const std::string& dataHome) {
     std::filesystem::remove_all(dataHome);
-    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + dataHome};
+    // Every request fails at once (a proxy nobody listens on), so no reply, a ticker line for
+    // one, moves anything on the screen: the login screen stands still.
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + dataHome,
+                                    "http_proxy=http://127.0.0.1:9", "HTTPS_PROXY=http://127.0.0.1:9"};
+    auto ours = [](const std::string& e) {
+        for (const char* name : {"XDG_DATA_HOME=", "SDL_AUDIODRIVER=", "http_proxy=", "HTTPS_PROXY=", "no_proxy=", "NO_PROXY="})
+            if (e.rfind(name, 0) == 0) return true;
+        return false;
+    };
     for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0 && std::string(*e).rfind("SDL_AUDIODRIVER=", 0) != 0)
-            env.push_back(*e);
+        if (!ours(*e)) env.push_back(*e);
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
     for (auto& e : env) envp.push_back(e.data());
