@@ -27,7 +27,10 @@ bench: PRESET = release
 bench: build
 	@bash scripts/run-bench build/release
 
+# The sanitizer build takes the plain build's art and sound rather than making them again.
 asan:
+	@$(MAKE) --no-print-directory configure PRESET=default
+	@cmake --build --preset default --target tavora_assets -j $(JOBS)
 	@$(MAKE) --no-print-directory test PRESET=asan
 
 sim: build
