@@ -55,7 +55,8 @@ double timed_request(int port, const std::string& path, int patience_ms) {
     while (reply.find("\r\n\r\n") == std::string::npos) {
         const auto waited = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         pollfd p{fd, POLLIN, 0};
-        if (waited >= patience_ms || poll(&p, 1, patience_ms - static_cast<int>(waited)) <= 0) break;
+        if (waited >= patience_ms || poll(&p, 1, patience_ms - static_cast<int>(waited)) <= 0)
+            break;
         const auto n = recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) break;
         reply.append(buffer, static_cast<std::size_t>(n));
@@ -73,7 +74,8 @@ void read_first_replies(const std::vector<int>& fds, int patience_ms) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(patience_ms);
     char buffer[4096];
     while (!waiting.empty() && Clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (poll(waiting.data(), waiting.size(), static_cast<int>(left.count()) + 1) <= 0) break;
         std::vector<pollfd> still;
         for (const auto& p : waiting) {
@@ -118,8 +120,8 @@ int main(int argc, char** argv) {
     const std::string path = argc > 4 ? argv[4] : "/health";
     raise_file_limit();
 
-    const std::string slow_request = "GET " + path + " HTTP/1.1\r\nHost: slow\r\nX-Pad: " +
-                                     std::string(4000, 'a') + "\r\n\r\n";
+    const std::string slow_request =
+        "GET " + path + " HTTP/1.1\r\nHost: slow\r\nX-Pad: " + std::string(4000, 'a') + "\r\n\r\n";
     std::vector<int> fds;
     for (int i = 0; i < count && mode != "none"; ++i) {
         const int fd = connect_to(port);
@@ -145,7 +147,8 @@ int main(int argc, char** argv) {
                 ++unanswered;
             else
                 times.push_back(ms);
-            std::this_thread::sleep_until(begin + std::chrono::milliseconds(second * 1000 + k * 100 + 100));
+            std::this_thread::sleep_until(begin +
+                                          std::chrono::milliseconds(second * 1000 + k * 100 + 100));
         }
     }
     const int still_open = count_open(fds);
@@ -156,8 +159,9 @@ int main(int argc, char** argv) {
     const auto at = [&](double q) {
         return times.empty() ? -1.0 : times[static_cast<std::size_t>(q * (times.size() - 1))];
     };
-    std::printf("%-5s %5d connections (%d still open): %zu answered, %d not within 2 s; "
-                "p50 %.1f ms, max %.1f ms\n",
-                mode.c_str(), count, still_open, times.size(), unanswered, at(0.5), at(1.0));
+    std::printf(
+        "%-5s %5d connections (%d still open): %zu answered, %d not within 2 s; "
+        "p50 %.1f ms, max %.1f ms\n",
+        mode.c_str(), count, still_open, times.size(), unanswered, at(0.5), at(1.0));
     return 0;
 }

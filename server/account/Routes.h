@@ -1,12 +1,9 @@
 #pragma once
 // The account service's HTTP routes.
 
-namespace httplib {
-class Server;
-}
-
 namespace tavora::server {
 class Database;
+class Router;
 }
 
 namespace tavora::server::account {
@@ -17,6 +14,6 @@ inline constexpr const char* kServicePath = "/Product/Vorlo-StaticApps/VorloStat
 
 // GET <kServicePath><Method>?..., /site/, /site/news.html, /health and /healthz (which
 // checks the database).
-void mount_account_routes(httplib::Server& http, AccountService& service, Database& db);
+void mount_account_routes(Router& router, AccountService& service, Database& db);
 
 }  // namespace tavora::server::account

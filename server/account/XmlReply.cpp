@@ -76,9 +76,8 @@ std::string xml_document(const XmlNode& root) {
     declaration.append_attribute("version").set_value("1.0");
     declaration.append_attribute("encoding").set_value("utf-8");
     append_node(doc, root);
-    doc.document_element()
-        .prepend_attribute("xmlns")
-        .set_value(std::string(kServiceNamespace).c_str());
+    doc.document_element().prepend_attribute("xmlns").set_value(
+        std::string(kServiceNamespace).c_str());
     StringWriter writer;
     // A NUL in a value was already replaced, so every text reaches pugixml whole.
     doc.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);

@@ -1,7 +1,5 @@
 // tavora-server: the account web service.
 
-#include <httplib.h>
-
 #include <iostream>
 
 #include "server/account/AccountService.h"
@@ -34,14 +32,14 @@ int main(int argc, char** argv) {
         "accounts.db",
         {{"--reset-mail", "mark password-reset requests for a mailer to send (off by default)"}}};
     program.prepare_schema = account::prepare_schema;
-    program.mount = [](httplib::Server& http, Database& db, const ServerOptions& options,
+    program.mount = [](Router& router, Database& db, const ServerOptions& options,
                        const std::string& public_url) -> std::shared_ptr<void> {
         account::AccountSettings settings;
         settings.public_url = public_url;
         for (const auto& flag : options.flags)
             if (flag == "--reset-mail") settings.reset_mail = true;
         auto running = std::make_shared<RunningService>(db, settings);
-        account::mount_account_routes(http, running->service, db);
+        account::mount_account_routes(router, running->service, db);
         return running;
     };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 
 namespace tavora::server {
@@ -51,36 +52,145 @@ bool is_flag(const CommandLineGrammar& grammar, const std::string& name) {
                        [&](const auto& f) { return f.first == name; });
 }
 
-// Puts the value of --listen, --db or --public-url into the options; the error text, or "".
-std::string apply_option(const std::string& name, std::string value, ServerOptions& options) {
-    if (name == "--listen") {
-        const auto address = parse_listen_address(value);
-        if (!address)
-            return "--listen expects HOST:PORT (port 0 picks a free one), not '" + value + "'";
-        options.listen = *address;
-    } else if (name == "--db") {
-        if (value.empty()) return "--db needs a file path or a postgresql:// address";
-        options.db_path = value;
-    } else if (name == "--db-pool") {
-        std::size_t size = 0;
-        const auto* end = value.data() + value.size();
-        const auto [ptr, ec] = std::from_chars(value.data(), end, size);
-        if (ec != std::errc() || ptr != end || size < 1 || size > 1000)
-            return "--db-pool expects a number of connections from 1 to 1000, not '" + value + "'";
-        options.db_pool = size;
-    } else {
-        if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
-            return "--public-url expects an http:// or https:// address";
-        while (!value.empty() && value.back() == '/') value.pop_back();
-        options.public_url = value;
-    }
-    return {};
+// A whole number from lowest to highest, nothing else.
+std::optional<std::size_t> whole_number(const std::string& value, std::size_t lowest,
+                                        std::size_t highest) {
+    std::size_t number = 0;
+    const auto* end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, number);
+    if (ec != std::errc() || ptr != end || number < lowest || number > highest) return std::nullopt;
+    return number;
+}
+
+// An option whose value is a number of seconds from 1 to an hour, kept in one field.
+ValueOption seconds_option(std::string name, std::string help,
+                           std::chrono::milliseconds HttpLimits::*field) {
+    const std::string shown = name;
+    return {std::move(name), "SECONDS", std::move(help),
+            [shown, field](const std::string& value, ServerOptions& options) -> std::string {
+                const auto seconds = whole_number(value, 1, 3600);
+                if (!seconds)
+                    return shown + " expects a number of seconds from 1 to 3600, not '" + value +
+                           "'";
+                options.limits.*field = std::chrono::seconds(*seconds);
+                return {};
+            }};
+}
+
+std::string seconds_text(std::chrono::milliseconds time) {
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(time).count());
+}
+
+constexpr std::size_t kHelpColumn = 24;
+
+std::string kibibytes(std::size_t bytes) { return std::to_string(bytes / 1024) + " KiB"; }
+
+const ValueOption* find_option(const std::vector<ValueOption>& table, const std::string& name) {
+    const auto it = std::find_if(table.begin(), table.end(),
+                                 [&](const ValueOption& option) { return option.name == name; });
+    return it == table.end() ? nullptr : &*it;
 }
 
 }  // namespace
 
+std::vector<ValueOption> value_options(const CommandLineGrammar& grammar) {
+    const HttpLimits limits;
+    const std::string db = grammar.default_db_name;
+    std::vector<ValueOption> table;
+    table.push_back({"--listen", "HOST:PORT",
+                     "address to listen on (default " +
+                         authority(grammar.default_listen.host, grammar.default_listen.port) +
+                         "; port 0 picks a free port)",
+                     [](const std::string& value, ServerOptions& options) -> std::string {
+                         const auto address = parse_listen_address(value);
+                         if (!address)
+                             return "--listen expects HOST:PORT (port 0 picks a free one), not '" +
+                                    value + "'";
+                         options.listen = *address;
+                         return {};
+                     }});
+    table.push_back({"--db", "PATH",
+                     "SQLite database file (default $XDG_DATA_HOME/tavora/" + db +
+                         ",\nor ~/.local/share/tavora/" + db +
+                         ");\nor postgresql://USER@HOST:PORT/NAME for PostgreSQL (what it\n"
+                         "leaves out comes from PGHOST, PGUSER, PGPASSWORD ...)",
+                     [](const std::string& value, ServerOptions& options) -> std::string {
+                         if (value.empty())
+                             return "--db needs a file path or a postgresql:// address";
+                         options.db_path = value;
+                         return {};
+                     }});
+    table.push_back({"--db-pool", "N",
+                     "database connections for reads (default 8); writes go\n"
+                     "through one more, which commits them in batches",
+                     [](const std::string& value, ServerOptions& options) -> std::string {
+                         const auto size = whole_number(value, 1, 1000);
+                         if (!size)
+                             return "--db-pool expects a number of connections from 1 to 1000, "
+                                    "not '" +
+                                    value + "'";
+                         options.db_pool = *size;
+                         return {};
+                     }});
+    table.push_back({"--public-url", "URL",
+                     "address clients reach this server at, used to complete\n"
+                     "announcement pages stored as paths (default http(s)://HOST:PORT)",
+                     [](std::string value, ServerOptions& options) -> std::string {
+                         if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+                             return "--public-url expects an http:// or https:// address";
+                         while (!value.empty() && value.back() == '/') value.pop_back();
+                         options.public_url = value;
+                         return {};
+                     }});
+    table.push_back({"--tls-cert", "FILE",
+                     "serve https with this PEM certificate chain (needs --tls-key)",
+                     [](const std::string& value, ServerOptions& options) -> std::string {
+                         if (value.empty()) return "--tls-cert needs a file";
+                         options.tls_certificate = value;
+                         return {};
+                     }});
+    table.push_back({"--tls-key", "FILE", "the PEM private key of --tls-cert",
+                     [](const std::string& value, ServerOptions& options) -> std::string {
+                         if (value.empty()) return "--tls-key needs a file";
+                         options.tls_key = value;
+                         return {};
+                     }});
+    table.push_back({"--log-format", "text|json",
+                     "access log lines as text (default) or one JSON object a line\n"
+                     "with the request id and the duration",
+                     [](const std::string& value, ServerOptions& options) -> std::string {
+                         if (value != "text" && value != "json")
+                             return "--log-format expects text or json, not '" + value + "'";
+                         options.json_access_log = value == "json";
+                         return {};
+                     }});
+    table.push_back(seconds_option("--request-timeout",
+                                   "a request's line, headers and body must all arrive\n"
+                                   "within this time of its first byte (default " +
+                                       seconds_text(limits.request_timeout) + ")",
+                                   &HttpLimits::request_timeout));
+    table.push_back(seconds_option("--idle-timeout",
+                                   "how long a connection may wait for its next request\n"
+                                   "(default " +
+                                       seconds_text(limits.idle_timeout) + ")",
+                                   &HttpLimits::idle_timeout));
+    table.push_back(
+        {"--max-connections", "N",
+         "connections open at once; more are closed at once (default " +
+             std::to_string(limits.max_connections) + ",\nand never above the open-file limit)",
+         [](const std::string& value, ServerOptions& options) -> std::string {
+             const auto count = whole_number(value, 1, 1000000);
+             if (!count)
+                 return "--max-connections expects a number from 1 to 1000000, not '" + value + "'";
+             options.limits.max_connections = *count;
+             return {};
+         }});
+    return table;
+}
+
 ParsedCommandLine parse_command_line(const CommandLineGrammar& grammar,
                                      const std::vector<std::string>& args) {
+    const auto table = value_options(grammar);
     ServerOptions options;
     options.listen = grammar.default_listen;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -98,8 +208,8 @@ ParsedCommandLine parse_command_line(const CommandLineGrammar& grammar,
             options.flags.push_back(name);
             continue;
         }
-        if (name != "--listen" && name != "--db" && name != "--db-pool" && name != "--public-url")
-            return {std::nullopt, "unknown option '" + args[i] + "'"};
+        const ValueOption* option = find_option(table, name);
+        if (option == nullptr) return {std::nullopt, "unknown option '" + args[i] + "'"};
         std::string value;
         if (inline_value) {
             value = *inline_value;
@@ -108,41 +218,46 @@ ParsedCommandLine parse_command_line(const CommandLineGrammar& grammar,
         } else {
             return {std::nullopt, "option " + name + " needs a value"};
         }
-        if (std::string error = apply_option(name, std::move(value), options); !error.empty())
+        if (std::string error = option->apply(value, options); !error.empty())
             return {std::nullopt, error};
     }
+    if (options.tls_certificate.empty() != options.tls_key.empty())
+        return {std::nullopt, "--tls-cert and --tls-key go together"};
     return {options, {}};
 }
 
 std::string usage(const CommandLineGrammar& grammar) {
-    std::string text = "Usage: " + grammar.program +
-                       " [--listen HOST:PORT] [--db PATH] [--db-pool N] [--public-url URL]";
+    const auto table = value_options(grammar);
+    std::string text = "Usage: " + grammar.program;
+    for (const auto& option : table) text += " [" + option.name + " " + option.value_name + "]";
     for (const auto& [flag, help] : grammar.flags) text += " [" + flag + "]";
     text += "\n\n";
-    text += "  --listen HOST:PORT  address to listen on (default " +
-            authority(grammar.default_listen.host, grammar.default_listen.port) +
-            "; port 0 picks a free port)\n";
-    text += "  --db PATH           SQLite database file (default $XDG_DATA_HOME/tavora/" +
-            grammar.default_db_name + ",\n                      or ~/.local/share/tavora/" +
-            grammar.default_db_name +
-            ");\n"
-            "                      or postgresql://USER@HOST:PORT/NAME for PostgreSQL (what it\n"
-            "                      leaves out comes from PGHOST, PGUSER, PGPASSWORD ...)\n";
+    const auto add = [&text](std::string left, const std::string& help) {
+        if (left.size() + 1 > kHelpColumn) left += "\n";
+        left.resize(left.size() + 1 > kHelpColumn ? left.size() + kHelpColumn : kHelpColumn, ' ');
+        std::string indented;
+        for (const char c : help) {
+            indented += c;
+            if (c == '\n') indented += std::string(kHelpColumn, ' ');
+        }
+        text += left + indented + "\n";
+    };
+    for (const auto& option : table) add("  " + option.name + " " + option.value_name, option.help);
+    for (const auto& [flag, help] : grammar.flags) add("  " + flag, help);
+    add("  --help", "show this text");
+    const HttpLimits limits;
+    text += "\nFixed limits: a request line of " + kibibytes(limits.max_request_line_bytes) +
+            " (414 beyond), " + kibibytes(limits.max_header_bytes) + " of line and headers\nand " +
+            std::to_string(limits.max_header_fields) + " header fields (431 beyond), a body of " +
+            kibibytes(limits.max_body_bytes) +
+            " whatever the method (413 beyond).\n"
+            "Range requests are not served: the whole page comes back.\n"
+            "SIGINT or SIGTERM stops accepting, lets requests in flight finish (" +
+            seconds_text(limits.drain_timeout) + " s at most)\nand exits with 0.\n\n";
     text +=
-        "  --db-pool N         database connections for reads (default 8); writes go\n"
-        "                      through one more, which commits them in batches\n";
-    text +=
-        "  --public-url URL    address clients reach this server at, used to complete\n"
-        "                      announcement pages stored as paths (default http://HOST:PORT)\n";
-    for (const auto& [flag, help] : grammar.flags) {
-        std::string padded = "  " + flag;
-        padded.resize(std::max<std::size_t>(padded.size() + 1, 22), ' ');
-        text += padded + help + "\n";
-    }
-    text += "  --help              show this text\n\n";
-    text +=
-        "When ready it prints \"listening on http://HOST:PORT\" on standard output.\n"
-        "The access log goes to standard error, with password values replaced by ***.\n";
+        "When ready it prints \"listening on http://HOST:PORT\" (https with --tls-cert) on\n"
+        "standard output. The access log goes to standard error, with password values\n"
+        "replaced by *** and control bytes escaped.\n";
     return text;
 }
 

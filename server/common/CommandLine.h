@@ -1,10 +1,13 @@
 #pragma once
-// Command line shared by both servers: --listen HOST:PORT, --db PATH,
-// --public-url URL, --help, plus flags that one server adds.
+// Command line shared by both servers: the table of options with a value (--listen, --db,
+// --tls-cert, the limits ...), --help, plus flags that one server adds.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "server/common/HttpServer.h"
 
 namespace tavora::server {
 
@@ -20,9 +23,13 @@ std::string authority(const std::string& host, int port);
 
 struct ServerOptions {
     ListenAddress listen;
-    std::string db_path;             // empty: the default file in the user's data folder
-    std::size_t db_pool = 8;         // database connections for reads (writes have their own)
-    std::string public_url;          // empty: http://HOST:PORT of the listening socket
+    std::string db_path;          // empty: the default file in the user's data folder
+    std::size_t db_pool = 8;      // database connections for reads (writes have their own)
+    std::string public_url;       // empty: http(s)://HOST:PORT of the listening socket
+    std::string tls_certificate;  // with tls_key: serve https
+    std::string tls_key;
+    bool json_access_log = false;    // one JSON object a line instead of the text line
+    HttpLimits limits;               // time-outs and the connection limit
     std::vector<std::string> flags;  // server-specific switches that were given
     bool show_help = false;
 };
@@ -33,6 +40,18 @@ struct CommandLineGrammar {
     std::string default_db_name;                             // file name inside the data folder
     std::vector<std::pair<std::string, std::string>> flags;  // switch, help text
 };
+
+// One option that takes a value: "--name VALUE" or "--name=VALUE".
+struct ValueOption {
+    std::string name;
+    std::string value_name;  // shown in the usage, "PATH"
+    std::string help;        // may hold several lines
+    // Puts the value into the options; the error text, or "".
+    std::function<std::string(const std::string& value, ServerOptions&)> apply;
+};
+
+// Every option with a value, in the order the usage shows them.
+std::vector<ValueOption> value_options(const CommandLineGrammar& grammar);
 
 struct ParsedCommandLine {
     std::optional<ServerOptions> options;

@@ -1,55 +1,33 @@
 #include "server/common/HttpRunner.h"
 
-#include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
 #include <thread>
 
+#include "server/common/HttpServer.h"
+
 namespace tavora::server {
 
-void install_access_log(httplib::Server& http, AccessLog& log) {
-    http.set_logger([&log](const httplib::Request& req, const httplib::Response& res) {
-        log.write(
-            access_log_line(req.remote_addr, req.method, req.target, res.status, res.body.size()));
-    });
-}
-
-int bind_or_explain(httplib::Server& http, const ListenAddress& at, const std::string& program,
+int bind_or_explain(HttpServer& http, const ListenAddress& at, const std::string& program,
                     std::ostream& err) {
-    // The library's default also sets SO_REUSEPORT, which would let a second
-    // server share a port that is in use; a quick restart needs SO_REUSEADDR only.
-    http.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    errno = 0;
-    int port = at.port;
-    bool bound = false;
-    if (at.port == 0) {
-        port = http.bind_to_any_port(at.host);
-        bound = port > 0;
-    } else {
-        bound = http.bind_to_port(at.host, at.port);
-    }
-    if (bound) return port;
-    const int reason = errno;
+    std::error_code error;
+    const int port = http.bind(at.host, at.port, error);
+    if (port > 0) return port;
     err << program << ": cannot listen on " << authority(at.host, at.port) << ": ";
-    if (reason == EADDRINUSE)
+    if (error == std::errc::address_in_use)
         err << "the port is already in use (is another server running?)";
-    else if (reason == EACCES)
+    else if (error == std::errc::permission_denied)
         err << "permission denied (ports below 1024 need special rights)";
-    else if (reason != 0)
-        err << std::strerror(reason);
-    else
+    else if (error == std::errc::address_not_available)
         err << "the address is not available";
+    else
+        err << error.message();
     err << '\n';
     return 0;
 }
@@ -62,7 +40,7 @@ void block_stop_signals() {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-int serve_until_stopped(httplib::Server& http, const std::string& base_url, std::ostream& out) {
+int serve_until_stopped(HttpServer& http, const std::string& base_url, std::ostream& out) {
     // The stop signals stay blocked in every thread; this one waits for them.
     std::atomic<bool> signalled{false};
     std::thread stopper([&http, &signalled] {
@@ -76,10 +54,28 @@ int serve_until_stopped(httplib::Server& http, const std::string& base_url, std:
         http.stop();
     });
     out << "listening on " << base_url << std::endl;
-    const bool ok = http.listen_after_bind();
+    http.run();
     if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the waiting thread
     stopper.join();
-    return ok ? 0 : 1;
+    return 0;
+}
+
+void fit_connection_limit(HttpLimits& limits, const std::string& program, std::ostream& err) {
+    // Files the server needs besides its connections: the database, its journal, the log ...
+    constexpr rlim_t kOtherFiles = 64;
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur == RLIM_INFINITY || files.rlim_cur <= kOtherFiles) return;
+    const auto room = static_cast<std::size_t>(files.rlim_cur - kOtherFiles);
+    if (limits.max_connections <= room) return;
+    err << program << ": at most " << room << " connections (not " << limits.max_connections
+        << "): the open-file limit is " << files.rlim_cur << '\n';
+    limits.max_connections = room;
 }
 
 std::string resolve_database_path(const ServerOptions& options, const std::string& default_db_name,

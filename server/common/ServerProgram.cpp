@@ -1,7 +1,5 @@
 #include "server/common/ServerProgram.h"
 
-#include <httplib.h>
-
 #include <csignal>
 #include <iostream>
 #include <vector>
@@ -9,12 +7,10 @@
 #include "server/common/AccessLog.h"
 #include "server/common/Database.h"
 #include "server/common/HttpRunner.h"
+#include "server/common/HttpServer.h"
+#include "server/common/Router.h"
 
 namespace tavora::server {
-
-namespace {
-constexpr std::size_t kMaxRequestBodyBytes = 64 * 1024;
-}
 
 int run_server_program(const ServerProgram& program, int argc, char** argv) {
     const std::string& name = program.command_line.program;
@@ -45,18 +41,27 @@ int run_server_program(const ServerProgram& program, int argc, char** argv) {
 
     block_stop_signals();
     std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up must not end the server
-    httplib::Server http;
-    // Every route is a GET that reads only its query; the library would otherwise buffer a
-    // request body of any size before routing.
-    http.set_payload_max_length(kMaxRequestBodyBytes);
-    AccessLog log(std::cerr);
-    install_access_log(http, log);
+    HttpLimits limits = options.limits;
+    fit_connection_limit(limits, name, std::cerr);
+    AccessLog log(std::cerr,
+                  options.json_access_log ? AccessLogFormat::json : AccessLogFormat::text);
+    Router router;
+    HttpServer http(router, limits, &log);
+    if (!options.tls_certificate.empty()) {
+        try {
+            http.use_tls(options.tls_certificate, options.tls_key);
+        } catch (const std::exception& error) {
+            std::cerr << name << ": " << error.what() << '\n';
+            return 1;
+        }
+    }
     const int port = bind_or_explain(http, options.listen, name, std::cerr);
     if (port == 0) return 1;
-    const std::string base_url = "http://" + authority(options.listen.host, port);
+    const std::string scheme = http.uses_tls() ? "https://" : "http://";
+    const std::string base_url = scheme + authority(options.listen.host, port);
     const std::string public_url = options.public_url.empty() ? base_url : options.public_url;
     try {
-        const auto service = program.mount(http, *db, options, public_url);
+        const auto service = program.mount(router, *db, options, public_url);
         return serve_until_stopped(http, base_url, std::cout);
     } catch (const std::exception& error) {
         std::cerr << name << ": " << error.what() << '\n';

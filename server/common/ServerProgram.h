@@ -8,19 +8,16 @@
 
 #include "server/common/CommandLine.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace tavora::server {
 
 class Database;
+class Router;
 
 struct ServerProgram {
     CommandLineGrammar command_line;
     std::function<void(Database&)> prepare_schema;
     // Mounts the routes; the returned object (the service) lives until the server stops.
-    std::function<std::shared_ptr<void>(httplib::Server&, Database&, const ServerOptions&,
+    std::function<std::shared_ptr<void>(Router&, Database&, const ServerOptions&,
                                         const std::string& public_url)>
         mount;
 };

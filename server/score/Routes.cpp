@@ -1,42 +1,42 @@
 #include "server/score/Routes.h"
 
-#include <httplib.h>
-
 #include "server/common/Database.h"
+#include "server/common/Router.h"
 #include "server/score/Pages.h"
 #include "server/score/ScoreService.h"
 
 namespace tavora::server::score {
 
-void mount_score_routes(httplib::Server& http, ScoreService& service, Database& db) {
-    http.Get(R"(/([A-Za-z_]+\.aspx))",
-             [&service](const httplib::Request& req, httplib::Response& res) {
-                 const Params params(req.params.begin(), req.params.end());
-                 const Reply reply = service.handle(req.matches[1].str(), params);
-                 res.status = reply.status;
-                 res.set_content(reply.body, reply.content_type.c_str());
-             });
-    http.Get("/well-done.html", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(std::string(well_done_page()), "text/html; charset=utf-8");
+namespace {
+
+Reply page(std::string_view content_type, std::string_view body) {
+    return {200, std::string(content_type), std::string(body)};
+}
+
+Reply text(int status, std::string_view body) {
+    return {status, "text/plain; charset=utf-8", std::string(body)};
+}
+
+}  // namespace
+
+void mount_score_routes(Router& router, ScoreService& service, Database& db) {
+    router.get(R"(/([A-Za-z_]+\.aspx))", [&service](const HttpRequest& req) {
+        return service.handle(req.matches[1], req.params);
     });
-    http.Get("/stars.svg", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(std::string(stars_picture()), "image/svg+xml");
+    router.get("/well-done.html", [](const HttpRequest&) {
+        return page("text/html; charset=utf-8", well_done_page());
     });
-    http.Get("/health", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("ok\n", "text/plain; charset=utf-8");
-    });
-    http.Get("/healthz", [&db](const httplib::Request&, httplib::Response& res) {
+    router.get("/stars.svg",
+               [](const HttpRequest&) { return page("image/svg+xml", stars_picture()); });
+    router.get("/health", [](const HttpRequest&) { return text(200, "ok\n"); });
+    router.get("/healthz", [&db](const HttpRequest&) {
         const bool up = db.reachable();
-        res.status = up ? 200 : 503;
-        res.set_content(up ? "ok\n" : "database unavailable\n", "text/plain; charset=utf-8");
+        return text(up ? 200 : 503, up ? "ok\n" : "database unavailable\n");
     });
-    http.set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            res.set_content(res.status == 404 ? "error=not%20found" : "error=failed",
-                            std::string(kFormContentType).c_str());
-            return httplib::Server::HandlerResponse::Handled;
-        }));
+    router.set_error_page([](int status) {
+        return Reply{status, std::string(kFormContentType),
+                     status == 404 ? "error=not%20found" : "error=failed"};
+    });
 }
 
 }  // namespace tavora::server::score

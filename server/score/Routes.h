@@ -1,12 +1,9 @@
 #pragma once
 // The score server's HTTP routes.
 
-namespace httplib {
-class Server;
-}
-
 namespace tavora::server {
 class Database;
+class Router;
 }
 
 namespace tavora::server::score {
@@ -14,6 +11,6 @@ namespace tavora::server::score {
 class ScoreService;
 
 // GET /<page>.aspx, /well-done.html, /health and /healthz (which checks the database).
-void mount_score_routes(httplib::Server& http, ScoreService& service, Database& db);
+void mount_score_routes(Router& router, ScoreService& service, Database& db);
 
 }  // namespace tavora::server::score

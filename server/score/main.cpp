@@ -1,7 +1,5 @@
 // tavora-score-server: the score and announcement server.
 
-#include <httplib.h>
-
 #include <iostream>
 
 #include "server/common/OperatorCommand.h"
@@ -16,10 +14,10 @@ int main(int argc, char** argv) {
     ServerProgram program;
     program.command_line = {"tavora-score-server", {"127.0.0.1", 8766}, "scores.db", {}};
     program.prepare_schema = score::prepare_schema;
-    program.mount = [](httplib::Server& http, Database& db, const ServerOptions&,
+    program.mount = [](Router& router, Database& db, const ServerOptions&,
                        const std::string& public_url) -> std::shared_ptr<void> {
         auto service = std::make_shared<score::ScoreService>(db, score::ScoreSettings{public_url});
-        score::mount_score_routes(http, *service, db);
+        score::mount_score_routes(router, *service, db);
         return service;
     };
 

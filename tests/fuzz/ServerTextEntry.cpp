@@ -23,7 +23,8 @@ std::string serverQuery(std::string_view input) {
     }
     const auto pairs = server::parse_query(input);
     for (const auto& [name, value] : pairs)
-        if (name.size() + value.size() > input.size()) return "a parsed pair is longer than its input";
+        if (name.size() + value.size() > input.size())
+            return "a parsed pair is longer than its input";
     if (server::parse_query(server::form_encode(pairs)) != pairs)
         return "parsed variables do not survive encode and parse";
 
@@ -41,11 +42,14 @@ std::string xmlReply(std::string_view input) {
     const std::string safe = server::account::xml_safe_text(value);
     if (!server::is_valid_utf8(safe)) return "the safe text is not UTF-8";
     const std::string document = server::account::xml_document(server::account::node(
-        "Error", {server::account::leaf("Method", value), server::account::leaf(value.empty() ? "x" : "Detail", value)}));
+        "Error", {server::account::leaf("Method", value),
+                  server::account::leaf(value.empty() ? "x" : "Detail", value)}));
     pugi::xml_document parsed;
     if (!parsed.load_string(document.c_str())) return "the reply is not well-formed XML";
-    if (safe != parsed.document_element().child_value("Method")) return "the value does not read back";
-    if (std::string(parsed.document_element().attribute("xmlns").value()) != server::account::kServiceNamespace)
+    if (safe != parsed.document_element().child_value("Method"))
+        return "the value does not read back";
+    if (std::string(parsed.document_element().attribute("xmlns").value()) !=
+        server::account::kServiceNamespace)
         return "the namespace is lost";
     return {};
 }
@@ -53,8 +57,10 @@ std::string xmlReply(std::string_view input) {
 std::string accessLog(std::string_view input) {
     // Whatever the query, no password-like value survives the masking.
     for (const auto& [name, value] : server::parse_query(server::redact_query(input)))
-        if (has_secret_name(name) && !value.empty() && value != "***") return "a secret value survived the masking";
-    const std::string line = server::access_log_line("127.0.0.1", "GET", "/m" + std::string(input), 200, 1);
+        if (has_secret_name(name) && !value.empty() && value != "***")
+            return "a secret value survived the masking";
+    const std::string line =
+        server::access_log_line("127.0.0.1", "GET", "/m" + std::string(input), 200, 1);
     for (const char c : line) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F) return "a control byte reached the log";

@@ -95,6 +95,14 @@ void ServerProcess::kill_hard() {
     exit_code_ = -1;
 }
 
+long ServerProcess::resident_kib() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
 std::string ServerProcess::stderr_text() const {
     std::ifstream in(stderr_path_);
     std::stringstream text;

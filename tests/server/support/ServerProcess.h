@@ -32,6 +32,9 @@ class ServerProcess {
     // SIGKILL, as a crash or a power cut would end it; waits until it is gone.
     void kill_hard();
     std::string stdout_text() const { return stdout_text_; }
+    pid_t pid() const { return pid_; }
+    // The process's resident memory in KiB (VmRSS), 0 when it cannot be read.
+    long resident_kib() const;
     std::string stderr_text() const;
 
   private:

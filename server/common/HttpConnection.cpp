@@ -1,0 +1,270 @@
+#include "server/common/HttpConnection.h"
+
+#include <cstdio>
+#include <type_traits>
+
+#include "server/common/AccessLog.h"
+#include "server/common/Router.h"
+
+namespace tavora::server {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 4096;
+
+HttpRequest make_request(const http::request<http::string_body>& message, std::string client) {
+    HttpRequest request;
+    request.method = std::string(message.method_string());
+    request.target = std::string(message.target());
+    const auto question = request.target.find('?');
+    request.path = percent_decode(std::string_view(request.target).substr(0, question), false);
+    if (question != std::string::npos) {
+        const auto pairs = parse_query(std::string_view(request.target).substr(question + 1));
+        request.params = Params(pairs.begin(), pairs.end());
+    }
+    request.remote_addr = std::move(client);
+    return request;
+}
+
+bool is_quiet_end(const beast::error_code& ec) {
+    return ec == http::error::end_of_stream || ec == net::error::eof ||
+           ec == beast::error::timeout || ec == net::error::operation_aborted ||
+           ec == net::error::connection_reset || ec == http::error::partial_message;
+}
+
+}  // namespace
+
+std::string ConnectionShared::new_request_id() {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s-%06llu", id_prefix.c_str(),
+                  static_cast<unsigned long long>(++next_id));
+    return text;
+}
+
+template <class Stream>
+template <class... StreamArgs>
+Connection<Stream>::Connection(ConnectionShared& shared, std::string client,
+                               StreamArgs&&... stream_args)
+    : shared_(shared),
+      stream_(std::forward<StreamArgs>(stream_args)...),
+      client_(std::move(client)),
+      buffer_(shared.limits.max_header_bytes + kReadChunk) {}
+
+template <class Stream>
+Connection<Stream>::~Connection() {
+    {
+        std::lock_guard guard(shared_.mutex);
+        shared_.live.erase(this);
+    }
+    --shared_.open_connections;
+}
+
+template <class Stream>
+void Connection<Stream>::start() {
+    {
+        std::lock_guard guard(shared_.mutex);
+        shared_.live[this] = this->weak_from_this();
+    }
+    net::dispatch(stream_.get_executor(), [self = this->shared_from_this()] { self->begin(); });
+}
+
+template <class Stream>
+void Connection<Stream>::begin() {
+    if constexpr (std::is_same_v<Stream, beast::ssl_stream<beast::tcp_stream>>) {
+        tcp().expires_after(shared_.limits.request_timeout);
+        stream_.async_handshake(net::ssl::stream_base::server,
+                                [self = this->shared_from_this()](beast::error_code ec) {
+                                    if (ec) return self->close();
+                                    self->wait_for_request();
+                                });
+    } else {
+        wait_for_request();
+    }
+}
+
+template <class Stream>
+void Connection<Stream>::drain() {
+    // Only the wait for a next request is cut short; see wait_for_request for what follows.
+    net::post(stream_.get_executor(), [self = this->shared_from_this()] {
+        beast::error_code ec;
+        if (self->state_ == State::waiting) self->tcp().socket().cancel(ec);
+    });
+}
+
+template <class Stream>
+bool Connection<Stream>::has_bytes_waiting() {
+    beast::error_code ec;
+    return buffer_.size() > 0 || tcp().socket().available(ec) > 0;
+}
+
+template <class Stream>
+void Connection<Stream>::wait_for_request() {
+    state_ = State::waiting;
+    // Bytes already received belong to a request in flight: it is answered, then closed.
+    if (shared_.draining && !has_bytes_waiting()) return close();
+    if (buffer_.size() > 0) return read_header();  // the next request is already here
+    tcp().expires_after(shared_.limits.idle_timeout);
+    stream_.async_read_some(
+        buffer_.prepare(kReadChunk),
+        [self = this->shared_from_this()](beast::error_code ec, std::size_t bytes) {
+            // Cut short by the drain while the request's bytes were arriving: read them.
+            if (ec == net::error::operation_aborted && self->has_bytes_waiting())
+                return self->wait_for_request();
+            if (ec) return self->close();
+            self->buffer_.commit(bytes);
+            self->read_header();
+        });
+}
+
+template <class Stream>
+void Connection<Stream>::read_header() {
+    state_ = State::reading;
+    started_ = Clock::now();
+    logged_method_ = "-";
+    logged_target_ = "-";
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.max_header_bytes));
+    parser_->body_limit(shared_.limits.max_body_bytes);
+    // One deadline for the whole request, however slowly its bytes arrive.
+    tcp().expires_after(shared_.limits.request_timeout);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                                self->on_header(ec);
+                            });
+}
+
+template <class Stream>
+void Connection<Stream>::on_header(beast::error_code ec) {
+    if (parser_->is_header_done()) {
+        logged_method_ = std::string(parser_->get().method_string());
+        logged_target_ = std::string(parser_->get().target());
+    }
+    if (ec == http::error::header_limit || ec == http::error::buffer_overflow) return refuse(431);
+    if (ec == http::error::body_limit) return refuse(413);  // a Content-Length beyond the limit
+    if (is_quiet_end(ec)) return close();
+    if (ec) return refuse(400);
+    const auto& header = parser_->get();
+    const HttpLimits& limits = shared_.limits;
+    if (header.target().size() > limits.max_request_line_bytes) return refuse(414);
+    if (static_cast<std::size_t>(std::distance(header.begin(), header.end())) >
+        limits.max_header_fields)
+        return refuse(431);
+    if (parser_->content_length() && *parser_->content_length() > limits.max_body_bytes)
+        return refuse(413);
+    if (parser_->is_done()) return on_request();
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                         if (ec == http::error::body_limit) return self->refuse(413);
+                         if (ec) return self->close();
+                         self->on_request();
+                     });
+}
+
+template <class Stream>
+void Connection<Stream>::on_request() {
+    state_ = State::answering;
+    tcp().expires_never();
+    const auto message = parser_->release();
+    const bool keep_alive = message.keep_alive();
+    const unsigned version = message.version();
+    HttpRequest request = make_request(message, client_);
+    request_id_ = shared_.new_request_id();
+    net::post(shared_.workers, [self = this->shared_from_this(), request = std::move(request),
+                                keep_alive, version]() mutable {
+        RoutedReply reply;
+        try {
+            reply = self->shared_.router.route(request);
+        } catch (...) {
+            reply = {self->shared_.router.error_reply(500), {}};
+        }
+        net::post(self->stream_.get_executor(),
+                  [self, reply = std::move(reply), keep_alive, version,
+                   method = std::move(request.method)]() mutable {
+                      self->send(std::move(reply), keep_alive, method == "HEAD", version);
+                  });
+    });
+}
+
+template <class Stream>
+void Connection<Stream>::refuse(int status) {
+    state_ = State::answering;
+    request_id_ = shared_.new_request_id();
+    send({shared_.router.error_reply(status), {}}, false, false, 11);
+}
+
+template <class Stream>
+void Connection<Stream>::send(RoutedReply routed, bool keep_alive, bool head_only,
+                              unsigned version) {
+    Reply& reply = routed.reply;
+    keep_alive = keep_alive && !shared_.draining;
+    response_.emplace(static_cast<http::status>(reply.status), version);
+    if (!reply.content_type.empty()) response_->set(http::field::content_type, reply.content_type);
+    if (!routed.location.empty()) response_->set(http::field::location, routed.location);
+    response_->set("X-Request-Id", request_id_);
+    response_->keep_alive(keep_alive);
+    body_bytes_ = reply.body.size();
+    status_ = reply.status;
+    if (!head_only) response_->body() = std::move(reply.body);
+    response_->content_length(body_bytes_);
+    tcp().expires_after(shared_.limits.request_timeout);
+    http::async_write(stream_, *response_,
+                      [self = this->shared_from_this(), keep_alive](
+                          beast::error_code ec, std::size_t) { self->on_written(ec, keep_alive); });
+}
+
+template <class Stream>
+void Connection<Stream>::on_written(beast::error_code ec, bool keep_alive) {
+    if (shared_.log != nullptr) {
+        AccessRecord record;
+        record.client = client_;
+        record.method = logged_method_;
+        record.target = logged_target_;
+        record.status = status_;
+        record.body_bytes = body_bytes_;
+        record.request_id = request_id_;
+        record.duration_ms =
+            std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+        shared_.log->record(record);
+    }
+    response_.reset();
+    if (ec) return close();
+    if (!keep_alive || shared_.draining) return close_after_reply();
+    wait_for_request();
+}
+
+// Half-closes and reads until the client closes too (or a second passes), so that the reply
+// is read before any unread request bytes make the system reset the connection.
+template <class Stream>
+void Connection<Stream>::close_after_reply() {
+    state_ = State::closing;
+    beast::error_code ec;
+    tcp().socket().shutdown(tcp::socket::shutdown_send, ec);
+    tcp().expires_after(std::chrono::seconds(1));
+    discard_until_closed();
+}
+
+template <class Stream>
+void Connection<Stream>::discard_until_closed() {
+    tcp().async_read_some(net::buffer(scratch_),
+                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (ec) return self->close();
+                              self->discard_until_closed();
+                          });
+}
+
+template <class Stream>
+void Connection<Stream>::close() {
+    state_ = State::closing;
+    beast::error_code ec;
+    tcp().socket().shutdown(tcp::socket::shutdown_both, ec);
+    tcp().socket().close(ec);
+}
+
+template class Connection<beast::tcp_stream>;
+template class Connection<beast::ssl_stream<beast::tcp_stream>>;
+template Connection<beast::tcp_stream>::Connection(ConnectionShared&, std::string, tcp::socket&&);
+template Connection<beast::ssl_stream<beast::tcp_stream>>::Connection(ConnectionShared&,
+                                                                      std::string, tcp::socket&&,
+                                                                      net::ssl::context&);
+
+}  // namespace tavora::server

@@ -1,0 +1,113 @@
+#pragma once
+// One client connection of the HTTP front end, over plain TCP or TLS. Internal to HttpServer.
+
+// clang-format off
+// Boost 1.74's asio uses std::exchange without including <utility> itself.
+#include <utility>
+// clang-format on
+
+#include <array>
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "server/common/HttpServer.h"
+#include "server/common/Router.h"
+
+namespace tavora::server {
+
+class AccessLog;
+class Router;
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+using tcp = net::ip::tcp;
+
+class ConnectionBase;
+
+// What every connection shares with the server.
+struct ConnectionShared {
+    ConnectionShared(const Router& r, HttpLimits l, AccessLog* a, net::thread_pool& w)
+        : router(r), limits(l), log(a), workers(w) {}
+
+    const Router& router;
+    HttpLimits limits;
+    AccessLog* log;
+    net::thread_pool& workers;
+    std::atomic<bool> draining{false};
+    std::atomic<std::size_t> open_connections{0};
+    std::string id_prefix;
+    std::atomic<std::uint64_t> next_id{0};
+
+    std::mutex mutex;  // guards live
+    std::unordered_map<ConnectionBase*, std::weak_ptr<ConnectionBase>> live;
+
+    std::string new_request_id();
+};
+
+class ConnectionBase {
+  public:
+    virtual ~ConnectionBase() = default;
+    virtual void start() = 0;
+    // Called on stop: an idle connection closes now, a busy one after its reply.
+    virtual void drain() = 0;
+};
+
+template <class Stream>
+class Connection : public ConnectionBase, public std::enable_shared_from_this<Connection<Stream>> {
+  public:
+    template <class... StreamArgs>
+    Connection(ConnectionShared& shared, std::string client, StreamArgs&&... stream_args);
+    ~Connection() override;
+
+    void start() override;
+    void drain() override;
+
+  private:
+    enum class State { waiting, reading, answering, closing };
+
+    using Parser = http::request_parser<http::string_body>;
+    using Clock = std::chrono::steady_clock;
+
+    beast::tcp_stream& tcp() { return beast::get_lowest_layer(stream_); }
+    void begin();
+    bool has_bytes_waiting();
+    void wait_for_request();
+    void read_header();
+    void on_header(beast::error_code ec);
+    void on_request();
+    void refuse(int status);
+    void send(RoutedReply routed, bool keep_alive, bool head_only, unsigned version);
+    void on_written(beast::error_code ec, bool keep_alive);
+    void close_after_reply();
+    void discard_until_closed();
+    void close();
+
+    ConnectionShared& shared_;
+    Stream stream_;
+    std::string client_;
+    beast::flat_buffer buffer_;
+    std::optional<Parser> parser_;
+    std::optional<http::response<http::string_body>> response_;
+    std::string request_id_, logged_method_, logged_target_;
+    Clock::time_point started_;
+    int status_ = 0;
+    std::size_t body_bytes_ = 0;
+    State state_ = State::waiting;
+    std::array<char, 4096> scratch_{};
+};
+
+using PlainConnection = Connection<beast::tcp_stream>;
+using TlsConnection = Connection<beast::ssl_stream<beast::tcp_stream>>;
+
+}  // namespace tavora::server

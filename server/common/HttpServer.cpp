@@ -1,0 +1,200 @@
+#include "server/common/HttpServer.h"
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "server/common/HttpConnection.h"
+
+namespace tavora::server {
+
+namespace {
+
+HttpLimits with_thread_counts(HttpLimits limits) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    if (limits.worker_threads == 0) limits.worker_threads = std::max(8u, 2 * cores);
+    if (limits.io_threads == 0) limits.io_threads = std::clamp(cores / 2, 2u, 8u);
+    return limits;
+}
+
+std::string random_prefix() {
+    std::random_device random;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", random());
+    return text;
+}
+
+}  // namespace
+
+struct HttpServer::Core {
+    Core(const Router& router, HttpLimits asked, AccessLog* log)
+        : limits(with_thread_counts(asked)),
+          workers(limits.worker_threads),
+          shared{router, limits, log, workers} {
+        shared.id_prefix = random_prefix();
+    }
+
+    void accept();
+    void on_accepted(tcp::socket socket);
+    void begin_drain();
+    void check_drained();
+
+    // Declared before the io_context: handlers it still holds when destroyed reach these.
+    HttpLimits limits;
+    net::thread_pool workers;
+    ConnectionShared shared;
+    std::optional<net::ssl::context> tls;
+    net::io_context io;
+    // The acceptor and its timers live on one strand: accepting and the drain never overlap.
+    net::strand<net::io_context::executor_type> accepting{io.get_executor()};
+    tcp::acceptor acceptor{accepting};
+    net::steady_timer retry_timer{accepting};
+    net::steady_timer drain_timer{accepting};
+    std::chrono::steady_clock::time_point drain_deadline;
+    bool accept_pending = false;  // an accept may still bring a connection
+    std::optional<net::executor_work_guard<net::io_context::executor_type>> keep_running;
+};
+
+void HttpServer::Core::accept() {
+    accept_pending = true;
+    acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+        accept_pending = false;
+        // A connection accepted as the drain began is served like the others.
+        if (!ec) on_accepted(std::move(socket));
+        if (!acceptor.is_open() || shared.draining) return;
+        if (ec) {
+            // Out of file descriptors, say: try again shortly rather than spin.
+            retry_timer.expires_after(std::chrono::milliseconds(50));
+            retry_timer.async_wait([this](beast::error_code) { accept(); });
+            return;
+        }
+        accept();
+    });
+}
+
+void HttpServer::Core::on_accepted(tcp::socket socket) {
+    beast::error_code ec;
+    if (shared.open_connections >= limits.max_connections) {
+        socket.close(ec);
+        return;
+    }
+    socket.set_option(tcp::no_delay(true), ec);
+    const auto peer = socket.remote_endpoint(ec);
+    std::string client = ec ? std::string() : peer.address().to_string();
+    ++shared.open_connections;
+    if (tls)
+        std::make_shared<TlsConnection>(shared, std::move(client), std::move(socket), *tls)
+            ->start();
+    else
+        std::make_shared<PlainConnection>(shared, std::move(client), std::move(socket))->start();
+}
+
+void HttpServer::Core::begin_drain() {
+    if (shared.draining.exchange(true)) return;
+    // Connections the system has accepted already may hold a whole request: take them in,
+    // so that those requests are answered too.
+    beast::error_code ec;
+    acceptor.non_blocking(true, ec);
+    while (!ec) {
+        tcp::socket socket(net::make_strand(io));
+        acceptor.accept(socket, ec);
+        if (!ec) on_accepted(std::move(socket));
+    }
+    acceptor.close(ec);
+    retry_timer.cancel();
+    std::vector<std::shared_ptr<ConnectionBase>> open;
+    {
+        std::lock_guard guard(shared.mutex);
+        for (const auto& [raw, weak] : shared.live)
+            if (auto connection = weak.lock()) open.push_back(std::move(connection));
+    }
+    for (const auto& connection : open) connection->drain();
+    drain_deadline = std::chrono::steady_clock::now() + limits.drain_timeout;
+    check_drained();
+}
+
+void HttpServer::Core::check_drained() {
+    if (shared.open_connections == 0 && !accept_pending) {
+        keep_running.reset();
+        return;
+    }
+    if (std::chrono::steady_clock::now() >= drain_deadline) {
+        keep_running.reset();
+        io.stop();
+        return;
+    }
+    drain_timer.expires_after(std::chrono::milliseconds(20));
+    drain_timer.async_wait([this](beast::error_code) { check_drained(); });
+}
+
+HttpServer::HttpServer(const Router& router, HttpLimits limits, AccessLog* log)
+    : core_(std::make_unique<Core>(router, limits, log)) {}
+
+HttpServer::~HttpServer() = default;
+
+void HttpServer::use_tls(const std::string& certificate_file, const std::string& key_file) {
+    net::ssl::context context(net::ssl::context::tls_server);
+    context.set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
+                        net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 |
+                        net::ssl::context::no_tlsv1_1 | net::ssl::context::single_dh_use);
+    beast::error_code ec;
+    context.use_certificate_chain_file(certificate_file, ec);
+    if (ec)
+        throw std::runtime_error("cannot use the TLS certificate " + certificate_file + ": " +
+                                 ec.message());
+    context.use_private_key_file(key_file, net::ssl::context::pem, ec);
+    if (ec)
+        throw std::runtime_error("cannot use the TLS key " + key_file + ": " + ec.message() +
+                                 " (is it the key of " + certificate_file + "?)");
+    core_->tls.emplace(std::move(context));
+}
+
+bool HttpServer::uses_tls() const { return core_->tls.has_value(); }
+
+const HttpLimits& HttpServer::limits() const { return core_->limits; }
+
+int HttpServer::bind(const std::string& host, int port, std::error_code& error) {
+    beast::error_code ec;
+    tcp::resolver resolver(core_->io);
+    const auto found = resolver.resolve(
+        host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+    if (ec || found.empty()) {
+        error = std::make_error_code(std::errc::address_not_available);
+        return 0;
+    }
+    const tcp::endpoint endpoint = found.begin()->endpoint();
+    auto& acceptor = core_->acceptor;
+    acceptor.open(endpoint.protocol(), ec);
+    // SO_REUSEADDR for a quick restart; never SO_REUSEPORT, which would let a second server
+    // share a port that is in use.
+    if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = std::error_code(ec.value(), std::generic_category());
+        beast::error_code ignored;
+        acceptor.close(ignored);
+        return 0;
+    }
+    return acceptor.local_endpoint().port();
+}
+
+void HttpServer::run() {
+    Core& core = *core_;
+    core.keep_running.emplace(core.io.get_executor());
+    net::post(core.accepting, [&core] { core.accept(); });
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < core.limits.io_threads; ++i)
+        threads.emplace_back([&core] { core.io.run(); });
+    core.io.run();
+    for (auto& thread : threads) thread.join();
+    core.workers.join();
+}
+
+void HttpServer::stop() {
+    net::post(core_->accepting, [core = core_.get()] { core->begin_drain(); });
+}
+
+}  // namespace tavora::server
