@@ -1,27 +1,29 @@
-// The baseline of the servers' load figures: cpp-httplib answering "hello" with nothing behind
-// it, set up as the servers set up the library, so the difference is what the servers add.
-
-#include <httplib.h>
+// The baseline of the servers' load figures: the servers' own HTTP front end answering "hello"
+// (on / and /hello) with nothing behind it and no access log, so the difference is what the
+// servers add. PORT 0 picks a free port; the ready line names it.
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "server/common/HttpRunner.h"
+#include "server/common/HttpServer.h"
+#include "server/common/Router.h"
+
 int main(int argc, char** argv) {
+    using namespace tavora::server;
     if (argc != 2) {
         std::cerr << "usage: tavora_hello_server PORT\n";
         return 2;
     }
-    httplib::Server http;
-    http.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    http.Get("/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("hello", "text/plain");
-    });
-    const int port = std::atoi(argv[1]);
-    if (!http.bind_to_port("127.0.0.1", port)) return 1;
-    std::cout << "listening on http://127.0.0.1:" << port << std::endl;
-    return http.listen_after_bind() ? 0 : 1;
+    block_stop_signals();
+    Router router;
+    const auto hello = [](const HttpRequest&) { return Reply{200, "text/plain", "hello"}; };
+    router.get("/", hello);
+    router.get("/hello", hello);
+    HttpServer http(router, HttpLimits{}, nullptr);
+    const int port = bind_or_explain(http, {"127.0.0.1", std::atoi(argv[1])}, "tavora_hello_server",
+                                     std::cerr);
+    if (port == 0) return 1;
+    return serve_until_stopped(http, "http://127.0.0.1:" + std::to_string(port), std::cout);
 }

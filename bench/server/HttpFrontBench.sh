@@ -3,13 +3,17 @@
 # run: requests a second, p50 and p99 from wrk at 50 and 200 connections, then a normal request
 # timed while hundreds of slow or idle connections are open.
 #
-#   HttpFrontBench.sh HELLO ACCOUNT_SERVER SCORE_SERVER PROBE
+#   HttpFrontBench.sh HELLO ACCOUNT_SERVER SCORE_SERVER PROBE [OTHER_HELLO]
+#
+# HELLO (given a port, 0) is a hello world of the servers' own HTTP stack, the base of every ratio; OTHER_HELLO,
+# when given, is shown beside it for comparison. Last, sign-ins at 50 and 200 connections:
+# logins a second and the account server's peak memory.
 #
 # BENCH_SECONDS (default 4) sets each wrk run's length; BENCH_SLOW (default 1000) the number of
 # slow and idle connections.
 set -euo pipefail
-hello=${1:?usage: HttpFrontBench.sh HELLO ACCOUNT_SERVER SCORE_SERVER PROBE}
-account=${2:?} score=${3:?} probe=${4:?}
+hello=${1:?usage: HttpFrontBench.sh HELLO ACCOUNT_SERVER SCORE_SERVER PROBE [OTHER_HELLO]}
+account=${2:?} score=${3:?} probe=${4:?} other_hello=${5:-}
 seconds=${BENCH_SECONDS:-4}
 slow=${BENCH_SLOW:-1000}
 
@@ -27,7 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a server and prints its port once it says it is listening.
+# Starts a server; sets started_port once it says it is listening.
 start() {
   local name=$1
   shift
@@ -35,7 +39,7 @@ start() {
   pids+=($!)
   for _ in $(seq 100); do
     if grep -q "listening on" "$work/$name.out" 2>/dev/null; then
-      sed -n 's/.*:\([0-9]*\)$/\1/p' "$work/$name.out" | head -1
+      started_port=$(sed -n 's/.*:\([0-9]*\)$/\1/p' "$work/$name.out" | head -1)
       return
     fi
     sleep 0.1
@@ -44,9 +48,25 @@ start() {
   exit 1
 }
 
-hello_port=$(start hello "$hello")
-account_port=$(start account "$account" --listen 127.0.0.1:0 --db "$work/accounts.db")
-score_port=$(start score "$score" --listen 127.0.0.1:0 --db "$work/scores.db")
+# One GET on a connection of its own, its reply thrown away.
+get_once() {
+  exec 3<>"/dev/tcp/127.0.0.1/$1"
+  printf 'GET %s HTTP/1.1\r\nHost: bench\r\nConnection: close\r\n\r\n' "$2" >&3
+  cat <&3 >/dev/null
+  exec 3>&-
+}
+
+start hello "$hello" 0
+hello_port=$started_port
+other_port=
+if [[ -n $other_hello ]]; then
+  start other-hello "$other_hello"
+  other_port=$started_port
+fi
+start account "$account" --listen 127.0.0.1:0 --db "$work/accounts.db"
+account_port=$started_port
+start score "$score" --listen 127.0.0.1:0 --db "$work/scores.db"
+score_port=$started_port
 
 methods=/Product/Vorlo-StaticApps/VorloStaticApps.asmx
 declare -A targets=(
@@ -57,6 +77,10 @@ declare -A targets=(
   [session-report]="http://127.0.0.1:$account_port$methods/AddSessionDetails?DeviceToken=d&UserId=1&ProductId=18&GetScore=3&TotalScore=5&PlayedDate=1-1-2026&SessionLength=9"
 )
 order=(hello score-health messages score-report session-report)
+if [[ -n $other_port ]]; then
+  targets[other-hello]="http://127.0.0.1:$other_port/hello"
+  order=(hello other-hello score-health messages score-report session-report)
+fi
 
 # "requests/s p50 p99" of one wrk run.
 measure() {
@@ -73,7 +97,7 @@ for connections in 50 200; do
   for name in "${order[@]}"; do
     read -r rps p50 p99 bad < <(measure "$connections" "${targets[$name]}")
     [[ -n $hello_rps ]] || hello_rps=$rps
-    ratio=$(awk -v a="$rps" -v b="$hello_rps" 'BEGIN {printf "%.1f %%", b > 0 ? 100 * a / b : 0}')
+    ratio=$(awk -v a="$rps" -v b="$hello_rps" 'BEGIN {printf "%.1f%%", b > 0 ? 100 * a / b : 0}')
     printf '%-16s %12s %10s %10s %9s %8s\n' "$name" "$rps" "$p50" "$p99" "$ratio" "$bad"
   done
 done
@@ -84,4 +108,18 @@ for mode in none slow idle; do
   "$probe" "$hello_port" "$slow" "$mode" /hello
   printf '%-13s ' score-server
   "$probe" "$score_port" "$slow" "$mode" /health
+done
+
+echo "-- sign-ins (one name, the right password) at 50 and 200 connections, ${seconds} s each"
+printf '%-12s %12s %10s %10s %14s\n' connections "logins/s" p50 p99 "peak memory"
+for connections in 50 200; do
+  start "account-$connections" "$account" --listen 127.0.0.1:0 --db "$work/logins-$connections.db"
+  port=$started_port
+  pid=${pids[-1]}
+  get_once "$port" "$methods/UserRegistration?UserName=mia&EmailId=&Password=sun%26moon42&RoleID=6&ProfileImagePath=&ProductID=18"
+  read -r rps p50 p99 _ < <(measure "$connections" \
+    "http://127.0.0.1:$port$methods/LoginUser?UserName=mia&Password=sun%26moon42")
+  peak=$(awk '/^VmHWM:/ {printf "%.0f MiB", $2 / 1024}' "/proc/$pid/status")
+  printf '%-12s %12s %10s %10s %14s\n' "$connections" "$rps" "$p50" "$p99" "$peak"
+  kill "$pid"
 done
