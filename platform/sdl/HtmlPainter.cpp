@@ -17,8 +17,27 @@ namespace {
 
 Color toColor(litehtml::web_color c) { return {c.red, c.green, c.blue, c.alpha}; }
 
+// Text larger than this is drawn at this size: a page's giant letters would take the memory
+// of a whole screen each.
+constexpr int kMaxFontPixels = 400;
 // Larger pictures are left out: their pixels alone would take hundreds of megabytes.
 constexpr long kMaxImagePixels = 4096L * 4096L;
+
+// No word is drawn wider than this: the rest of a giant word lies beyond any screen, and its
+// picture would take more memory than the machine has.
+constexpr int kMaxWordPixels = 8192;
+
+std::string fittingPrefix(TTF_Font* font, const char* text) {
+    int extent = 0, count = 0;
+    if (TTF_MeasureUTF8(font, text, kMaxWordPixels, &extent, &count) != 0) return text;
+    // `count` is in characters; find where the count-th one ends in the UTF-8 bytes.
+    std::size_t bytes = 0;
+    for (int seen = 0; text[bytes]; ++bytes) {
+        bool startsCharacter = (static_cast<unsigned char>(text[bytes]) & 0xC0) != 0x80;
+        if (startsCharacter && seen++ == count) break;
+    }
+    return std::string(text, bytes);
+}
 
 }  // namespace
 
@@ -43,7 +62,7 @@ litehtml::uint_ptr HtmlPainter::create_font(const char* face, int size, int weig
                                             unsigned int decoration, litehtml::font_metrics* fm) {
     Font font;
     font.families = face ? face : "";
-    font.format.size = std::max(size, 1);
+    font.format.size = std::clamp(size, 1, kMaxFontPixels);
     font.format.bold = weight >= 600;
     font.format.italic = italic == litehtml::fontStyleItalic;
     font.format.underline = (decoration & litehtml::font_decoration_underline) != 0;
@@ -86,7 +105,8 @@ const HtmlPainter::Glyphs& HtmlPainter::glyphs(const char* text, litehtml::uint_
     if (glyphs_.size() >= 2048) dropGlyphs();
     Glyphs made;
     if (TTF_Font* f = ttf(fontSpecs_[font - 1], pixelSize)) {
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text, SDL_Color{color.red, color.green, color.blue, 255})) {
+        std::string shown = fittingPrefix(f, text);
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, shown.c_str(), SDL_Color{color.red, color.green, color.blue, 255})) {
             made.texture = SDL_CreateTextureFromSurface(renderer_, s);
             made.w = s->w, made.h = s->h;
             SDL_FreeSurface(s);
@@ -99,7 +119,7 @@ void HtmlPainter::draw_text(litehtml::uint_ptr, const char* text, litehtml::uint
                             const litehtml::position& pos) {
     if (!target_.canvas || font == 0 || font > fontSpecs_.size() || !text || !*text) return;
     // Glyphs at the size they appear on screen, so that a stretched page stays sharp.
-    int pixelSize = std::max(1, int(std::lround(fontSpecs_[font - 1].format.size * target_.scale)));
+    int pixelSize = std::clamp(int(std::lround(fontSpecs_[font - 1].format.size * target_.scale)), 1, 2 * kMaxFontPixels);
     const Glyphs& g = glyphs(text, font, color, pixelSize);
     if (!g.texture) return;
     SDL_SetTextureAlphaMod(g.texture, color.alpha);

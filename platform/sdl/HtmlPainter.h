@@ -19,7 +19,7 @@ namespace tv {
 
 class SdlCanvas;
 
-class HtmlPainter : public litehtml::document_container {
+class HtmlPainter final : public litehtml::document_container {
 public:
     // Where a painted page goes: document pixels times `scale` plus `origin`, in window pixels.
     struct Target {

@@ -164,6 +164,13 @@ void SdlApp::postPointer(PointerInput::Kind kind, double windowX, double windowY
     if (kind == PointerInput::Move) showPointerOver(at);
 }
 
+void SdlApp::postTouch(PointerInput::Kind kind, const SDL_TouchFingerEvent& finger) {
+    const Stage& stage = runtime_->stage();
+    Point at = stage.windowToStage({finger.x * stage.windowWidth(), finger.y * stage.windowHeight()});
+    // A finger on a page scrolls or follows it, as the mouse does.
+    if (!webViews_->pointer(kind, at, stage)) runtime_->post(PointerInput{kind, at});
+}
+
 void SdlApp::showPointerOver(Point stagePoint) {
     // A hand over what can be pressed or dragged, the arrow elsewhere.
     bool pressable = runtime_->stage().pointerTargetAt(stagePoint) != nullptr;
@@ -229,15 +236,12 @@ void SdlApp::handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
             if (finger_ != -1) break;
             finger_ = e.tfinger.fingerId;
-            runtime_->post(PointerInput{PointerInput::Down, stage.windowToStage({e.tfinger.x * stage.windowWidth(),
-                                                                                 e.tfinger.y * stage.windowHeight()})});
+            postTouch(PointerInput::Down, e.tfinger);
             break;
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             if (e.tfinger.fingerId != finger_) break;
-            runtime_->post(PointerInput{e.type == SDL_FINGERUP ? PointerInput::Up : PointerInput::Move,
-                                        stage.windowToStage({e.tfinger.x * stage.windowWidth(),
-                                                             e.tfinger.y * stage.windowHeight()})});
+            postTouch(e.type == SDL_FINGERUP ? PointerInput::Up : PointerInput::Move, e.tfinger);
             if (e.type == SDL_FINGERUP) finger_ = -1;
             break;
         case SDL_MOUSEWHEEL: {

@@ -61,6 +61,7 @@ private:
     void handleKey(const SDL_KeyboardEvent& key);
     void handleWindow(const SDL_WindowEvent& window);
     void postPointer(PointerInput::Kind kind, double windowX, double windowY);
+    void postTouch(PointerInput::Kind kind, const SDL_TouchFingerEvent& finger);
     void setActive(bool active);
     void showPointerOver(Point stagePoint);
     void updateWindowSize();

@@ -32,6 +32,12 @@ std::string damages(int count, int step, int value) {
     return out;
 }
 
+std::string repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
 const ReplayCase kCases[] = {
     {"announcement_empty", tavora::fuzz::announcementReply, ""},
     {"announcement_two_urls", tavora::fuzz::announcementReply, "<r><URL>http://a/</URL><URL>http://b/</URL></r>"},
@@ -142,6 +148,21 @@ const ReplayCase kCases[] = {
      std::string("ro\xC3product.board=\xFF\xFE\0x\n\xE2\x80\xA8", 25)},
     {"properties_long_line", tavora::fuzz::propertiesFile,
      std::string(300000, '.') + "ro.product.model=x"},
+    {"html_empty", tavora::fuzz::htmlPage, ""},
+    {"html_deep_nesting", tavora::fuzz::htmlPage, repeat("<div><span>", 30000) + "bottom"},
+    {"html_unclosed_everything", tavora::fuzz::htmlPage, "<p title='x<div style=\"<!--<script><table><td colspan=99999999"},
+    {"html_escapes_its_view", tavora::fuzz::htmlPage,
+     "<div style='position:fixed;left:-9999px;top:-9999px;width:99999px;height:99999px;background:red'></div>"
+     "<p style='margin:-500px;font-size:99999px;border:9999px solid blue'>W</p>"},
+    {"html_hostile_links", tavora::fuzz::htmlPage,
+     "<base href='file:///'><meta http-equiv=refresh content='0;url=file:///etc/passwd'>"
+     "<a href='passwd' style='display:block;height:400px'>a</a><a href='javascript:x()'>b</a>"
+     "<a href='mailto:a@b'>c</a><img src='/etc/x.png'><img src='data:image/png;base64,AAAA'>"},
+    {"html_giant_word", tavora::fuzz::htmlPage, "<p style='font-size:400px'>" + repeat("W", 20000) + "</p>"},
+    {"html_huge_table", tavora::fuzz::htmlPage, "<table>" + repeat("<tr><td colspan=1000 rowspan=1000>x", 300) + "</table>"},
+    {"html_broken_css", tavora::fuzz::htmlPage,
+     "<style>@media (min-width:{{{{ p { color: #zzz; width: calc(1/0); font: 999999999999px x } }</style><p>x"},
+
 };
 
 class CorpusReplay : public ::testing::TestWithParam<ReplayCase> {};

@@ -60,4 +60,9 @@ std::string accessLog(std::string_view input);
 // every round read is whole and reads back as written; appending keeps the rest and comes last.
 std::string roundHistory(std::string_view input);
 
+// The desktop web view over any page text (tv::SdlWebView with its HTML reader, layout and
+// painter): drawing never reaches outside the viewport, before or after taps, a drag and the
+// wheel; no link is handed to the system; only web addresses are asked for or gone to.
+std::string htmlPage(std::string_view input);
+
 }  // namespace tavora::fuzz

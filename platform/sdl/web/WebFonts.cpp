@@ -76,14 +76,27 @@ SystemFont fontconfigMatch(const std::string& family, bool bold, bool italic, bo
     return found;
 }
 
+// fontconfig's configuration is read once, at the first named family, and let go at exit.
+struct FontconfigSession {
+    bool ready = FcInit() == FcTrue;
+    ~FontconfigSession() {
+        if (ready) FcFini();
+    }
+};
+
+bool fontconfigReady() {
+    static FontconfigSession session;
+    return session.ready;
+}
+
 }  // namespace
 
 SystemFont matchSystemFont(const std::string& families, bool bold, bool italic) {
-    if (!FcInit()) return {};
     std::optional<SystemFont> firstNamedChoice;
     for (const std::string& name : familyNames(families)) {
         std::string lowered = lowerCase(name);
         if (meansAndika(lowered)) return {};
+        if (!fontconfigReady()) return {};
         bool exact = false;
         SystemFont font = fontconfigMatch(name, bold, italic, exact);
         if (isGeneric(lowered)) return font;

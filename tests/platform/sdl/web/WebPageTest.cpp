@@ -2,6 +2,7 @@
 // read to their end, and hostile pages that neither crash nor reach outside their view.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "WebViewFixture.h"
@@ -195,6 +196,28 @@ TEST_F(WebPageTest, DeepAndHugePagesLoadAndShowWithoutHarm) {
         EXPECT_GT(surface.inked(100, 100, 500, 400), 0) << "its end can be read";
         view->detach();
     }
+}
+
+TEST_F(WebPageTest, ANamedFontDrawsInTheSystemsNearestFontAndTheRestInAndika) {
+    auto picture = [&](const char* family, const char* file) {
+        auto view = makeView();
+        view->loadHtml(std::string("<p style='margin:0;padding:20px;font-size:16px;font-weight:bold;font-family:") +
+                       family + "'>Cannot connect to Internet</p>");
+        views.pump();
+        view->attach();
+        draw();
+        SDL_Surface* shot = cut(surface.surface, {100, 100, 400, 300});
+        IMG_SavePNG(shot, (std::filesystem::current_path() / file).c_str());
+        view->detach();
+        return shot;
+    };
+    SDL_Surface* andika = picture("Andika", "font-andika.png");
+    SDL_Surface* tahoma = picture("Tahoma", "font-tahoma.png");
+    SDL_Surface* fallback = picture("NoSuchFont, sans-serif", "font-fallback.png");
+    auto same = [](SDL_Surface* a, SDL_Surface* b) { return std::memcmp(a->pixels, b->pixels, std::size_t(a->pitch) * a->h) == 0; };
+    EXPECT_FALSE(same(andika, tahoma)) << "Tahoma is not drawn in Andika";
+    EXPECT_TRUE(same(andika, fallback)) << "a list that ends in sans-serif falls back to Andika";
+    for (SDL_Surface* s : {andika, tahoma, fallback}) SDL_FreeSurface(s);
 }
 
 }  // namespace
