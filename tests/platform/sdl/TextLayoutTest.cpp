@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/TextBox.h"
+#include "platform/sdl/render/SdlGraphics.h"
 #include "platform/sdl/render/TextLayout.h"
 
 namespace {
@@ -34,3 +35,18 @@ TEST(TextLayout, BreaksAtLineBreaksAndWhereWordsNoLongerFit) {
 }
 
 }  // namespace
+
+// Widths for layout come from the font the text is drawn with (the ticker sizes its line so).
+TEST(GraphicsTextWidth, MeasuresWithTheFontTheTextIsDrawnWith) {
+    const std::string fonts = TAVORA_TEST_FONT_DIR;
+    tv::SdlGraphics graphics(fonts.substr(0, fonts.rfind('/')));
+    tv::TextFormat format;
+    format.size = 20;
+    EXPECT_EQ(graphics.textWidth(format, ""), 0);
+    const double wide = graphics.textWidth(format, "WWWW");
+    const double narrow = graphics.textWidth(format, "iiii");
+    EXPECT_GT(narrow, 0);
+    EXPECT_GT(wide, 2 * narrow) << "a measured width, not a count of characters";
+    format.size = 40;
+    EXPECT_NEAR(graphics.textWidth(format, "WWWW"), 2 * wide, 0.1 * wide);
+}
