@@ -104,8 +104,10 @@ std::string PostgresCluster::start() {
         gid_ = user->pw_gid;
         switch_user_ = true;
     }
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tavora-postgres-XXXXXX").string();
+    // Under root the folder must be reachable by the other user, which a private TMPDIR is not.
+    const std::filesystem::path base =
+        switch_user_ ? std::filesystem::path("/tmp") : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "tavora-postgres-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return "mkdtemp failed";
     folder_ = pattern;
     if (switch_user_ && chown(folder_.c_str(), uid_, gid_) != 0)
