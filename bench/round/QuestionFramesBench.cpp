@@ -1,7 +1,8 @@
 // Frames on entering each question of a whole round, in the game's real window: the time from
 // the move to the question to its first frame presented (building the screen, its narration and
-// its first picture), and the longest frame while it runs. The game's older loop (no preparing
-// ahead, every frame drawn) and the loop as it is now, one after the other in the same run.
+// its first picture), the time to draw that same screen again once nothing is left to load (the
+// renderer's own floor), and the longest frame while it runs. The game's older loop (no
+// preparing ahead, every frame drawn) and the loop as it is now, one after the other in one run.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -31,13 +32,18 @@ tavora::AppRoot* rootOf(tv::Runtime& runtime) {
     return nullptr;
 }
 
-// Runs the loop for `seconds` of real time at the display's pace; the longest turn.
-double runFor(tv::SdlApp& app, double seconds) {
+// Runs the loop for `seconds` of real time at the display's pace; the longest turn. With
+// `packageReady`, the ms from the start of the run to the package fully loaded.
+double runFor(tv::SdlApp& app, double seconds, double* packageReady = nullptr) {
     double longest = 0;
-    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    auto start = Clock::now();
+    auto end = start + std::chrono::duration<double>(seconds);
+    tv::DeviceQueries* device = app.runtime().services().device;
     while (Clock::now() < end) {
         auto t0 = Clock::now();
         longest = std::max(longest, app.turn().ms);
+        if (packageReady && *packageReady < 0 && device->packageBytesLoaded() >= device->packageBytesTotal())
+            *packageReady = msSince(start);
         std::this_thread::sleep_until(t0 + std::chrono::duration<double, std::milli>(kBudgetMs));
     }
     return longest;
@@ -45,8 +51,19 @@ double runFor(tv::SdlApp& app, double seconds) {
 
 struct Round {
     std::vector<double> entries;  // ms from the move to the first frame, one a question
+    std::vector<double> redraws;  // ms to draw the same screen again once everything is loaded
     double longestWhileRunning = 0;
+    double packageReadyMs = -1;
 };
+
+// The cost of drawing the screen as it stands, nothing to load: the floor under an entry frame.
+double redraw(tv::SdlApp& app) {
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    return app.turn().ms;
+}
 
 bool playRound(bool older, Round& round) {
     auto data = std::filesystem::temp_directory_path() / (older ? "tavora-qframes-old" : "tavora-qframes-new");
@@ -67,7 +84,7 @@ bool playRound(bool older, Round& round) {
         if (app.ready()) {
             tavora::registerAssets(app.runtime());
             tavora::startGame(app.runtime());
-            runFor(app, 6);  // loading and the intro, to the sum gate
+            runFor(app, 6, &round.packageReadyMs);  // loading and the intro, to the sum gate
             if (tavora::AppRoot* root = rootOf(app.runtime())) {
                 root->gotoAndStop("playfrm");
                 runFor(app, 0.5);
@@ -77,6 +94,7 @@ bool playRound(bool older, Round& round) {
                     app.turn();
                     round.entries.push_back(msSince(t0));
                     round.longestWhileRunning = std::max(round.longestWhileRunning, runFor(app, 0.3));
+                    round.redraws.push_back(redraw(app));
                 }
                 ok = true;
             }
@@ -87,11 +105,17 @@ bool playRound(bool older, Round& round) {
 }
 
 void report(const char* what, Round r) {
-    std::sort(r.entries.begin(), r.entries.end());
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    double entryMedian = median(r.entries), redrawMedian = median(r.redraws);
     long over = std::count_if(r.entries.begin(), r.entries.end(), [](double ms) { return ms > kBudgetMs; });
-    std::printf("  %-30s entering: median %6.2f  max %6.2f ms, %2ld of %zu over %.1f ms; running: max %6.2f ms\n",
-                what, r.entries[r.entries.size() / 2], r.entries.back(), over, r.entries.size(), kBudgetMs,
-                r.longestWhileRunning);
+    std::printf("  %-30s entering: median %6.2f  max %6.2f ms, %2ld of %zu over %.1f ms\n", what, entryMedian,
+                r.entries.back(), over, r.entries.size(), kBudgetMs);
+    std::printf("  %-30s redrawing the same screen: median %6.2f  max %6.2f ms; running: max %6.2f ms\n", "",
+                redrawMedian, r.redraws.back(), r.longestWhileRunning);
+    std::printf("  %-30s loading screen until the package was ready: %.0f ms\n", "", r.packageReadyMs);
 }
 
 }  // namespace
