@@ -33,8 +33,9 @@ tavora::AppRoot* rootOf(tv::Runtime& runtime) {
 }
 
 // Runs the loop for `seconds` of real time at the display's pace; the longest turn. With
-// `packageReady`, the ms from the start of the run to the package fully loaded.
-double runFor(tv::SdlApp& app, double seconds, double* packageReady = nullptr) {
+// `packageReady` and `allPrepared`, the ms from the start of the run to the package fully loaded
+// and to everything prepared.
+double runFor(tv::SdlApp& app, double seconds, double* packageReady = nullptr, double* allPrepared = nullptr) {
     double longest = 0;
     auto start = Clock::now();
     auto end = start + std::chrono::duration<double>(seconds);
@@ -44,6 +45,7 @@ double runFor(tv::SdlApp& app, double seconds, double* packageReady = nullptr) {
         longest = std::max(longest, app.turn().ms);
         if (packageReady && *packageReady < 0 && device->packageBytesLoaded() >= device->packageBytesTotal())
             *packageReady = msSince(start);
+        if (allPrepared && *allPrepared < 0 && app.preparedAll()) *allPrepared = msSince(start);
         std::this_thread::sleep_until(t0 + std::chrono::duration<double, std::milli>(kBudgetMs));
     }
     return longest;
@@ -53,7 +55,7 @@ struct Round {
     std::vector<double> entries;  // ms from the move to the first frame, one a question
     std::vector<double> redraws;  // ms to draw the same screen again once everything is loaded
     double longestWhileRunning = 0;
-    double packageReadyMs = -1;
+    double packageReadyMs = -1, allPreparedMs = -1;
 };
 
 // The cost of drawing the screen as it stands, nothing to load: the floor under an entry frame.
@@ -84,7 +86,7 @@ bool playRound(bool older, Round& round) {
         if (app.ready()) {
             tavora::registerAssets(app.runtime());
             tavora::startGame(app.runtime());
-            runFor(app, 6, &round.packageReadyMs);  // loading and the intro, to the sum gate
+            runFor(app, 6, &round.packageReadyMs, &round.allPreparedMs);  // loading and the intro, to the sum gate
             if (tavora::AppRoot* root = rootOf(app.runtime())) {
                 root->gotoAndStop("playfrm");
                 runFor(app, 0.5);
@@ -115,7 +117,8 @@ void report(const char* what, Round r) {
                 r.entries.back(), over, r.entries.size(), kBudgetMs);
     std::printf("  %-30s redrawing the same screen: median %6.2f  max %6.2f ms; running: max %6.2f ms\n", "",
                 redrawMedian, r.redraws.back(), r.longestWhileRunning);
-    std::printf("  %-30s loading screen until the package was ready: %.0f ms\n", "", r.packageReadyMs);
+    std::printf("  %-30s package ready after %.0f ms, everything prepared after %.0f ms\n", "", r.packageReadyMs,
+                r.allPreparedMs);
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ public:
     // One turn of the loop, without waiting for input (for measurements).
     FrameReport turn();
     int framesDrawn() const { return framesDrawn_; }
+    // True once everything the preload prepares ahead is ready (or there is no preload).
+    bool preparedAll() const { return !preloader_ || preloader_->allDone(); }
 
 private:
     bool openWindow();
