@@ -149,6 +149,11 @@ public:
     // Hardware keys and the quit confirmation.
     void handleKeyDown(tv::Key key);
     void showConfirmation();
+    // Puts an announcement page on the stage; while the quit confirmation is up it waits behind
+    // the dialog and comes up after "no".
+    void putUpPage(const tv::WebViewPtr& page);
+    // Whether the page is on the stage or waiting behind the quit confirmation.
+    bool pageIsUp(const tv::WebViewPtr& page) const;
     void listenToKeys();
     void stopListeningToKeys();
     void handleActivate();

@@ -107,4 +107,26 @@ void AppRoot::showConfirmation() {
         });
 }
 
+void AppRoot::putUpPage(const tv::WebViewPtr& page) {
+    if (!page || pageIsUp(page)) return;
+    tv::DisplayObject* dialog = getChildByName("QuitConfirmation");
+    if (!dialog) {
+        page->attach();
+        return;
+    }
+    // A page that loads while the dialog is up waits behind it like the pages already up, and
+    // the overlay pieces just added go under the dialog at once rather than at the next frame.
+    pagesBehindConfirmation_.push_back(page);
+    bringToTop(dialog);
+}
+
+bool AppRoot::pageIsUp(const tv::WebViewPtr& page) const {
+    if (!page) return false;
+    if (page->attached()) return true;
+    if (!getChildByName("QuitConfirmation")) return false;
+    for (const auto& waiting : pagesBehindConfirmation_)
+        if (waiting.lock() == page) return true;
+    return false;
+}
+
 }  // namespace tavora

@@ -83,8 +83,10 @@ tv::DisplayPtr makeSumGateScreen(const tv::AssetLibrary& assets) {
     screen->addChild(boardText("plus", "+", {board.x + 140, y, 50, 70}, 54));
     screen->addChild(boardText("r2", "", {board.x + 190, y, 120, 70}, 54));
     screen->addChild(boardText("equals", "=", {board.x + 310, y, 50, 70}, 54));
-    auto answer = makeInputBox("password_txt", {board.x + 370, y + 2, 160, 66}, 44);
-    answer->format.align = tv::TextAlign::Center;
+    // One field like the sign-in ones: the text starts at the left and there is room above and
+    // below it. The caret is as tall as the font; in the middle of the empty box, or reaching
+    // from border to border, it would cut the field in two.
+    auto answer = makeInputBox("password_txt", {board.x + 370, y - 2, 160, 76}, 40);
     screen->addChild(answer);
     addImageButton(*screen, assets, "submitbtn1", "btn_ok",
                    {board.x + (board.w - 170) / 2, board.bottom() - 110, 170, 80});

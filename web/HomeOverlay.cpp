@@ -64,11 +64,11 @@ void AppRoot::addMV() {
 }
 
 void AppRoot::onPageLoadComplete() {
-    if (!pwebview || pwebview->attached()) return;  // a page is put up once
+    if (!pwebview || pageIsUp(pwebview)) return;  // a page is put up once
     overlay::removePiece(*this, overlay::kPreloader);
     addRectangle();
     addMV();
-    pwebview->attach();
+    putUpPage(pwebview);
 }
 
 // A page that cannot be loaded is let go quietly: the preloader goes and the child plays on as if

@@ -45,9 +45,9 @@ void Score::addMV() {
 }
 
 void Score::onPageLoadComplete() {
-    if (!parent_ || !pwebview || pwebview->attached()) return;  // a page is put up once
+    if (!parent_ || !pwebview || parent_->pageIsUp(pwebview)) return;  // a page is put up once
     overlay::removePiece(*parent_, overlay::kPreloader);
-    pwebview->attach();
+    parent_->putUpPage(pwebview);
 }
 
 // The frame, the preloader and the close button stay until the child closes them.
