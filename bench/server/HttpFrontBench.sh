@@ -84,10 +84,10 @@ fi
 
 # "requests/s p50 p99" of one wrk run.
 measure() {
-  wrk -t 4 -c "$1" -d "${seconds}s" --latency "$2" 2>/dev/null | awk '
+  wrk -t 4 -c "$1" -d "${seconds}s" --timeout 30s --latency "$2" 2>/dev/null | awk '
     /^ +50%/ {p50=$2} /^ +99%/ {p99=$2} /^Requests\/sec:/ {rps=$2}
     /Non-2xx/ {bad=$NF}
-    END {printf "%s %s %s %s\n", rps, p50, p99, bad == "" ? 0 : bad}'
+    END {printf "%s %s %s %s\n", rps, p50, p99, (bad == "" ? 0 : bad)}'
 }
 
 for connections in 50 200; do
@@ -97,7 +97,7 @@ for connections in 50 200; do
   for name in "${order[@]}"; do
     read -r rps p50 p99 bad < <(measure "$connections" "${targets[$name]}")
     [[ -n $hello_rps ]] || hello_rps=$rps
-    ratio=$(awk -v a="$rps" -v b="$hello_rps" 'BEGIN {printf "%.1f%%", b > 0 ? 100 * a / b : 0}')
+    ratio=$(awk -v a="$rps" -v b="$hello_rps" 'BEGIN {printf "%.1f%%", (b > 0 ? 100 * a / b : 0)}')
     printf '%-16s %12s %10s %10s %9s %8s\n' "$name" "$rps" "$p50" "$p99" "$ratio" "$bad"
   done
 done
@@ -122,4 +122,5 @@ for connections in 50 200; do
   peak=$(awk '/^VmHWM:/ {printf "%.0f MiB", $2 / 1024}' "/proc/$pid/status")
   printf '%-12s %12s %10s %10s %14s\n' "$connections" "$rps" "$p50" "$p99" "$peak"
   kill "$pid"
+  wait "$pid" 2>/dev/null || true  # its drain must not overlap the next run
 done

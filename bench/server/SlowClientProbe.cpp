@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
             if (fd >= 0 && mode == "slow" && sent_bytes < slow_request.size())
                 send(fd, &slow_request[sent_bytes], 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         ++sent_bytes;
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < 10 && unanswered < 3; ++k) {  // three unanswered say enough
             const double ms = timed_request(port, path, 2000);
             if (ms < 0)
                 ++unanswered;

@@ -190,6 +190,8 @@ void HttpServer::run() {
         threads.emplace_back([&core] { core.io.run(); });
     core.io.run();
     for (auto& thread : threads) thread.join();
+    // Past the drain time, requests still queued for a worker are not begun.
+    core.workers.stop();
     core.workers.join();
 }
 
