@@ -139,6 +139,40 @@ TEST(CommandLine, ExplainsMistakes) {
               std::string::npos);
 }
 
+TEST(CommandLine, ReadsTheFrontEndsLimitsTlsAndLogFormat) {
+    const CommandLineGrammar grammar{"prog", {"127.0.0.1", 8765}, "x.db", {}};
+    const auto parsed = parse_command_line(
+        grammar, {"--request-timeout", "3", "--idle-timeout=2", "--max-connections", "50",
+                  "--tls-cert", "c.pem", "--tls-key", "k.pem", "--log-format", "json"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->limits.request_timeout, std::chrono::seconds(3));
+    EXPECT_EQ(parsed.options->limits.idle_timeout, std::chrono::seconds(2));
+    EXPECT_EQ(parsed.options->limits.max_connections, 50u);
+    EXPECT_EQ(parsed.options->tls_certificate, "c.pem");
+    EXPECT_EQ(parsed.options->tls_key, "k.pem");
+    EXPECT_TRUE(parsed.options->json_access_log);
+
+    const std::pair<std::vector<std::string>, const char*> mistakes[] = {
+        {{"--tls-cert", "c.pem"}, "go together"},
+        {{"--tls-key", "k.pem"}, "go together"},
+        {{"--request-timeout", "0"}, "seconds from 1"},
+        {{"--idle-timeout", "2s"}, "seconds from 1"},
+        {{"--max-connections", "-1"}, "number from 1"},
+        {{"--log-format", "xml"}, "text or json"},
+    };
+    for (const auto& [args, reason] : mistakes)
+        EXPECT_NE(parse_command_line(grammar, args).error.find(reason), std::string::npos)
+            << args.front();
+}
+
+TEST(CommandLine, UsageNamesEveryLimit) {
+    const std::string text = usage({"prog", {"127.0.0.1", 8765}, "x.db", {{"--flag", "a flag"}}});
+    for (const char* shown : {"--request-timeout SECONDS", "--idle-timeout SECONDS",
+                              "--max-connections N", "--tls-cert FILE", "--log-format text|json",
+                              "8 KiB", "16 KiB", "100 header fields", "64 KiB", "--flag"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown;
+}
+
 TEST(DefaultDataFile, PrefersXdgDataHomeThenHome) {
     const char* old_xdg = std::getenv("XDG_DATA_HOME");
     const std::string saved_xdg = old_xdg ? old_xdg : "";
