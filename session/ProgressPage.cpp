@@ -208,15 +208,17 @@ void openProgressGate(AppRoot& root, tv::Container& panel) {
     face->x = frame->x + 3;
     face->y = frame->y + 3;
     gate->addChild(face);
-    auto answer = std::make_shared<tv::TextBox>("gateAnswer", tv::Size{144, 70});
-    answer->x = face->x;
+    // The text starts at the left, inside the face: a caret as tall as the font, standing in the
+    // middle of the empty box, would cut the field in two.
+    auto answer = std::make_shared<tv::TextBox>("gateAnswer", tv::Size{124, 70});
+    answer->x = face->x + 12;
     answer->y = face->y;
     answer->editable = true;
     answer->restrict = "0123456789";
     answer->maxChars = 4;
-    answer->format.size = 44;
+    answer->format.size = 40;
     answer->format.bold = true;
-    answer->format.align = tv::TextAlign::Center;
+    answer->format.align = tv::TextAlign::Left;
     answer->format.color = look::kInk;
     auto* box = static_cast<tv::TextBox*>(gate->addChild(answer));
     auto ok =
