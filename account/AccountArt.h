@@ -29,7 +29,8 @@ inline constexpr tv::Rect kFormCard{212, 150, 600, 520};
 // The login and registration backdrop over the whole stage: sky, `bg_login` and the logo.
 void addFormBackdrop(tv::Container& parent, const tv::AssetLibrary& assets);
 // An image scaled to `size` at (x, y).
-std::shared_ptr<tv::Bitmap> image(const tv::AssetLibrary& assets, const std::string& name, tv::Rect box);
+std::shared_ptr<tv::Bitmap> image(const tv::AssetLibrary& assets, const std::string& name,
+                                  tv::Rect box);
 // A button of one image at its design size. It takes taps over the whole of that size, even
 // where the image is transparent; the screen attaches the click.
 std::shared_ptr<tv::Clip> makeImageButton(const tv::AssetLibrary& assets, const std::string& name,
@@ -38,7 +39,8 @@ std::shared_ptr<tv::Clip> makeImageButton(const tv::AssetLibrary& assets, const 
 void addImageButton(tv::Container& parent, const tv::AssetLibrary& assets, const std::string& name,
                     const std::string& imageName, tv::Rect box);
 // An underlined text link.
-std::shared_ptr<tv::Clip> makeLinkButton(const std::string& name, const std::string& caption, tv::Size size);
+std::shared_ptr<tv::Clip> makeLinkButton(const std::string& name, const std::string& caption,
+                                         tv::Size size);
 // An editable box as the panels hold them: black border, white background.
 std::shared_ptr<tv::TextBox> makeInputBox(const std::string& name, tv::Rect box, double fontSize);
 

@@ -11,7 +11,9 @@
 
 namespace tavora {
 
-void createScreenBuilder(AppRoot& root) { root.ObjCreateItems = std::make_unique<CreateItems>(root); }
+void createScreenBuilder(AppRoot& root) {
+    root.ObjCreateItems = std::make_unique<CreateItems>(root);
+}
 
 void enterLoginScreen(AppRoot& root) { LoginScreen::enter(root); }
 

@@ -21,12 +21,15 @@ CreateItems& screenBuilder(AppRoot& root) {
 
 void CreateItems::setTextBoxFormat() { loaderformat = textFormat("Verdana", 25); }
 
-void CreateItems::CreateTextBox(const std::string& name, const std::string& text, const std::string& kind,
-                                double x, double y, double width, double height, bool borderless,
-                                std::uint32_t textColour, std::uint32_t backgroundColour,
-                                tv::Container& parent, std::optional<tv::TextFormat> format) {
-    if (format) loaderformat = *format;
-    else setTextBoxFormat();
+void CreateItems::CreateTextBox(const std::string& name, const std::string& text,
+                                const std::string& kind, double x, double y, double width,
+                                double height, bool borderless, std::uint32_t textColour,
+                                std::uint32_t backgroundColour, tv::Container& parent,
+                                std::optional<tv::TextFormat> format) {
+    if (format)
+        loaderformat = *format;
+    else
+        setTextBoxFormat();
 
     auto box = std::make_shared<tv::TextBox>(name, tv::Size{width, kDefaultTextBoxHeight});
     box->format = loaderformat;
@@ -42,8 +45,8 @@ void CreateItems::CreateTextBox(const std::string& name, const std::string& text
     parent.addChild(box);
 }
 
-void CreateItems::loadLibraryClip(const std::string& className, const std::string& name, double x, double y,
-                                  tv::Container& parent, double height, double width) {
+void CreateItems::loadLibraryClip(const std::string& className, const std::string& name, double x,
+                                  double y, tv::Container& parent, double height, double width) {
     tv::DisplayPtr clip = root_.runtime.assets().make(className);  // reports an unknown name
     if (!clip) return;
     clip->name = name;

@@ -16,7 +16,7 @@ namespace tavora {
 class AppRoot;
 
 class CreateItems {
-public:
+  public:
     // The height a text box keeps when it is given none.
     static constexpr double kDefaultTextBoxHeight = 100;
 
@@ -27,8 +27,8 @@ public:
     // on top of `parent`'s children. Without a format the default format is used.
     void CreateTextBox(const std::string& name, const std::string& text, const std::string& kind,
                        double x, double y, double width, double height, bool borderless,
-                       std::uint32_t textColour, std::uint32_t backgroundColour, tv::Container& parent,
-                       std::optional<tv::TextFormat> format = std::nullopt);
+                       std::uint32_t textColour, std::uint32_t backgroundColour,
+                       tv::Container& parent, std::optional<tv::TextFormat> format = std::nullopt);
 
     // A new instance of the library class, named `name`, scaled to exactly `height` by `width`
     // (height first), added on top of `parent`. An unknown class adds nothing.
@@ -41,7 +41,7 @@ public:
     // The format of the latest text box.
     tv::TextFormat loaderformat;
 
-private:
+  private:
     AppRoot& root_;
 };
 
@@ -49,6 +49,7 @@ private:
 CreateItems& screenBuilder(AppRoot& root);
 
 // A text format as the account screens pass it.
-tv::TextFormat textFormat(const std::string& font, double size, bool bold = false, bool italic = false);
+tv::TextFormat textFormat(const std::string& font, double size, bool bold = false,
+                          bool italic = false);
 
 }  // namespace tavora

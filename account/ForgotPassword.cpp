@@ -13,11 +13,14 @@ namespace tavora {
 
 void LoginScreen::forget_normal_user() {
     if (forgotPanel()) return;  // already open
-    screenBuilder(root_).loadLibraryClip("forgotscreen_mc", "forgetpass_mc", 0, 0, *this, 768, 1024);
+    screenBuilder(root_).loadLibraryClip("forgotscreen_mc", "forgetpass_mc", 0, 0, *this, 768,
+                                         1024);
     tv::Container* panel = forgotPanel();
     if (!panel) return;
-    if (auto* submit = panel->getChildByName("forgotsubmit")) setClick(*submit, [this] { forgotsubmitclick(); });
-    if (auto* close = panel->getChildByName("forgotclose")) setClick(*close, [this] { forgotcloseclick(); });
+    if (auto* submit = panel->getChildByName("forgotsubmit"))
+        setClick(*submit, [this] { forgotsubmitclick(); });
+    if (auto* close = panel->getChildByName("forgotclose"))
+        setClick(*close, [this] { forgotcloseclick(); });
 }
 
 void LoginScreen::forgotsubmitclick() {
@@ -25,7 +28,8 @@ void LoginScreen::forgotsubmitclick() {
     auto* nameBox = panel ? panel->child<tv::TextBox>("Forgot_uname") : nullptr;
     std::string userName = nameBox ? nameBox->text() : "";
     if (userName.empty()) {
-        showMessagePopup(root_, *this, screenMessage(root_, message::kForgotNameEmpty), [this] { onClosepopup(); });
+        showMessagePopup(root_, *this, screenMessage(root_, message::kForgotNameEmpty),
+                         [this] { onClosepopup(); });
         return;
     }
     ShowLoginPreloader();

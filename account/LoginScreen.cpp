@@ -47,12 +47,16 @@ void LoginScreen::build() {
     items.loadLibraryClip("title_mc", "title", 0, 0, *this, 768, 1024);
     items.loadLibraryClip("forgotpass_mc", "forgot", 232, 590, *this, 56, 280);
     items.loadLibraryClip("support_mc", "support", 512, 590, *this, 56, 280);
-    items.CreateTextBox("lblFirstName", "Username", "", kLeft, 220, kWidth, 30, true, kInk, 0, *this, loginFormat());
-    items.CreateTextBox("lblPassword", "Password", "", kLeft, 312, kWidth, 30, true, kInk, 0, *this, loginFormat());
+    items.CreateTextBox("lblFirstName", "Username", "", kLeft, 220, kWidth, 30, true, kInk, 0,
+                        *this, loginFormat());
+    items.CreateTextBox("lblPassword", "Password", "", kLeft, 312, kWidth, 30, true, kInk, 0, *this,
+                        loginFormat());
     items.loadLibraryClip("keepme_tick_mc", "keepme", kLeft, 408, *this, 48, 346);
     if (auto* tick = tickBox()) setClick(*tick, [this] { check_tick_keeme(); });
-    items.CreateTextBox("UserId", "", "input", kLeft, 252, kWidth, 46, false, kBlack, kWhite, *this, loginFormat());
-    items.CreateTextBox("Password", "", "input", kLeft, 344, kWidth, 46, false, kBlack, kWhite, *this, loginFormat());
+    items.CreateTextBox("UserId", "", "input", kLeft, 252, kWidth, 46, false, kBlack, kWhite, *this,
+                        loginFormat());
+    items.CreateTextBox("Password", "", "input", kLeft, 344, kWidth, 46, false, kBlack, kWhite,
+                        *this, loginFormat());
     if (auto* password = passwordBox()) password->masked = true;
 
     prefill();
@@ -75,7 +79,8 @@ void LoginScreen::prefill() {
 
 void LoginScreen::assignListener() {
     for (auto [name, handler] : kButtons)
-        if (auto* button = getChildByName(name)) setClick(*button, [this, handler] { (this->*handler)(); });
+        if (auto* button = getChildByName(name))
+            setClick(*button, [this, handler] { (this->*handler)(); });
 }
 
 void LoginScreen::removeListeners_login() {
@@ -107,10 +112,14 @@ void LoginScreen::CheckAuthenticity() {
         rememberLogin(root_, userName, password);
         return;
     }
-    if (catalogueMissing(root_)) showMessage(kFallbackText);
-    else if (userName.empty() && password.empty()) showMessage(screenMessage(root_, message::kNameAndPasswordEmpty));
-    else if (userName.empty()) showMessage(screenMessage(root_, message::kNameEmpty));
-    else showMessage(screenMessage(root_, message::kPasswordEmpty));
+    if (catalogueMissing(root_))
+        showMessage(kFallbackText);
+    else if (userName.empty() && password.empty())
+        showMessage(screenMessage(root_, message::kNameAndPasswordEmpty));
+    else if (userName.empty())
+        showMessage(screenMessage(root_, message::kNameEmpty));
+    else
+        showMessage(screenMessage(root_, message::kPasswordEmpty));
     removeListeners_login();
 }
 

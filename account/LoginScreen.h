@@ -12,7 +12,7 @@ namespace tavora {
 class AppRoot;
 
 class LoginScreen : public tv::Container {
-public:
+  public:
     explicit LoginScreen(AppRoot& root);
 
     // Makes a new login container, adds it to the root and builds its content.
@@ -48,13 +48,15 @@ public:
     tv::Clip* tickBox() const { return child<tv::Clip>("keepme"); }
     tv::Container* forgotPanel() const { return child<tv::Container>("forgetpass_mc"); }
 
-private:
+  private:
     void build();
     void prefill();
     void showMessage(const std::string& text);
     // Leaves the screen: removes this container from the root.
     void removeFromRoot();
-    std::shared_ptr<LoginScreen> self() { return std::static_pointer_cast<LoginScreen>(shared_from_this()); }
+    std::shared_ptr<LoginScreen> self() {
+        return std::static_pointer_cast<LoginScreen>(shared_from_this());
+    }
 
     AppRoot& root_;
 };

@@ -1,15 +1,16 @@
 #pragma once
 // The service's message catalogue (AppRoot::MessageXML): empty until a well-formed reply arrives,
-// loaded, or missing (nullptr) when the request failed. The account screens take their texts from it.
-#include <string>
-
+// loaded, or missing (nullptr) when the request failed. The account screens take their texts from
+// it.
 #include <pugixml.hpp>
+#include <string>
 
 namespace tavora {
 
 class AppRoot;
 
-inline constexpr const char* kFallbackText = "There is no internet connectivity. Please try again later.";
+inline constexpr const char* kFallbackText =
+    "There is no internet connectivity. Please try again later.";
 
 // Catalogue messages the account screens show.
 namespace message {

@@ -8,7 +8,7 @@
 namespace tv {
 class Container;
 class DisplayObject;
-}
+}  // namespace tv
 
 namespace tavora {
 

@@ -30,7 +30,8 @@ std::shared_ptr<RegisterScreen> RegisterScreen::enter(AppRoot& root) {
     if (auto* stale = root.getChildByName("mcParent")) root.removeChild(stale);
     auto outer = std::make_shared<tv::Container>("mcParent");
     addFormBackdrop(*outer, root.runtime.assets());
-    outer->addChild(makeLabel("heading", "Create an account", {kFormCard.x, kFormCard.y + 18, kFormCard.w, 46}, 30,
+    outer->addChild(makeLabel("heading", "Create an account",
+                              {kFormCard.x, kFormCard.y + 18, kFormCard.w, 46}, 30,
                               tv::Color::rgb(palette::kInk), tv::TextAlign::Center, true));
     auto screen = std::make_shared<RegisterScreen>(root);
     outer->addChild(screen);
@@ -43,23 +44,33 @@ void RegisterScreen::build() {
     CreateItems& items = screenBuilder(root_);
     using namespace palette;
 
-    items.loadLibraryClip("mc_Close", "mc_Close", kFormCard.right() - 84, kFormCard.y + 10, *this, 72, 72);
-    items.loadLibraryClip("whysignup_mc", "whysignup", kLeft + (kWidth - 240) / 2, 582, *this, 56, 240);
+    items.loadLibraryClip("mc_Close", "mc_Close", kFormCard.right() - 84, kFormCard.y + 10, *this,
+                          72, 72);
+    items.loadLibraryClip("whysignup_mc", "whysignup", kLeft + (kWidth - 240) / 2, 582, *this, 56,
+                          240);
 
-    items.CreateTextBox("lblFirstName", "Username*", "", kLeft, 218, kWidth, 26, true, kInk, 0, *this, registerFormat());
-    items.CreateTextBox("lblPassword", "Password*", "", kLeft, 300, kWidth, 26, true, kInk, 0, *this, registerFormat());
-    items.CreateTextBox("lblEmail", "Email Address", "", kLeft, 382, kWidth, 26, true, kInk, 0, *this, registerFormat());
-    items.CreateTextBox("FirstName", "", "input", kLeft, 244, kWidth, 42, false, kBlack, kWhite, *this, registerFormat());
-    items.CreateTextBox("Password", "", "input", kLeft, 326, kWidth, 42, false, kBlack, kWhite, *this, registerFormat());
-    items.CreateTextBox("Email", "", "input", kLeft, 408, kWidth, 42, false, kBlack, kWhite, *this, registerFormat());
+    items.CreateTextBox("lblFirstName", "Username*", "", kLeft, 218, kWidth, 26, true, kInk, 0,
+                        *this, registerFormat());
+    items.CreateTextBox("lblPassword", "Password*", "", kLeft, 300, kWidth, 26, true, kInk, 0,
+                        *this, registerFormat());
+    items.CreateTextBox("lblEmail", "Email Address", "", kLeft, 382, kWidth, 26, true, kInk, 0,
+                        *this, registerFormat());
+    items.CreateTextBox("FirstName", "", "input", kLeft, 244, kWidth, 42, false, kBlack, kWhite,
+                        *this, registerFormat());
+    items.CreateTextBox("Password", "", "input", kLeft, 326, kWidth, 42, false, kBlack, kWhite,
+                        *this, registerFormat());
+    items.CreateTextBox("Email", "", "input", kLeft, 408, kWidth, 42, false, kBlack, kWhite, *this,
+                        registerFormat());
     if (auto* password = box("Password")) password->masked = true;
 
-    items.loadLibraryClip("mc_Submit_new", "mc_Submit", kLeft + (kWidth - 240) / 2, 480, *this, 84, 240);
+    items.loadLibraryClip("mc_Submit_new", "mc_Submit", kLeft + (kWidth - 240) / 2, 480, *this, 84,
+                          240);
     assignListener_registration();
 }
 
 void RegisterScreen::armSubmit() {
-    if (auto* submit = getChildByName("mc_Submit")) setClick(*submit, [this] { RegisterTeacher(); });
+    if (auto* submit = getChildByName("mc_Submit"))
+        setClick(*submit, [this] { RegisterTeacher(); });
 }
 
 void RegisterScreen::assignListener_registration() {
@@ -87,9 +98,11 @@ void RegisterScreen::checkData() {
         showMessagePopup(root_, *this, kFallbackText, [this] { onClosepopupReg(); });
         return;
     }
-    if (strFirstName.empty() && strPassword.empty()) return showErrorMessage1(screenMessage(root_, message::kNameAndPasswordEmpty));
+    if (strFirstName.empty() && strPassword.empty())
+        return showErrorMessage1(screenMessage(root_, message::kNameAndPasswordEmpty));
     if (strFirstName.empty()) return showErrorMessage1(screenMessage(root_, message::kNameEmpty));
-    if (strPassword.empty()) return showErrorMessage1(screenMessage(root_, message::kPasswordEmpty));
+    if (strPassword.empty())
+        return showErrorMessage1(screenMessage(root_, message::kPasswordEmpty));
 
     ShowPreloader();
     // With an address given only the address rule applies; without one, the password rule.
@@ -98,9 +111,14 @@ void RegisterScreen::checkData() {
     auto* screen = this;
     callService(
         root_, "UserRegistration",
-        {{"UserName", strFirstName}, {"EmailId", strEmailId}, {"Password", strPassword}, {"RoleID", kRoleId},
-         {"ProfileImagePath", ""}, {"ProductID", kProductNumber}},
-        weak_from_this(), [screen](const std::string& body) { screen->showRegistrationResult(body); },
+        {{"UserName", strFirstName},
+         {"EmailId", strEmailId},
+         {"Password", strPassword},
+         {"RoleID", kRoleId},
+         {"ProfileImagePath", ""},
+         {"ProductID", kProductNumber}},
+        weak_from_this(),
+        [screen](const std::string& body) { screen->showRegistrationResult(body); },
         [screen] { screen->checkConnectivity1(); });
 }
 
@@ -137,7 +155,8 @@ void RegisterScreen::accept() {
     hideBusyIndicator(*this);
     rememberLogin(root_, strFirstName, strPassword);
     removeListeners_registration();
-    showMessagePopup(root_, *this, screenMessage(root_, message::kRegistered), [this] { onClosepopuponSIgnUP(); });
+    showMessagePopup(root_, *this, screenMessage(root_, message::kRegistered),
+                     [this] { onClosepopuponSIgnUP(); });
 }
 
 void RegisterScreen::ShowPreloader() { showBusyIndicator(root_, *this); }
@@ -166,7 +185,8 @@ void RegisterScreen::leaveToLogin() {
 }
 
 void RegisterScreen::whysignupclick() {
-    screenBuilder(root_).loadLibraryClip("whysignupscreen_mc", "whysignupscr_mc", 0, 0, *this, 768, 1024);
+    screenBuilder(root_).loadLibraryClip("whysignupscreen_mc", "whysignupscr_mc", 0, 0, *this, 768,
+                                         1024);
     if (auto* panel = child<tv::Container>("whysignupscr_mc"))
         if (auto* close = panel->getChildByName("whysignup_close"))
             setClick(*close, [this] { whysignupclose_click(); });

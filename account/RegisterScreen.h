@@ -12,7 +12,7 @@ namespace tavora {
 class AppRoot;
 
 class RegisterScreen : public tv::Container {
-public:
+  public:
     explicit RegisterScreen(AppRoot& root);
 
     // Makes both containers, adds the outer one to the root and builds the content.
@@ -41,12 +41,14 @@ public:
 
     tv::TextBox* box(const std::string& name) const { return child<tv::TextBox>(name); }
 
-private:
+  private:
     void build();
     void accept();
     void armSubmit();
     void leaveToLogin();
-    std::shared_ptr<RegisterScreen> self() { return std::static_pointer_cast<RegisterScreen>(shared_from_this()); }
+    std::shared_ptr<RegisterScreen> self() {
+        return std::static_pointer_cast<RegisterScreen>(shared_from_this());
+    }
 
     AppRoot& root_;
 };

@@ -19,7 +19,8 @@ pugi::xml_node childElement(const pugi::xml_node& parent, const std::string& nam
 std::string elementText(const pugi::xml_node& element) {
     std::string text;
     for (pugi::xml_node child : element.children())
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += child.value();
     return text;
 }
 
@@ -37,7 +38,8 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool loadWellFormed(pugi::xml_document& doc, const std::string& body) {
     // Parsed as a fragment so that text beside the root is seen (and refused) rather than dropped.
-    if (!doc.load_buffer(body.data(), body.size(), pugi::parse_default | pugi::parse_fragment)) return false;
+    if (!doc.load_buffer(body.data(), body.size(), pugi::parse_default | pugi::parse_fragment))
+        return false;
     // A document has exactly one element at its top and no text.
     int elements = 0;
     for (pugi::xml_node node : doc.children()) {

@@ -2,9 +2,8 @@
 // Reading the account service's XML replies. Element names are matched without their namespace
 // prefix; the root is the document element, whatever its name.
 #include <optional>
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 namespace tavora {
 

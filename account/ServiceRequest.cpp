@@ -6,7 +6,8 @@
 
 namespace tavora {
 
-std::string serviceUrl(const std::string& baseUrl, const std::string& method, const ServiceParams& params) {
+std::string serviceUrl(const std::string& baseUrl, const std::string& method,
+                       const ServiceParams& params) {
     return baseUrl + "VorloStaticApps.asmx/" + method + "?" + tv::buildQuery(params);
 }
 

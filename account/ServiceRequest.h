@@ -19,7 +19,8 @@ using ServiceParams = std::vector<std::pair<std::string, std::string>>;
 // The app's product number at the account service.
 inline constexpr const char* kProductNumber = "18";
 
-std::string serviceUrl(const std::string& baseUrl, const std::string& method, const ServiceParams& params);
+std::string serviceUrl(const std::string& baseUrl, const std::string& method,
+                       const ServiceParams& params);
 
 // Sends the request to the service under root.strURL1. The callbacks run only while `owner` lives;
 // nothing is sent (and 0 returned) when the platform has no HTTP client.

@@ -11,7 +11,8 @@ void SignOut::signoutclick() {
     auto* dialog = dynamic_cast<tv::Container*>(mc_signout.get());
     if (!dialog) return;
     root_.addChild(mc_signout);
-    if (auto* text = dialog->child<tv::TextBox>("signout_txt")) text->setText(rememberedUserName(root_) + kSignOutQuestion);
+    if (auto* text = dialog->child<tv::TextBox>("signout_txt"))
+        text->setText(rememberedUserName(root_) + kSignOutQuestion);
     std::weak_ptr<SignOut> weak = weak_from_this();
     if (auto* yes = dialog->getChildByName("btnYes"))
         setClick(*yes, [weak] {

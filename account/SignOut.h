@@ -6,7 +6,7 @@
 namespace tv {
 class Container;
 class DisplayObject;
-}
+}  // namespace tv
 
 namespace tavora {
 
@@ -16,14 +16,15 @@ inline constexpr const char* kSignOutQuestion = " ,do you want to Sign out?";
 
 // Holds the dialog made for one visit of the home screen and answers its buttons.
 class SignOut : public std::enable_shared_from_this<SignOut> {
-public:
-    SignOut(AppRoot& root, std::shared_ptr<tv::DisplayObject> dialog) : root_(root), mc_signout(std::move(dialog)) {}
+  public:
+    SignOut(AppRoot& root, std::shared_ptr<tv::DisplayObject> dialog)
+        : root_(root), mc_signout(std::move(dialog)) {}
 
     void signoutclick();
     void onYesSign_mc();
     void onNoSign_mc();
 
-private:
+  private:
     void removeDialog();
     AppRoot& root_;
     std::shared_ptr<tv::DisplayObject> mc_signout;

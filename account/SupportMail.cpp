@@ -17,7 +17,8 @@ namespace {
 bool keptInAddress(unsigned char c) {
     constexpr std::string_view kDelims = "!$'()*+,;:@";
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~' || kDelims.find(static_cast<char>(c)) != std::string_view::npos;
+           c == '.' || c == '_' || c == '~' ||
+           kDelims.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 std::string encodeAddress(const std::string& address) {

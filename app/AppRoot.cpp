@@ -2,8 +2,8 @@
 
 #include <pugixml.hpp>
 
-#include "app/Modules.h"
 #include "account/CreateItems.h"
+#include "app/Modules.h"
 #include "app/Screens.h"
 #include "platform/core/Runtime.h"
 
@@ -18,15 +18,17 @@ struct PositionLabel {
 
 // The labelled positions; 11 to 40 are "qus1" to "qus30".
 constexpr PositionLabel kLabels[] = {
-    {4, "introcomplete"}, {5, "Login"},    {6, "home_intro"}, {7, "Register"},
-    {8, "logicalquestion"}, {10, "playfrm"}, {10, "home"},    {41, "totalScore"},
+    {4, "introcomplete"},   {5, "Login"},    {6, "home_intro"}, {7, "Register"},
+    {8, "logicalquestion"}, {10, "playfrm"}, {10, "home"},      {41, "totalScore"},
 };
 
 }  // namespace
 
 std::string questionLabel(int number) { return "qus" + std::to_string(number); }
 
-AppRoot::AppRoot(tv::Runtime& rt) : tv::Clip("AppRoot", kPositions), runtime(rt) { buildTimeline(); }
+AppRoot::AppRoot(tv::Runtime& rt) : tv::Clip("AppRoot", kPositions), runtime(rt) {
+    buildTimeline();
+}
 
 AppRoot::~AppRoot() = default;
 
@@ -72,15 +74,19 @@ std::string AppRoot::labelOfPosition(int position) const {
     if (position >= kFirstQuestionPosition && position < kResultPosition)
         return questionLabel(position - kFirstQuestionPosition + 1);
     for (auto& l : kLabels)
-        if (l.position == position) return position == kHomePosition && moveLabel_ == "home" ? "home" : l.label;
+        if (l.position == position)
+            return position == kHomePosition && moveLabel_ == "home" ? "home" : l.label;
     return {};
 }
 
 void AppRoot::enterPosition(int position) {
-    if (auto* sim = runtime.services().sim) sim->enteredPosition(position, labelOfPosition(position));
+    if (auto* sim = runtime.services().sim)
+        sim->enteredPosition(position, labelOfPosition(position));
     moveLabel_.clear();
     switch (position) {
-        case 1: startUp(); break;
+        case 1:
+            startUp();
+            break;
         case 2:
             sendDeviceRegistration(*this);
             MessageXML = std::make_shared<pugi::xml_document>();
@@ -99,13 +105,33 @@ void AppRoot::enterPosition(int position) {
             gotoAndPlay(keep && *keep == "2" ? "logicalquestion" : "Login");
             break;
         }
-        case 5: stop(); enterLoginScreen(*this); break;
-        case 6: stop(); gotoAndPlay("logicalquestion"); break;
-        case 7: stop(); enterRegisterScreen(*this); break;
-        case 8: enterSumGateSetUp(*this); break;  // continues to position 9
-        case 9: sendLoginHistory(*this); enterSumGate(*this); stop(); break;
-        case kHomePosition: homeScreenEntry(); break;
-        case kResultPosition: stop(); enterResultScreen(*this); break;
+        case 5:
+            stop();
+            enterLoginScreen(*this);
+            break;
+        case 6:
+            stop();
+            gotoAndPlay("logicalquestion");
+            break;
+        case 7:
+            stop();
+            enterRegisterScreen(*this);
+            break;
+        case 8:
+            enterSumGateSetUp(*this);
+            break;  // continues to position 9
+        case 9:
+            sendLoginHistory(*this);
+            enterSumGate(*this);
+            stop();
+            break;
+        case kHomePosition:
+            homeScreenEntry();
+            break;
+        case kResultPosition:
+            stop();
+            enterResultScreen(*this);
+            break;
         default:
             if (position >= kFirstQuestionPosition && position < kResultPosition) {
                 stop();
@@ -123,7 +149,8 @@ std::string AppRoot::firstQuestionLabel() const {
 }
 
 tv::DisplayObject* AppRoot::item(const std::string& name) const {
-    std::function<tv::DisplayObject*(const tv::Container&)> search = [&](const tv::Container& c) -> tv::DisplayObject* {
+    std::function<tv::DisplayObject*(const tv::Container&)> search =
+        [&](const tv::Container& c) -> tv::DisplayObject* {
         if (auto* direct = c.getChildByName(name)) return direct;
         for (auto& child : c.children())
             if (auto* sub = dynamic_cast<const tv::Container*>(child.get()))

@@ -34,7 +34,7 @@ class Deviceimei;
 class clsfacebook;
 
 class AppRoot : public tv::Clip, public tv::Inspectable {
-public:
+  public:
     static constexpr int kPositions = 41;
     static constexpr int kHomePosition = 10;
     static constexpr int kFirstQuestionPosition = 11;
@@ -66,11 +66,11 @@ public:
     int timerSet = 60;
 
     // --- Additions of the settings panel (read from the store on entering the home screen) ---
-    bool speakerFlag = true;       // a speaker on the question screens says the sentence again
-    bool tileWordsFlag = true;     // a tile says its word when picked up or tapped
-    bool progressFlag = true;      // rounds are kept for the parents' progress page
-    bool missedFirstFlag = false;  // with rendomflag: the sentences missed lately come first
-    std::vector<int> missedThisRound;             // question numbers not answered right
+    bool speakerFlag = true;           // a speaker on the question screens says the sentence again
+    bool tileWordsFlag = true;         // a tile says its word when picked up or tapped
+    bool progressFlag = true;          // rounds are kept for the parents' progress page
+    bool missedFirstFlag = false;      // with rendomflag: the sentences missed lately come first
+    std::vector<int> missedThisRound;  // question numbers not answered right
     std::vector<std::string> wrongDropsThisRound;  // tiles placed on a slot not their own
 
     // --- Sound ---
@@ -165,7 +165,7 @@ public:
     // The label of a position as the automation driver reports it ("" for unlabelled ones).
     std::string labelOfPosition(int position) const;
 
-private:
+  private:
     void buildTimeline();
     tv::DisplayPtr makeLibraryItem(const std::string& className);
     void enterPosition(int position);

@@ -67,11 +67,13 @@ std::optional<std::string> AppRoot::fieldJson(const std::string& name) const {
         {"ClockSound", [&] { return json(ClockSound); }},
         {"TimeOverSound", [&] { return json(TimeOverSound); }},
         {"fl_SecondsToCountDown_datanew", [&] { return json(fl_SecondsToCountDown_datanew); }},
-        {"fl_CountDownTimerInstance_datanew", [&] { return json(fl_CountDownTimerInstance_datanew); }},
+        {"fl_CountDownTimerInstance_datanew",
+         [&] { return json(fl_CountDownTimerInstance_datanew); }},
         {"sessionlength", [&] { return json(sessionlength); }},
         {"strURL", [&] { return json(strURL); }},
         {"strURL1", [&] { return json(strURL1); }},
-        {"MessageXML", [&] { return MessageXML ? std::string("\"document\"") : std::string("null"); }},
+        {"MessageXML",
+         [&] { return MessageXML ? std::string("\"document\"") : std::string("null"); }},
         {"isSignout", [&] { return json(isSignout); }},
         {"strUDID", [&] { return json(strUDID); }},
         {"DeviceTokenUDID", [&] { return json(DeviceTokenUDID); }},
@@ -83,7 +85,12 @@ std::optional<std::string> AppRoot::fieldJson(const std::string& name) const {
         {"strHardwareAddress", [&] { return json(strHardwareAddress); }},
         {"popupcheck", [&] { return json(popupcheck); }},
         {"randomArray", [&] { return json(randomArray); }},
-        {"webView", [&] { return webView ? "{\"location\":" + quote(webView->location()) + ",\"shown\":" + json(webView->attached()) + "}" : std::string("null"); }},
+        {"webView",
+         [&] {
+             return webView ? "{\"location\":" + quote(webView->location()) +
+                                  ",\"shown\":" + json(webView->attached()) + "}"
+                            : std::string("null");
+         }},
         {"currentFrame", [&] { return json(currentFrame()); }},
         {"currentLabel", [&] { return json(labelOfPosition(currentFrame())); }},
     };

@@ -36,7 +36,8 @@ void AppRoot::handleDeactivate() {
 void AppRoot::listenToKeys() {
     stopListeningToKeys();
     for (tv::KeyLevel level : {tv::KeyLevel::Stage, tv::KeyLevel::Application})
-        keyListeners_.push_back(runtime.input().listenKeys(level, [this](tv::Key key) { handleKeyDown(key); }));
+        keyListeners_.push_back(
+            runtime.input().listenKeys(level, [this](tv::Key key) { handleKeyDown(key); }));
 }
 
 void AppRoot::stopListeningToKeys() {
@@ -61,7 +62,8 @@ void AppRoot::handleKeyDown(tv::Key key) {
 }
 
 void AppRoot::showConfirmation() {
-    auto dialog = std::dynamic_pointer_cast<tv::Container>(runtime.assets().make("QuitConfirmation"));
+    auto dialog =
+        std::dynamic_pointer_cast<tv::Container>(runtime.assets().make("QuitConfirmation"));
     if (!dialog) return;
     dialog->name = "QuitConfirmation";
     if (webView && webView->attached()) webView->detach();

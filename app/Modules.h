@@ -7,7 +7,7 @@
 namespace tv {
 class AssetLibrary;
 class Container;
-}
+}  // namespace tv
 
 namespace tavora {
 
@@ -18,17 +18,18 @@ void registerExerciseAssets(AppRoot& root, tv::AssetLibrary& assets);
 void registerSessionAssets(AppRoot& root, tv::AssetLibrary& assets);
 void registerAccountAssets(AppRoot& root, tv::AssetLibrary& assets);
 void registerReportingAssets(AppRoot& root, tv::AssetLibrary& assets);
-void registerPanelAssets(AppRoot& root, tv::AssetLibrary& assets);  // settings, info board, tutorial
+void registerPanelAssets(AppRoot& root,
+                         tv::AssetLibrary& assets);  // settings, info board, tutorial
 
 // device/: the identifier (into the loading screen's `ttt`) and the system properties.
 void readDeviceIdentifier(AppRoot& root, tv::Container& loadingScreen);
 void readDeviceProperties(AppRoot& root, tv::Container& loadingScreen);
 
 // reporting/: reports, the score reporter's hardware address, the ticker, announcements.
-void sendDeviceRegistration(AppRoot& root);   // AddAPNSDevice, position 2
-void startLocation(AppRoot& root);            // position 3
-void sendLoginHistory(AppRoot& root);         // AddUserLoginHistory, position 9
-void sendAnnouncementRequest(AppRoot& root);  // GetAnnouncement, home screen entry
+void sendDeviceRegistration(AppRoot& root);        // AddAPNSDevice, position 2
+void startLocation(AppRoot& root);                 // position 3
+void sendLoginHistory(AppRoot& root);              // AddUserLoginHistory, position 9
+void sendAnnouncementRequest(AppRoot& root);       // GetAnnouncement, home screen entry
 void createScoreReporterAndTicker(AppRoot& root);  // when the preload completes
 
 // account/: the message catalogue, the screen builder, the login and registration screens.

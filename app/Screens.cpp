@@ -42,7 +42,8 @@ std::shared_ptr<tv::Container> makeLoadingScreen(AppRoot& root) {
     auto screen = std::make_shared<tv::Container>("loadingScreen");
     screen->addChild(assets.bitmap("bg_loading"));
     centredAt(screen->addChild(assets.bitmap("logo")), 200);
-    auto* barBack = static_cast<tv::Bitmap*>(centredAt(screen->addChild(assets.bitmap("loader_bar_bg")), 520));
+    auto* barBack =
+        static_cast<tv::Bitmap*>(centredAt(screen->addChild(assets.bitmap("loader_bar_bg")), 520));
     auto bar = assets.bitmap("loader_bar_fill", "bar_mc");
     bar->x = barBack->x + (barBack->size.w - bar->size.w) / 2;
     bar->y = barBack->y + (barBack->size.h - bar->size.h) / 2;
@@ -50,10 +51,11 @@ std::shared_ptr<tv::Container> makeLoadingScreen(AppRoot& root) {
     screen->addChild(bar);
     screen->addChild(makeLabel("loader_txt", "0%", {412, 580, 200, 44}, 30, kInk));
     // Receivers of the device identifier and of the fifteen system properties; never shown.
-    for (const char* name : {"ttt", "os_name_txt", "os_version_txt", "os_build_txt", "os_sdk_version_txt",
-                             "os_sdk_desc_txt", "product_model_txt", "product_brand_txt", "product_name_txt",
-                             "product_version_txt", "product_board_txt", "product_cpu_txt", "product_manu_txt",
-                             "opengles_version_txt", "lcd_txt", "dalvik_txt"})
+    for (const char* name :
+         {"ttt", "os_name_txt", "os_version_txt", "os_build_txt", "os_sdk_version_txt",
+          "os_sdk_desc_txt", "product_model_txt", "product_brand_txt", "product_name_txt",
+          "product_version_txt", "product_board_txt", "product_cpu_txt", "product_manu_txt",
+          "opengles_version_txt", "lcd_txt", "dalvik_txt"})
         screen->addChild(hiddenBox(name));
     return screen;
 }
@@ -78,7 +80,8 @@ std::shared_ptr<tv::Container> makeHomeScreen(AppRoot& root) {
 }
 
 tv::DisplayPtr makeScoreLine(AppRoot&) {
-    return makeLabel("perCategaryScoreTxt", "", {832, 250, 170, 50}, 34, kInk, tv::TextAlign::Center, true);
+    return makeLabel("perCategaryScoreTxt", "", {832, 250, 170, 50}, 34, kInk,
+                     tv::TextAlign::Center, true);
 }
 
 // The play time is counted for the reports; a child has enough with the question's own clock.
@@ -153,7 +156,8 @@ tv::DisplayPtr makeQuitConfirmation(tv::AssetLibrary& assets) {
 void registerShellAssets(AppRoot* root, tv::AssetLibrary& assets) {
     assets.registerClass("Tavora_Intro", [root, &assets] { return makeIntro(root, assets); });
     assets.registerClass("QuitConfirmation", [&assets] { return makeQuitConfirmation(assets); });
-    for (const char* sound : {"intro", "Velcro", "WrongANS_Audio", "Clock", "TmOver", "BoyWin", "Claps"})
+    for (const char* sound :
+         {"intro", "Velcro", "WrongANS_Audio", "Clock", "TmOver", "BoyWin", "Claps"})
         assets.registerSound(sound);
     for (int n = 1; n <= 33; ++n) assets.registerSound("SntS" + std::to_string(n));
     for (int n = 1; n <= 15; ++n) assets.registerSound("Ani_s" + std::to_string(n));

@@ -32,23 +32,23 @@ void AppRoot::startUp() {
         DeviceOSVersion = shown("os_version_txt");
         DeviceProductName = shown("product_brand_txt");
     }
-    stop();                                                     // 4
-    ScoreDetails = services.stores->open("ScoreDetails");       // 5
-    strURL = TAVORA_SCORE_SERVER;                               // 6
-    loadingCallback_ = runtime.scheduler().everyFrame(          // 7
+    stop();                                                // 4
+    ScoreDetails = services.stores->open("ScoreDetails");  // 5
+    strURL = TAVORA_SCORE_SERVER;                          // 6
+    loadingCallback_ = runtime.scheduler().everyFrame(     // 7
         weak_from_this(), [this] { loading(); });
-    if (!ScoreDetails->read("firstplay")) {                     // 8
+    if (!ScoreDetails->read("firstplay")) {  // 8
         ScoreDetails->write("firstplay", services.clock->localNow());
         ScoreDetails->commit();
     }
-    createScreenBuilder(*this);                                 // 9
+    createScreenBuilder(*this);                                                             // 9
     if (!ScoreDetails->read("tUsername")) ScoreDetails->write("tUsername", std::string());  // 10
     if (services.credentials && !services.credentials->get(kPasswordCredential))
         services.credentials->set(kPasswordCredential, "");
     if (!ScoreDetails->read("keepMc")) ScoreDetails->write("keepMc", std::string("1"));
     strURL1 = std::string(TAVORA_ACCOUNT_SERVER) + "/Product/Vorlo-StaticApps/";  // 11
-    isSignout = true;                                           // 12
-    subscribeLifecycleAndKeys();                                // 13, 14
+    isSignout = true;                                                             // 12
+    subscribeLifecycleAndKeys();                                                  // 13, 14
 }
 
 void AppRoot::loading() {

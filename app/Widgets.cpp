@@ -21,8 +21,9 @@ void setClick(tv::DisplayObject& object, std::function<void()> fn) {
 
 void clearClick(tv::DisplayObject& object) { object.offAll(tv::PointerEventType::Click); }
 
-std::shared_ptr<tv::TextBox> makeLabel(const std::string& name, const std::string& text, tv::Rect box,
-                                       double size, tv::Color color, tv::TextAlign align, bool bold) {
+std::shared_ptr<tv::TextBox> makeLabel(const std::string& name, const std::string& text,
+                                       tv::Rect box, double size, tv::Color color,
+                                       tv::TextAlign align, bool bold) {
     auto label = std::make_shared<tv::TextBox>(name, tv::Size{box.w, box.h});
     label->x = box.x;
     label->y = box.y;
@@ -37,7 +38,8 @@ std::shared_ptr<tv::TextBox> makeLabel(const std::string& name, const std::strin
 
 std::shared_ptr<tv::RectShape> makeShade(double opacity) {
     auto shade = std::make_shared<tv::RectShape>(
-        "shade", tv::Size{tv::Stage::kDesignWidth, tv::Stage::kDesignHeight}, tv::Color{20, 30, 60, 255});
+        "shade", tv::Size{tv::Stage::kDesignWidth, tv::Stage::kDesignHeight},
+        tv::Color{20, 30, 60, 255});
     shade->alpha = opacity;
     shade->on(tv::PointerEventType::Press, [](const tv::PointerEvent&) {});
     return shade;

@@ -18,9 +18,10 @@ void setClick(tv::DisplayObject& object, std::function<void()> fn);
 void clearClick(tv::DisplayObject& object);
 
 // A display-only text box.
-std::shared_ptr<tv::TextBox> makeLabel(const std::string& name, const std::string& text, tv::Rect box,
-                                       double size, tv::Color color,
-                                       tv::TextAlign align = tv::TextAlign::Center, bool bold = false);
+std::shared_ptr<tv::TextBox> makeLabel(const std::string& name, const std::string& text,
+                                       tv::Rect box, double size, tv::Color color,
+                                       tv::TextAlign align = tv::TextAlign::Center,
+                                       bool bold = false);
 
 // Blocks the pointer from what lies below (for dialogs): a full-stage shade with a listener.
 std::shared_ptr<tv::RectShape> makeShade(double opacity);

@@ -13,7 +13,8 @@ namespace tavora::bench {
 // Returns when there is a display; otherwise replaces the process with itself under xvfb-run,
 // or returns false when that cannot be done.
 inline bool ensureDisplay(int argc, char** argv) {
-    if (std::getenv("DISPLAY") || std::getenv("TAVORA_BENCH_UNDER_XVFB")) return std::getenv("DISPLAY") != nullptr;
+    if (std::getenv("DISPLAY") || std::getenv("TAVORA_BENCH_UNDER_XVFB"))
+        return std::getenv("DISPLAY") != nullptr;
     setenv("TAVORA_BENCH_UNDER_XVFB", "1", 1);
     std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
     for (int i = 0; i < argc; ++i) args.push_back(argv[i]);

@@ -10,7 +10,8 @@ namespace tavora {
 
 namespace {
 
-constexpr int kHandOver[kAnswerAnimationKinds + 1] = {0, 112, 95, 94, 95, 95, 85, 75, 70, 80, 61, 70, 84, 85, 76, 71};
+constexpr int kHandOver[kAnswerAnimationKinds + 1] = {0,  112, 95, 94, 95, 95, 85, 75,
+                                                      70, 80,  61, 70, 84, 85, 76, 71};
 
 // A soft light over the scene card, so the reward stands out from the picture.
 constexpr tv::Rect kVeil{154, 44, 648, 324};
@@ -19,7 +20,9 @@ constexpr tv::Rect kPicture{168, 56, 620, 300};
 
 }  // namespace
 
-int handOverFrame(int kind) { return kind >= 1 && kind <= kAnswerAnimationKinds ? kHandOver[kind] : 0; }
+int handOverFrame(int kind) {
+    return kind >= 1 && kind <= kAnswerAnimationKinds ? kHandOver[kind] : 0;
+}
 std::string answerAnimationClass(int kind) { return "_" + std::to_string(kind) + "_Ani"; }
 std::string answerAnimationSound(int kind) { return "Ani_s" + std::to_string(kind); }
 
@@ -37,11 +40,15 @@ double bounceIn(double t) {
     return 1 + 0.18 * std::sin(t * M_PI * 2.5) * (1 - t) - (1 - t) * (1 - t) * (1 - t);
 }
 double wave(double t, double period) { return std::sin(2 * M_PI * t / period); }
-double phase(double t, double from, double to) { return to <= from ? (t >= to ? 1 : 0) : clamp01((t - from) / (to - from)); }
+double phase(double t, double from, double to) {
+    return to <= from ? (t >= to ? 1 : 0) : clamp01((t - from) / (to - from));
+}
 
-Sprite::Sprite(const tv::AssetLibrary& assets, const std::string& image) : Sprite(assets, image, {-1, -1}) {}
+Sprite::Sprite(const tv::AssetLibrary& assets, const std::string& image)
+    : Sprite(assets, image, {-1, -1}) {}
 
-Sprite::Sprite(const tv::AssetLibrary& assets, const std::string& image, tv::Point pivot) : tv::Container(image) {
+Sprite::Sprite(const tv::AssetLibrary& assets, const std::string& image, tv::Point pivot)
+    : tv::Container(image) {
     auto bitmap = assets.bitmap(image);
     w = bitmap->size.w;
     h = bitmap->size.h;
@@ -54,12 +61,14 @@ Sprite::Sprite(const tv::AssetLibrary& assets, const std::string& image, tv::Poi
 AnswerAnimation::AnswerAnimation(AppRoot* root, const tv::AssetLibrary& assets, int kind)
     : tv::Clip(answerAnimationClass(kind), handOverFrame(kind)), root_(root), kind_(kind) {
     const AnswerKind& k = answerKind(kind);
-    auto veil = std::make_shared<tv::RectShape>("veil", tv::Size{kVeil.w, kVeil.h}, tv::Color::rgb(0xFFFDF5), 36);
+    auto veil = std::make_shared<tv::RectShape>("veil", tv::Size{kVeil.w, kVeil.h},
+                                                tv::Color::rgb(0xFFFDF5), 36);
     veil->x = kVeil.x;
     veil->y = kVeil.y;
     veil_ = addChild(veil);
     auto sprites = std::make_shared<tv::Container>("sprites");
-    auto clip = std::make_shared<tv::RectShape>("picture", tv::Size{kPicture.w, kPicture.h}, tv::Color::rgb(0xFFFFFF));
+    auto clip = std::make_shared<tv::RectShape>("picture", tv::Size{kPicture.w, kPicture.h},
+                                                tv::Color::rgb(0xFFFFFF));
     clip->x = kPicture.x;
     clip->y = kPicture.y;
     sprites->setMask(sprites->addChild(clip));

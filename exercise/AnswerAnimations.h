@@ -24,7 +24,7 @@ std::string answerAnimationSound(int kind);
 
 // A sprite placed by its pivot (its centre unless given), about which it turns and scales.
 class Sprite : public tv::Container {
-public:
+  public:
     Sprite(const tv::AssetLibrary& assets, const std::string& image);
     Sprite(const tv::AssetLibrary& assets, const std::string& image, tv::Point pivot);
     double w = 0, h = 0;
@@ -36,14 +36,14 @@ public:
 using PoseFn = std::function<void(std::vector<Sprite*>& sprites, double t, double d)>;
 
 class AnswerAnimation : public tv::Clip {
-public:
+  public:
     AnswerAnimation(AppRoot* root, const tv::AssetLibrary& assets, int kind);
 
     int kind() const { return kind_; }
     // The label the root goes to at the hand-over; set when the sentence is judged.
     std::string framelabel;
 
-private:
+  private:
     void pose(int frame);
     AppRoot* root_;
     int kind_;
@@ -56,10 +56,10 @@ void registerAnswerAnimations(AppRoot* root, tv::AssetLibrary& assets);
 
 // Motion helpers shared by the animations of the exercise and the result screen.
 double clamp01(double v);
-double easeOut(double t);                     // quadratic ease-out of t in [0, 1]
-double easeInOut(double t);                   // smooth step
-double bounceIn(double t);                    // overshoots a little, then settles at 1
-double wave(double t, double period);         // sine of t over `period`, -1..1
+double easeOut(double t);                        // quadratic ease-out of t in [0, 1]
+double easeInOut(double t);                      // smooth step
+double bounceIn(double t);                       // overshoots a little, then settles at 1
+double wave(double t, double period);            // sine of t over `period`, -1..1
 double phase(double t, double from, double to);  // 0 before `from`, 1 after `to`, linear between
 
 }  // namespace tavora

@@ -11,7 +11,8 @@ namespace tavora {
 void QuestionScreen::check() {
     if (dropCount != objNumber) return;
     endQuestion();
-    if (counter == objNumber) reward();
+    if (counter == objNumber)
+        reward();
     else {
         root_.missedThisRound.push_back(data_.number);
         root_.playOn(root_.VelcroSnd, "WrongANS_Audio");

@@ -69,7 +69,8 @@ void registerClockFace(AppRoot&, tv::AssetLibrary& assets) {
 void QuestionScreen::SetTimer() {
     root_.fl_SecondsToCountDown = root_.inTimeset;
     // The timer of the previous question is simply replaced.
-    root_.fl_CountDownTimerInstance = root_.runtime.scheduler().makeTimer(1000, root_.fl_SecondsToCountDown);
+    root_.fl_CountDownTimerInstance =
+        root_.runtime.scheduler().makeTimer(1000, root_.fl_SecondsToCountDown);
     tickHandler_ = root_.fl_CountDownTimerInstance->onTick(
         weak_from_this(), [this](tv::Timer& timer) { fl_CountDownTimerHandler(timer); });
     root_.fl_CountDownTimerInstance->start();

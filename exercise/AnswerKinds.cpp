@@ -262,27 +262,32 @@ std::vector<AnswerKind> makeKinds() {
     return {
         {{"ani1_balloon_red", "ani1_balloon_blue", "ani1_balloon_yellow"}, balloons},
         {{"ani2_popper", "ani2_confetti"}, confetti},
-        {{"ani3_smoke", "ani3_flame", "ani3_rocket"}, [](Sprites& s, double t, double d) {
+        {{"ani3_smoke", "ani3_flame", "ani3_rocket"},
+         [](Sprites& s, double t, double d) {
              Sprites order{s[2], s[1], s[0]};
              rocket(order, t, d);
          }},
         {{"ani4_rainbow", "ani4_cloud", "ani4_cloud"}, rainbow},
-        {{"ani5_lily", "ani5_lily", "ani5_lily", "ani5_frog", "ani5_frog_jump"}, [](Sprites& s, double t, double d) {
+        {{"ani5_lily", "ani5_lily", "ani5_lily", "ani5_frog", "ani5_frog_jump"},
+         [](Sprites& s, double t, double d) {
              Sprites order{s[3], s[4], s[0], s[1], s[2]};
              frog(order, t, d);
          }},
         {{"ani6_star", "ani6_sparkle", "ani6_sparkle", "ani6_sparkle", "ani6_sparkle"}, star},
-        {{"ani7_burst_red", "ani7_burst_blue", "ani7_burst_gold", "ani7_trail", "ani7_trail", "ani7_trail"}, fireworks},
-        {{"ani8_bubble", "ani8_bubble_small", "ani8_bubble_small", "ani8_bubble_small", "ani8_bubble_small",
-          "ani8_bubble_small", "ani8_pop"},
+        {{"ani7_burst_red", "ani7_burst_blue", "ani7_burst_gold", "ani7_trail", "ani7_trail",
+          "ani7_trail"},
+         fireworks},
+        {{"ani8_bubble", "ani8_bubble_small", "ani8_bubble_small", "ani8_bubble_small",
+          "ani8_bubble_small", "ani8_bubble_small", "ani8_pop"},
          bubbles},
         {{"ani9_sun", "ani9_sun_wink"}, sun},
-        {{"ani10_heart_red", "ani10_heart_pink", "ani10_heart_red", "ani10_heart_pink", "ani10_heart_red",
-          "ani10_heart_pink", "ani10_heart_red", "ani10_heart_pink"},
+        {{"ani10_heart_red", "ani10_heart_pink", "ani10_heart_red", "ani10_heart_pink",
+          "ani10_heart_red", "ani10_heart_pink", "ani10_heart_red", "ani10_heart_pink"},
          hearts},
         {{"ani11_shine", "ani11_trophy"}, trophy},
         {{"ani12_bear", {"ani12_arm", {16, 16}}}, bear},
-        {{"ani13_lines", "ani13_dust", "ani13_car"}, [](Sprites& s, double t, double d) {
+        {{"ani13_lines", "ani13_dust", "ani13_car"},
+         [](Sprites& s, double t, double d) {
              Sprites order{s[2], s[1], s[0]};
              car(order, t, d);
          }},

@@ -12,7 +12,8 @@ bool creditPairDrop(PairState& state, int tile, int slot) {
     return true;
 }
 
-PairTargets pairRevealTargets(const PairState& s, double slotFirstX, double firstX, double secondX) {
+PairTargets pairRevealTargets(const PairState& s, double slotFirstX, double firstX,
+                              double secondX) {
     const int a = s.first, b = s.second;
     const int x1 = s.x1Q24, x4 = s.x4Q24;
     if (x1 == a && x4 == b) return {a, b};

@@ -47,7 +47,8 @@ void QuestionScreen::build() {
         tiles_.push_back(addChild(tile));
     }
     if (root_.speakerFlag) addSpeaker();
-    if (auto animation = assets.makeAs<AnswerAnimation>(answerAnimationClass(data_.animationKind))) {
+    if (auto animation =
+            assets.makeAs<AnswerAnimation>(answerAnimationClass(data_.animationKind))) {
         animation->name = "Q" + std::to_string(n) + "_Ani";
         animation_ = static_cast<AnswerAnimation*>(addChild(animation));
     }
@@ -59,17 +60,20 @@ void QuestionScreen::setUp() {
     counter = 0;
     objNumber = static_cast<int>(tiles_.size());
     resetClockFace(root_);
-    if (data_.hasInterchangeablePair()) pair.reset(data_.interchangeablePair.first, data_.interchangeablePair.second);
+    if (data_.hasInterchangeablePair())
+        pair.reset(data_.interchangeablePair.first, data_.interchangeablePair.second);
     for (tv::DisplayObject* tile : tiles_) attachHandlers(*tile);
     SetTimer();
 }
 
 tv::DisplayObject* QuestionScreen::tile(int position) const {
-    return position >= 1 && position <= static_cast<int>(tiles_.size()) ? tiles_[position - 1] : nullptr;
+    return position >= 1 && position <= static_cast<int>(tiles_.size()) ? tiles_[position - 1]
+                                                                        : nullptr;
 }
 
 tv::DisplayObject* QuestionScreen::slot(int position) const {
-    return position >= 1 && position <= static_cast<int>(slots_.size()) ? slots_[position - 1] : nullptr;
+    return position >= 1 && position <= static_cast<int>(slots_.size()) ? slots_[position - 1]
+                                                                        : nullptr;
 }
 
 // Tiles and slots end in their position, one digit: "Qus103" is tile 3 of question 10.

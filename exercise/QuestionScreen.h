@@ -23,7 +23,7 @@ class AppRoot;
 class AnswerAnimation;
 
 class QuestionScreen : public tv::Clip {
-public:
+  public:
     QuestionScreen(AppRoot& root, const QuestionData& data);
 
     int number() const { return data_.number; }
@@ -55,7 +55,7 @@ public:
     tv::DisplayObject* slot(int position) const;
     bool isFree(const tv::DisplayObject& tile) const;
 
-private:
+  private:
     void build();
     void addSpeaker();
     void attachHandlers(tv::DisplayObject& tile);

@@ -17,8 +17,10 @@ void QuestionScreen::rightPosition() {
     for (int k = 1; k <= static_cast<int>(tiles_.size()); ++k) {
         tv::DisplayObject& t = *tile(k);
         const int target = revealTarget(k, pairTargets);
-        if (target != 0) glide(t, *slot(target));
-        else glide(t, t);  // stays where it lies, credited
+        if (target != 0)
+            glide(t, *slot(target));
+        else
+            glide(t, t);  // stays where it lies, credited
     }
     for (tv::DisplayObject* t : tiles_) lock(*t);
     const auto wait = static_cast<tv::Millis>(root_.tweenfinish * 1000.0 + 0.5);
@@ -35,8 +37,10 @@ void QuestionScreen::glide(tv::DisplayObject& tile, const tv::DisplayObject& tar
     auto& scheduler = root_.runtime.scheduler();
     tv::DisplayObject* moving = &tile;
     tv::Owner owner(tile.weak_from_this());
-    scheduler.tween(owner, tile.x, target.x, root_.tweenSecond, [moving](double v) { moving->x = v; });
-    scheduler.tween(owner, tile.y, target.y, root_.tweenSecond, [moving](double v) { moving->y = v; });
+    scheduler.tween(owner, tile.x, target.x, root_.tweenSecond,
+                    [moving](double v) { moving->x = v; });
+    scheduler.tween(owner, tile.y, target.y, root_.tweenSecond,
+                    [moving](double v) { moving->y = v; });
 }
 
 void QuestionScreen::onFinish() {

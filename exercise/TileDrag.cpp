@@ -7,13 +7,14 @@
 namespace tavora {
 
 namespace {
-constexpr tv::PointerEventType kTileEvents[] = {tv::PointerEventType::Press, tv::PointerEventType::Release,
-                                                tv::PointerEventType::Leave};
+constexpr tv::PointerEventType kTileEvents[] = {
+    tv::PointerEventType::Press, tv::PointerEventType::Release, tv::PointerEventType::Leave};
 }
 
 void QuestionScreen::attachHandlers(tv::DisplayObject& tile) {
     tile.on(tv::PointerEventType::Press, [this](const tv::PointerEvent& e) { dragObj(*e.target); });
-    tile.on(tv::PointerEventType::Release, [this](const tv::PointerEvent& e) { dropObj(*e.target); });
+    tile.on(tv::PointerEventType::Release,
+            [this](const tv::PointerEvent& e) { dropObj(*e.target); });
     tile.on(tv::PointerEventType::Leave, [this](const tv::PointerEvent& e) { dropObj(*e.target); });
 }
 
@@ -21,7 +22,8 @@ void QuestionScreen::lock(tv::DisplayObject& tile) {
     for (auto type : kTileEvents) tile.offAll(type);
     // A locked tile still says its word when touched; it can no longer be picked up.
     if (root_.tileWordsFlag)
-        tile.on(tv::PointerEventType::Press, [this](const tv::PointerEvent& e) { sayWord(*e.target); });
+        tile.on(tv::PointerEventType::Press,
+                [this](const tv::PointerEvent& e) { sayWord(*e.target); });
 }
 
 bool QuestionScreen::isFree(const tv::DisplayObject& tile) const {
@@ -32,7 +34,8 @@ void QuestionScreen::dragObj(tv::DisplayObject& tile) {
     bringToTop(&tile);
     root_.playOn(root_.VelcroSnd, "Velcro");
     if (root_.tileWordsFlag) sayWord(tile);
-    const tv::Rect confine{0, 0, tv::Stage::kDesignWidth - tile.width(), tv::Stage::kDesignHeight - tile.height()};
+    const tv::Rect confine{0, 0, tv::Stage::kDesignWidth - tile.width(),
+                           tv::Stage::kDesignHeight - tile.height()};
     root_.runtime.input().startDrag(tile, confine);
 }
 
@@ -46,8 +49,10 @@ void QuestionScreen::dropObj(tv::DisplayObject& tile) {
         tile.x = s->x;
         tile.y = s->y;
         ++dropCount;
-        if (credits(tilePosition, positionOf(*s))) ++counter;
-        else root_.wrongDropsThisRound.push_back(tile.name);
+        if (credits(tilePosition, positionOf(*s)))
+            ++counter;
+        else
+            root_.wrongDropsThisRound.push_back(tile.name);
         lock(tile);
         placed = true;
         break;

@@ -7,8 +7,8 @@ namespace tavora {
 
 namespace {
 
-constexpr double kHandFadeFrames = 12;   // the hand appears at the end of the lead-in
-constexpr double kHandAwayFrames = 12;   // after the last tile the hand goes back to its corner
+constexpr double kHandFadeFrames = 12;  // the hand appears at the end of the lead-in
+constexpr double kHandAwayFrames = 12;  // after the last tile the hand goes back to its corner
 constexpr double kReadFramesPerWord = 8;
 constexpr double kCheerFrames = 30;
 constexpr double kMinFramesPerTile = 8;
@@ -32,7 +32,9 @@ double easeInOut(double u) {
     return u < 0.5 ? 2 * u * u : 1 - std::pow(-2 * u + 2, 2) / 2;
 }
 
-DemoPoint lerp(DemoPoint a, DemoPoint b, double u) { return {a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u}; }
+DemoPoint lerp(DemoPoint a, DemoPoint b, double u) {
+    return {a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u};
+}
 
 }  // namespace
 
@@ -67,7 +69,9 @@ double DemoPlan::segmentStart(std::size_t index) const {
     return index == 0 ? leadIn_ : leadIn_ + perTile_ * (kFirstTileWeight + double(index - 1));
 }
 
-double DemoPlan::segmentLength(std::size_t index) const { return perTile_ * (index == 0 ? kFirstTileWeight : 1); }
+double DemoPlan::segmentLength(std::size_t index) const {
+    return perTile_ * (index == 0 ? kFirstTileWeight : 1);
+}
 
 std::size_t DemoPlan::segmentAt(double t) const {
     double first = leadIn_ + segmentLength(0);
@@ -140,7 +144,8 @@ void DemoPlan::poseTileSegment(DemoPose& pose, std::size_t k, double u) const {
         pose.handPressed = true;
         tile.lifted = true;
     } else if (u < kCarryEnd) {
-        pose.hand = lerp(grabPoint(k), slotPoint(k), easeInOut((u - kGrabEnd) / (kCarryEnd - kGrabEnd)));
+        pose.hand =
+            lerp(grabPoint(k), slotPoint(k), easeInOut((u - kGrabEnd) / (kCarryEnd - kGrabEnd)));
         pose.handPressed = true;
         tile = {pose.hand.x - box.w * kGrabAcross, pose.hand.y - box.h * kGrabDown, true, false};
     } else {
@@ -152,7 +157,8 @@ void DemoPlan::poseTileSegment(DemoPose& pose, std::size_t k, double u) const {
 }
 
 void DemoPlan::poseOutro(DemoPose& pose, double t) const {
-    for (std::size_t j = 0; j < tiles_.size(); ++j) pose.tiles[j] = {slots_[j].x, slots_[j].y, false, true};
+    for (std::size_t j = 0; j < tiles_.size(); ++j)
+        pose.tiles[j] = {slots_[j].x, slots_[j].y, false, true};
     if (t < handAway_) {
         DemoPoint from = tiles_.empty() ? kHandRest : slotPoint(tiles_.size() - 1);
         double u = easeInOut(t / handAway_);

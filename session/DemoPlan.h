@@ -30,7 +30,7 @@ struct DemoPose {
 };
 
 class DemoPlan {
-public:
+  public:
     // The first frame that moves; frame 1 is the resting board.
     static constexpr int kStartFrame = 2;
     // Where the hand comes in from and goes back to: the free column right of the board.
@@ -47,7 +47,7 @@ public:
     // The first frame with every tile on its slot.
     int completeFrame() const { return placedFrame(tiles_.size() - 1); }
 
-private:
+  private:
     struct Box {
         double x, y, w, h;
     };

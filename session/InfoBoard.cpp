@@ -24,13 +24,14 @@ InfoBoard::InfoBoard(const tv::AssetLibrary& assets) : tv::Clip("info_board", 1)
                   "The tutorial before each round shows how; turn it off in Settings.",
                   {left, at.y + 186, width, 118}, 24, look::kInk, tv::TextAlign::Center));
 
-    auto link = text("txtinfolink", "Visit the Tavora web site", {left, at.y + 312, width, 50}, 30, kLinkBlue,
-                     tv::TextAlign::Center, true);
+    auto link = text("txtinfolink", "Visit the Tavora web site", {left, at.y + 312, width, 50}, 30,
+                     kLinkBlue, tv::TextAlign::Center, true);
     link->format.underline = true;
     link->format.smooth = true;
     addChild(link);
     // The link's target: the whole line and a little around it, easy to hit with a finger.
-    auto linkButton = std::make_shared<tv::RectShape>("urlbtn1", tv::Size{width, 64}, tv::Color{0, 0, 0, 0});
+    auto linkButton =
+        std::make_shared<tv::RectShape>("urlbtn1", tv::Size{width, 64}, tv::Color{0, 0, 0, 0});
     linkButton->x = left;
     linkButton->y = at.y + 304;
     addChild(linkButton);

@@ -11,7 +11,7 @@ namespace tavora {
 class AppRoot;
 
 class InfoBoard : public tv::Clip {
-public:
+  public:
     explicit InfoBoard(const tv::AssetLibrary& assets);
 };
 

@@ -20,8 +20,8 @@ constexpr double kCapCentre = 0.92;
 // A rounded card drawn as an outline rectangle with the face inset by the edge width.
 void addCard(tv::Container& into, tv::Size size, tv::Color edge, tv::Color face, double radius) {
     into.addChild(std::make_shared<tv::RectShape>("edge", size, edge, radius));
-    auto inner = std::make_shared<tv::RectShape>("face", tv::Size{size.w - 2 * kEdge, size.h - 2 * kEdge}, face,
-                                                 radius - kEdge);
+    auto inner = std::make_shared<tv::RectShape>(
+        "face", tv::Size{size.w - 2 * kEdge, size.h - 2 * kEdge}, face, radius - kEdge);
     inner->x = kEdge;
     inner->y = kEdge;
     into.addChild(inner);
@@ -42,8 +42,8 @@ std::shared_ptr<tv::Bitmap> picture(const tv::AssetLibrary& assets, const std::s
     return bitmap;
 }
 
-std::shared_ptr<tv::TextBox> text(const std::string& name, const std::string& words, tv::Rect box, double size,
-                                  tv::Color color, tv::TextAlign align, bool bold) {
+std::shared_ptr<tv::TextBox> text(const std::string& name, const std::string& words, tv::Rect box,
+                                  double size, tv::Color color, tv::TextAlign align, bool bold) {
     return makeLabel(name, words, box, size, color, align, bold);
 }
 
@@ -51,10 +51,11 @@ tv::Rect centredLine(double x, double centreY, double w, double size) {
     return {x, centreY - kCapCentre * size, w, kLineHeight * size};
 }
 
-tv::Point addPanelFrame(tv::Container& into, const tv::AssetLibrary& assets, const std::string& image,
-                        tv::Size size, const std::string& title) {
+tv::Point addPanelFrame(tv::Container& into, const tv::AssetLibrary& assets,
+                        const std::string& image, tv::Size size, const std::string& title) {
     into.addChild(makeShade(0.45));
-    tv::Point corner{(tv::Stage::kDesignWidth - size.w) / 2, (tv::Stage::kDesignHeight - size.h) / 2};
+    tv::Point corner{(tv::Stage::kDesignWidth - size.w) / 2,
+                     (tv::Stage::kDesignHeight - size.h) / 2};
     into.addChild(picture(assets, image, "panel", {corner.x, corner.y, size.w, size.h}));
     // The header band of the panel art is 72 units high; the title sits in it, clear of the icon.
     into.addChild(text("title", title, {corner.x + 96, corner.y + 6, size.w - 192, 64}, 38,
@@ -65,7 +66,8 @@ tv::Point addPanelFrame(tv::Container& into, const tv::AssetLibrary& assets, con
 namespace {
 
 std::shared_ptr<tv::Container> makeChoice(const tv::AssetLibrary& assets, const std::string& name,
-                                          const std::string& words, tv::Rect box, const char* off, const char* on) {
+                                          const std::string& words, tv::Rect box, const char* off,
+                                          const char* on) {
     auto choice = std::make_shared<tv::Container>(name);
     choice->x = box.x;
     choice->y = box.y;
@@ -76,19 +78,23 @@ std::shared_ptr<tv::Container> makeChoice(const tv::AssetLibrary& assets, const 
     tick->addChild(picture(assets, on, "dot", ring));
     tick->visible = false;
     choice->addChild(tick);
-    choice->addChild(text("label", words, centredLine(ring.right() + 14, box.h / 2, box.w - ring.right() - 20, 26), 26));
+    choice->addChild(text("label", words,
+                          centredLine(ring.right() + 14, box.h / 2, box.w - ring.right() - 20, 26),
+                          26));
     return choice;
 }
 
 }  // namespace
 
-std::shared_ptr<tv::Container> makeRadioChoice(const tv::AssetLibrary& assets, const std::string& name,
-                                               const std::string& words, tv::Rect box) {
+std::shared_ptr<tv::Container> makeRadioChoice(const tv::AssetLibrary& assets,
+                                               const std::string& name, const std::string& words,
+                                               tv::Rect box) {
     return makeChoice(assets, name, words, box, "radio_off", "radio_on");
 }
 
-std::shared_ptr<tv::Container> makeCheckChoice(const tv::AssetLibrary& assets, const std::string& name,
-                                               const std::string& words, tv::Rect box) {
+std::shared_ptr<tv::Container> makeCheckChoice(const tv::AssetLibrary& assets,
+                                               const std::string& name, const std::string& words,
+                                               tv::Rect box) {
     return makeChoice(assets, name, words, box, "check_off", "check_on");
 }
 
@@ -110,8 +116,9 @@ std::shared_ptr<tv::Container> makeWordTile(const tv::AssetLibrary& assets, cons
     card->x = tile.x;
     card->y = tile.y;
     tv::Size size{double(tile.width), double(tile.height)};
-    auto glow = std::make_shared<tv::RectShape>("glow", tv::Size{size.w + 2 * kGlow, size.h + 2 * kGlow},
-                                                look::kTileLit, kTileRadius + kGlow);
+    auto glow =
+        std::make_shared<tv::RectShape>("glow", tv::Size{size.w + 2 * kGlow, size.h + 2 * kGlow},
+                                        look::kTileLit, kTileRadius + kGlow);
     glow->x = glow->y = -kGlow;
     glow->visible = false;
     card->addChild(glow);

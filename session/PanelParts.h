@@ -30,24 +30,26 @@ std::shared_ptr<tv::Bitmap> picture(const tv::AssetLibrary& assets, const std::s
                                     const std::string& name, tv::Rect box);
 
 // A label in the game's font.
-std::shared_ptr<tv::TextBox> text(const std::string& name, const std::string& words, tv::Rect box, double size,
-                                  tv::Color color = look::kInk, tv::TextAlign align = tv::TextAlign::Left,
-                                  bool bold = false);
+std::shared_ptr<tv::TextBox> text(const std::string& name, const std::string& words, tv::Rect box,
+                                  double size, tv::Color color = look::kInk,
+                                  tv::TextAlign align = tv::TextAlign::Left, bool bold = false);
 
 // The box for one line of text of `size` whose letters sit centred on `centreY`.
 tv::Rect centredLine(double x, double centreY, double w, double size);
 
 // A panel picture centred on the stage over a shade that keeps taps off the screen below.
 // Returns the panel's top-left corner.
-tv::Point addPanelFrame(tv::Container& into, const tv::AssetLibrary& assets, const std::string& image,
-                        tv::Size size, const std::string& title);
+tv::Point addPanelFrame(tv::Container& into, const tv::AssetLibrary& assets,
+                        const std::string& image, tv::Size size, const std::string& title);
 
 // A radio choice: a wide rounded target with a ring, the tick `innerTickMc` inside it and a word.
-std::shared_ptr<tv::Container> makeRadioChoice(const tv::AssetLibrary& assets, const std::string& name,
-                                               const std::string& words, tv::Rect box);
+std::shared_ptr<tv::Container> makeRadioChoice(const tv::AssetLibrary& assets,
+                                               const std::string& name, const std::string& words,
+                                               tv::Rect box);
 // A tick box drawn the same way, for a choice that is on or off by itself.
-std::shared_ptr<tv::Container> makeCheckChoice(const tv::AssetLibrary& assets, const std::string& name,
-                                               const std::string& words, tv::Rect box);
+std::shared_ptr<tv::Container> makeCheckChoice(const tv::AssetLibrary& assets,
+                                               const std::string& name, const std::string& words,
+                                               tv::Rect box);
 // Shows or hides the choice's tick (and lights its background to match).
 void setTicked(tv::DisplayObject* radio, bool ticked);
 bool isTicked(const tv::DisplayObject* radio);

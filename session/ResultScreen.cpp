@@ -23,7 +23,8 @@ std::shared_ptr<tv::Container> makeStarBar(const tv::AssetLibrary& assets) {
     bar->y = kStarsY;
     bar->addChild(full);
     // The mask's width shows the share of the row earned.
-    auto mask = std::make_shared<tv::RectShape>("starRateMsk", full->size, tv::Color::rgb(0xFFFFFF));
+    auto mask =
+        std::make_shared<tv::RectShape>("starRateMsk", full->size, tv::Color::rgb(0xFFFFFF));
     bar->setMask(bar->addChild(mask));
     return bar;
 }
@@ -44,12 +45,13 @@ tv::DisplayPtr makeResultScreen(const tv::AssetLibrary& assets) {
     empty->y = kStarsY;
     screen->addChild(empty);
     screen->addChild(makeStarBar(assets));
-    screen->addChild(makeLabel("resultScoreTxt", "", {312, kStarsY + 88, 400, 56}, 42, tv::Color::rgb(0x2B3A67),
-                               tv::TextAlign::Center, true));
+    screen->addChild(makeLabel("resultScoreTxt", "", {312, kStarsY + 88, 400, 56}, 42,
+                               tv::Color::rgb(0x2B3A67), tv::TextAlign::Center, true));
     screen->addChild(makeButton(assets, "btn_replay", "replayMc", 512 - 24 - 240, kButtonsY));
     screen->addChild(makeButton(assets, "btn_rate", "rateme", 512 + 24, kButtonsY));
     screen->addChild(makeButton(assets, "btn_share_fb", "fshare", 40, kButtonsY));
-    screen->addChild(makeButton(assets, "btn_share_fb", "btnfacebook", 1024 - 40 - 88 * 2 - 16, kButtonsY));
+    screen->addChild(
+        makeButton(assets, "btn_share_fb", "btnfacebook", 1024 - 40 - 88 * 2 - 16, kButtonsY));
     screen->addChild(makeButton(assets, "btn_share_tw", "btntwitter", 1024 - 40 - 88, kButtonsY));
     return screen;
 }
@@ -66,16 +68,20 @@ void enterResultScreen(AppRoot& root) {
     setVisible(root, "winMc", false);
     setVisible(root, "lossMc", false);
     if (auto* replay = root.item("replayMc")) setClick(*replay, [&root] { replayMcClick(root); });
-    const double share = root.perCategaryScore > 0 ? double(root.countScore) / root.perCategaryScore : 0;
+    const double share =
+        root.perCategaryScore > 0 ? double(root.countScore) / root.perCategaryScore : 0;
     if (auto* mask = root.item("starRateMsk")) mask->scaleX = share;
-    if (auto* score = root.itemAs<tv::TextBox>("resultScoreTxt")) score->setText(scoreLineText(root));
-    const double percent = root.perCategaryScore > 0 ? root.countScore * 100.0 / root.perCategaryScore : 0;
+    if (auto* score = root.itemAs<tv::TextBox>("resultScoreTxt"))
+        score->setText(scoreLineText(root));
+    const double percent =
+        root.perCategaryScore > 0 ? root.countScore * 100.0 / root.perCategaryScore : 0;
     const char* shown = percent <= kWinThresholdPercent ? "lossMc" : "winMc";
     if (auto* animation = root.itemAs<tv::Clip>(shown)) {
         animation->visible = true;
         animation->playFrom(2);
     }
-    for (const char* share : {"fshare", "btnfacebook", "btntwitter"}) setVisible(root, share, false);
+    for (const char* share : {"fshare", "btnfacebook", "btntwitter"})
+        setVisible(root, share, false);
     if (auto* rate = root.item("rateme")) {
         rate->visible = true;
         setClick(*rate, [&root] { rateme_click(root); });

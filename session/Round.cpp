@@ -20,15 +20,18 @@ void drawQuestionOrder(AppRoot& root) {
     }
     tv::Random* random = root.runtime.services().random;
     auto uniform = [random] { return random ? random->next() : 0.0; };
-    if (root.missedFirstFlag) drawMissedFirstOrder(root, uniform, missedLately(root));
-    else drawShuffledOrder(root, uniform);
+    if (root.missedFirstFlag)
+        drawMissedFirstOrder(root, uniform, missedLately(root));
+    else
+        drawShuffledOrder(root, uniform);
 }
 
 void wirePlayAndSkip(AppRoot& root, tv::Container& home) {
     if (auto* play = home.getChildByName("playBtn")) setClick(*play, [&root] { ply_click(root); });
     if (auto* training = home.getChildByName("mainTrainingMc"))
         if (auto* container = dynamic_cast<tv::Container*>(training))
-            if (auto* skip = container->getChildByName("skipBtn")) setClick(*skip, [&root] { skipBtnClick1(root); });
+            if (auto* skip = container->getChildByName("skipBtn"))
+                setClick(*skip, [&root] { skipBtnClick1(root); });
 }
 
 void enterQuestionPosition(AppRoot& root, int questionNumber) {

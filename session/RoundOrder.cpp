@@ -21,7 +21,8 @@ namespace {
 void labelsFromShuffledLetters(AppRoot& root) {
     const int n = root.perCategaryScore;
     root.nextQusLable.assign(n + 1, "");
-    for (int k = 0; k + 1 < n; ++k) root.nextQusLable[std::stoi(root.shuffledLetters[k])] = "qus" + root.shuffledLetters[k + 1];
+    for (int k = 0; k + 1 < n; ++k)
+        root.nextQusLable[std::stoi(root.shuffledLetters[k])] = "qus" + root.shuffledLetters[k + 1];
     root.nextQusLable[std::stoi(root.shuffledLetters[n - 1])] = "totalScore";
 }
 
@@ -39,8 +40,10 @@ void drawShuffledOrder(AppRoot& root, const std::function<double()>& random) {
     for (int i = 0; i < n; ++i) {
         const double r = random();
         root.randomPos = static_cast<int>(r * static_cast<double>(root.emptySlots.size()));
-        // A generator that ever returned 1 would point past the end; keep it on the last free place.
-        if (root.randomPos >= static_cast<int>(root.emptySlots.size())) root.randomPos = static_cast<int>(root.emptySlots.size()) - 1;
+        // A generator that ever returned 1 would point past the end; keep it on the last free
+        // place.
+        if (root.randomPos >= static_cast<int>(root.emptySlots.size()))
+            root.randomPos = static_cast<int>(root.emptySlots.size()) - 1;
         root.actualSlot = root.emptySlots[root.randomPos];
         root.shuffledLetters[root.actualSlot] = root.letters[i];
         root.emptySlots.erase(root.emptySlots.begin() + root.randomPos);
@@ -61,7 +64,8 @@ void bringMissedToFront(AppRoot& root, const std::vector<std::vector<int>>& miss
     auto recency = [&](const std::string& letter) {
         const int question = std::stoi(letter);
         for (int back = 0; back < never; ++back)
-            if (std::ranges::find(missedLately[back], question) != missedLately[back].end()) return back;
+            if (std::ranges::find(missedLately[back], question) != missedLately[back].end())
+                return back;
         return never;
     };
     std::ranges::stable_sort(root.shuffledLetters, {}, recency);

@@ -10,7 +10,8 @@ std::string scoreLineText(const AppRoot& root) {
 }
 
 void writeScoreLine(AppRoot& root) {
-    if (auto* line = root.itemAs<tv::TextBox>("perCategaryScoreTxt")) line->setText(scoreLineText(root));
+    if (auto* line = root.itemAs<tv::TextBox>("perCategaryScoreTxt"))
+        line->setText(scoreLineText(root));
 }
 
 }  // namespace tavora

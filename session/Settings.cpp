@@ -33,17 +33,22 @@ void wireSettingsAndInfo(AppRoot& root, tv::Container& home) {
     root.missedThisRound.clear();
     root.wrongDropsThisRound.clear();
     if (auto* panel = root.itemAs<SettingsPanel>("settingsMc")) panel->showSettingsInForce();
-    if (auto* button = home.getChildByName("SettingsBtn")) setClick(*button, [&root] { SettingsBtnClick(root); });
-    if (auto* button = home.getChildByName("infoBtn")) setClick(*button, [&root] { InfoClick(root); });
+    if (auto* button = home.getChildByName("SettingsBtn"))
+        setClick(*button, [&root] { SettingsBtnClick(root); });
+    if (auto* button = home.getChildByName("infoBtn"))
+        setClick(*button, [&root] { InfoClick(root); });
 }
 
 void registerPanelAssets(AppRoot& root, tv::AssetLibrary& assets) {
     AppRoot* r = &root;
-    assets.registerClass("SettingsPanel", [r, &assets] { return std::make_shared<SettingsPanel>(*r, assets); });
+    assets.registerClass("SettingsPanel",
+                         [r, &assets] { return std::make_shared<SettingsPanel>(*r, assets); });
     assets.registerClass("InfoBoard", [&assets] { return std::make_shared<InfoBoard>(assets); });
     // Read once: the boards do not change while the game runs.
     auto boards = std::make_shared<const std::vector<QuestionData>>(loadTrainingBoards());
-    assets.registerClass("MainTraining", [r, &assets, boards] { return std::make_shared<MainTraining>(*r, assets, *boards); });
+    assets.registerClass("MainTraining", [r, &assets, boards] {
+        return std::make_shared<MainTraining>(*r, assets, *boards);
+    });
 }
 
 }  // namespace tavora

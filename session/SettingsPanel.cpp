@@ -30,7 +30,8 @@ std::shared_ptr<tv::Container> makeEdgedBox(const std::string& name, tv::Rect bo
     auto edged = std::make_shared<tv::Container>(name);
     edged->x = box.x;
     edged->y = box.y;
-    edged->addChild(std::make_shared<tv::RectShape>("edge", tv::Size{box.w, box.h}, look::kInk, 18));
+    edged->addChild(
+        std::make_shared<tv::RectShape>("edge", tv::Size{box.w, box.h}, look::kInk, 18));
     auto inner = std::make_shared<tv::RectShape>("face", tv::Size{box.w - 6, box.h - 6}, face, 15);
     inner->x = inner->y = 3;
     edged->addChild(inner);
@@ -38,10 +39,11 @@ std::shared_ptr<tv::Container> makeEdgedBox(const std::string& name, tv::Rect bo
 }
 
 // A square button with a sign on it, for the minutes.
-std::shared_ptr<tv::Container> makeStepButton(const std::string& name, const std::string& sign, tv::Rect box) {
+std::shared_ptr<tv::Container> makeStepButton(const std::string& name, const std::string& sign,
+                                              tv::Rect box) {
     auto button = makeEdgedBox(name, box, tv::Color::rgb(0x9B72CF));
-    button->addChild(text("sign", sign, centredLine(0, box.h / 2 - 1, box.w, 44), 44, tv::Color::rgb(0xFFFFFF),
-                          tv::TextAlign::Center, true));
+    button->addChild(text("sign", sign, centredLine(0, box.h / 2 - 1, box.w, 44), 44,
+                          tv::Color::rgb(0xFFFFFF), tv::TextAlign::Center, true));
     return button;
 }
 
@@ -55,7 +57,8 @@ std::shared_ptr<tv::Container> makeFieldFrame(tv::Rect box) {
 int timerSetFromMinutes(const std::string& typed) {
     int minutes = 0;
     auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), minutes);
-    bool whole = error == std::errc{} && end == typed.data() + typed.size() && !typed.empty() && typed[0] != '-';
+    bool whole = error == std::errc{} && end == typed.data() + typed.size() && !typed.empty() &&
+                 typed[0] != '-';
     if (!whole || minutes <= 0) return 60;
     return minutes * 60;
 }
@@ -66,7 +69,8 @@ std::string minutesOf(int timerSet) {
     return error == std::errc{} ? std::string(digits, end) : std::to_string(timerSet / 60);
 }
 
-SettingsPanel::SettingsPanel(AppRoot& root, const tv::AssetLibrary& assets) : tv::Clip("settingMc", 1), root_(root) {
+SettingsPanel::SettingsPanel(AppRoot& root, const tv::AssetLibrary& assets)
+    : tv::Clip("settingMc", 1), root_(root) {
     build(assets);
     // Its only frame: read the pending choices and connect the controls.
     setScript(1, [this] {
@@ -81,18 +85,20 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
     const double choiceWidth = (width - kChoiceGap) / 2;
 
     double row = at.y + 82;
-    addChild(text("trainingLabel", "Show the tutorial before each round", {left, row, width, 42}, 26, look::kInk,
-                  tv::TextAlign::Left, true));
-    addChild(makeRadioChoice(assets, "trainingRadioBtn1", "Yes, show it", {left, row + 42, choiceWidth, kTargetHeight}));
-    addChild(makeRadioChoice(assets, "trainingRadioBtn2", "No, skip it",
-                             {left + choiceWidth + kChoiceGap, row + 42, choiceWidth, kTargetHeight}));
+    addChild(text("trainingLabel", "Show the tutorial before each round", {left, row, width, 42},
+                  26, look::kInk, tv::TextAlign::Left, true));
+    addChild(makeRadioChoice(assets, "trainingRadioBtn1", "Yes, show it",
+                             {left, row + 42, choiceWidth, kTargetHeight}));
+    addChild(
+        makeRadioChoice(assets, "trainingRadioBtn2", "No, skip it",
+                        {left + choiceWidth + kChoiceGap, row + 42, choiceWidth, kTargetHeight}));
 
     row += 116;
     buildOrderRow(assets, left, row, width);
 
     row += 118;
-    addChild(text("timerLabel", "Minutes for each question", {left, row + 8, 420, 46}, 26, look::kInk,
-                  tv::TextAlign::Left, true));
+    addChild(text("timerLabel", "Minutes for each question", {left, row + 8, 420, 46}, 26,
+                  look::kInk, tv::TextAlign::Left, true));
     const double fieldLeft = left + choiceWidth + kChoiceGap;
     addChild(makeStepButton("timerLess", "\u2212", {fieldLeft, row, kTargetHeight, kTargetHeight}));
     // The field sits in a rounded frame like the buttons beside it.
@@ -109,12 +115,14 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
     field->format.align = tv::TextAlign::Center;
     field->format.color = look::kInk;
     addChild(field);
-    addChild(makeStepButton("timerMore", "+", {frame.right() + 10, row, kTargetHeight, kTargetHeight}));
+    addChild(
+        makeStepButton("timerMore", "+", {frame.right() + 10, row, kTargetHeight, kTargetHeight}));
 
     row += 80;
     buildHelpRows(assets, left, row, width);
 
-    auto save = makeButton(assets, "btn_save", "settingSaveBtn", (1024 - 200) / 2.0, at.y + kPanel.h - 60);
+    auto save =
+        makeButton(assets, "btn_save", "settingSaveBtn", (1024 - 200) / 2.0, at.y + kPanel.h - 60);
     save->size = {200, 84};
     addChild(save);
     auto info = makeButton(assets, "btn_info", "infoDisplayMc", at.x + kPanel.w - 80, at.y + 4);
@@ -122,26 +130,33 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
     addChild(info);
 }
 
-void SettingsPanel::buildOrderRow(const tv::AssetLibrary& assets, double left, double top, double width) {
+void SettingsPanel::buildOrderRow(const tv::AssetLibrary& assets, double left, double top,
+                                  double width) {
     addChild(text("orderLabel", "Order of the questions", {left, top, width, 42}, 26, look::kInk,
                   tv::TextAlign::Left, true));
     const double w = (width - 2 * kChoiceGap) / 3;
-    addChild(makeRadioChoice(assets, "rendomRadioBtn1", "Mixed up", {left, top + 42, w, kTargetHeight}));
-    addChild(makeRadioChoice(assets, "rendomRadioBtn2", "1, 2, 3 ...", {left + w + kChoiceGap, top + 42, w, kTargetHeight}));
+    addChild(
+        makeRadioChoice(assets, "rendomRadioBtn1", "Mixed up", {left, top + 42, w, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "rendomRadioBtn2", "1, 2, 3 ...",
+                             {left + w + kChoiceGap, top + 42, w, kTargetHeight}));
     addChild(makeRadioChoice(assets, "missedRadioBtn", "Missed first",
                              {left + 2 * (w + kChoiceGap), top + 42, w, kTargetHeight}));
 }
 
 // The helps for a child who cannot read yet, and the parents' page: one tick box each.
-void SettingsPanel::buildHelpRows(const tv::AssetLibrary& assets, double left, double top, double width) {
-    addChild(text("helpLabel", "Help for young readers, and a page for you", {left, top, width, 42}, 26, look::kInk,
-                  tv::TextAlign::Left, true));
+void SettingsPanel::buildHelpRows(const tv::AssetLibrary& assets, double left, double top,
+                                  double width) {
+    addChild(text("helpLabel", "Help for young readers, and a page for you", {left, top, width, 42},
+                  26, look::kInk, tv::TextAlign::Left, true));
     const double w = (width - kChoiceGap) / 2, right = left + w + kChoiceGap;
-    addChild(makeCheckChoice(assets, "speakerCheck", "A button to hear it again", {left, top + 42, w, kTargetHeight}));
-    addChild(makeCheckChoice(assets, "tileWordsCheck", "Tiles say their word", {right, top + 42, w, kTargetHeight}));
+    addChild(makeCheckChoice(assets, "speakerCheck", "A button to hear it again",
+                             {left, top + 42, w, kTargetHeight}));
+    addChild(makeCheckChoice(assets, "tileWordsCheck", "Tiles say their word",
+                             {right, top + 42, w, kTargetHeight}));
     addChild(makeCheckChoice(assets, "progressCheck", "Keep a progress page",
                              {left, top + 42 + kTargetHeight + 14, w, kTargetHeight}));
-    auto progress = makeButton(assets, "btn_progress", "progressBtn", right, top + 42 + kTargetHeight + 10);
+    auto progress =
+        makeButton(assets, "btn_progress", "progressBtn", right, top + 42 + kTargetHeight + 10);
     progress->size = {w, 72};
     addChild(progress);
 }
@@ -152,8 +167,10 @@ void SettingsPanel::readPendingChoices() {
     auto& store = root_.ScoreDetails;
     if (!store) return;
     auto pendingFlag = [&store](const char* key, bool& value) {
-        if (auto stored = store->readFlag(key)) value = *stored;
-        else store->write(key, value);
+        if (auto stored = store->readFlag(key))
+            value = *stored;
+        else
+            store->write(key, value);
     };
     pendingFlag("tmptrainingFlag", tmptrainingFlag);
     pendingFlag("tmprendomFlag", tmprendomFlag);
@@ -173,8 +190,10 @@ void SettingsPanel::readPendingAdditions() {
     for (const AdditionSetting& s : additionSettings()) {
         bool& value = *pending[i++];
         value = s.byDefault;
-        if (auto stored = store.readFlag(s.pendingKey)) value = *stored;
-        else store.write(s.pendingKey, value);
+        if (auto stored = store.readFlag(s.pendingKey))
+            value = *stored;
+        else
+            store.write(s.pendingKey, value);
     }
 }
 
@@ -188,14 +207,17 @@ void SettingsPanel::connectControls() {
     connect("rendomRadioBtn2", [this] { chooseOrder(false); });
     connect("missedRadioBtn", [this] { chooseOrder(true, true); });
     connect("speakerCheck", [this] { toggle("speakerCheck", tmpspeakerFlag, "tmpspeakerFlag"); });
-    connect("tileWordsCheck", [this] { toggle("tileWordsCheck", tmptileWordsFlag, "tmptileWordsFlag"); });
-    connect("progressCheck", [this] { toggle("progressCheck", tmpprogressFlag, "tmpprogressFlag"); });
+    connect("tileWordsCheck",
+            [this] { toggle("tileWordsCheck", tmptileWordsFlag, "tmptileWordsFlag"); });
+    connect("progressCheck",
+            [this] { toggle("progressCheck", tmpprogressFlag, "tmpprogressFlag"); });
     connect("progressBtn", [this] { openProgressGate(root_, *this); });
     connect("timerLess", [this] { stepMinutes(-1); });
     connect("timerMore", [this] { stepMinutes(+1); });
     connect("settingSaveBtn", [this] { save(); });
     connect("infoDisplayMc", [this] { showInfoBoard(root_); });
-    if (auto* field = minutesField()) field->onChange = [this](tv::TextBox& box) { minutesTyped(box); };
+    if (auto* field = minutesField())
+        field->onChange = [this](tv::TextBox& box) { minutesTyped(box); };
 }
 
 void SettingsPanel::open() {

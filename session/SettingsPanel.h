@@ -26,7 +26,7 @@ int timerSetFromMinutes(const std::string& typed);
 std::string minutesOf(int timerSet);
 
 class SettingsPanel : public tv::Clip {
-public:
+  public:
     static constexpr std::size_t kMinutesDigits = 2;  // up to 99 minutes a question
 
     SettingsPanel(AppRoot& root, const tv::AssetLibrary& assets);
@@ -47,7 +47,7 @@ public:
     // Puts the pending choices in force, draws the order again and closes the panel.
     void save();
 
-private:
+  private:
     void build(const tv::AssetLibrary& assets);
     void readPendingChoices();
     void connectControls();
@@ -63,8 +63,8 @@ private:
     tv::TextBox* minutesField() const;
 
     AppRoot& root_;
-    std::string shownMinutes_;     // what the field showed when the panel opened
-    bool replaceOnType_ = false;   // the first key after opening replaces the shown minutes
+    std::string shownMinutes_;    // what the field showed when the panel opened
+    bool replaceOnType_ = false;  // the first key after opening replaces the shown minutes
 };
 
 }  // namespace tavora

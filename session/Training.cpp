@@ -46,9 +46,11 @@ std::vector<QuestionData> loadTrainingBoards() {
     return *demos;
 }
 
-// --- one demonstration ----------------------------------------------------------------------------
+// --- one demonstration
+// ----------------------------------------------------------------------------
 
-TrainingClip::TrainingClip(AppRoot& root, const tv::AssetLibrary& assets, int part, const QuestionData* board)
+TrainingClip::TrainingClip(AppRoot& root, const tv::AssetLibrary& assets, int part,
+                           const QuestionData* board)
     : tv::Clip(trainingClass(part), kFrames[part - 1]), root_(root), part_(part) {
     std::string scene = board ? board->scene : "scene" + std::to_string(30 + part);
     addChild(picture(assets, scene, "scene", kScene));
@@ -72,9 +74,11 @@ TrainingClip::TrainingClip(AppRoot& root, const tv::AssetLibrary& assets, int pa
         setScript(f, [this, f] {
             if (f == 1) stop();
             DemoPose pose = plan_ ? plan_->poseAt(f) : DemoPose{};
-            if (!plan_ && f > 1) pose.handAlpha = 1;  // no board: the hand still waves over the picture
+            if (!plan_ && f > 1)
+                pose.handAlpha = 1;  // no board: the hand still waves over the picture
             show(pose);
-            if (f == DemoPlan::kStartFrame) root_.playOn(root_.Snd, "SntS3" + std::to_string(part_));
+            if (f == DemoPlan::kStartFrame)
+                root_.playOn(root_.Snd, "SntS3" + std::to_string(part_));
             if (f == totalFrames()) handOn();
         });
     }
@@ -88,9 +92,12 @@ void TrainingClip::show(const DemoPose& pose) {
         bool reading = pose.readingWord == int(i);
         double scale = p.lifted ? kLiftedScale : reading ? kReadScale : 1.0;
         scaleAboutCentre(tile, p.x, p.y, size, scale);
-        if (reading) setTileGlow(tile, look::kTileLit);
-        else if (pose.cheer > 0) setTileGlow(tile, look::kTileDone);
-        else setTileGlow(tile, std::nullopt);
+        if (reading)
+            setTileGlow(tile, look::kTileLit);
+        else if (pose.cheer > 0)
+            setTileGlow(tile, look::kTileDone);
+        else
+            setTileGlow(tile, std::nullopt);
         if (p.lifted || reading) bringToTop(&tile);
     }
     for (std::size_t i = 0; i < slots_.size(); ++i)
@@ -98,7 +105,8 @@ void TrainingClip::show(const DemoPose& pose) {
 
     cheer_->visible = pose.cheer > 0;
     // The stars pop up: a little past full size, then settle.
-    double pop = pose.cheer < 0.7 ? 0.5 + 0.65 * pose.cheer / 0.7 : 1.15 - 0.15 * (pose.cheer - 0.7) / 0.3;
+    double pop =
+        pose.cheer < 0.7 ? 0.5 + 0.65 * pose.cheer / 0.7 : 1.15 - 0.15 * (pose.cheer - 0.7) / 0.3;
     scaleAboutCentre(*cheer_, kCheer.x, kCheer.y, {kCheer.w, kCheer.h}, pop);
     cheer_->alpha = std::min(1.0, pose.cheer * 2);
 
@@ -118,20 +126,26 @@ void TrainingClip::handOn() {
     // Only a part that is still the one its container is showing may hand on: once skipped
     // (hidden, back on frame 1) nothing here moves the screens any more.
     if (!container || !container->visible || container->currentFrame() != part_ + 1) return;
-    if (part_ == 1) container->haltAt("t2");
-    else if (part_ == 2) container->haltAt("t3");
-    else root_.gotoAndPlay(nextfrm.empty() ? root_.firstQuestionLabel() : nextfrm);
+    if (part_ == 1)
+        container->haltAt("t2");
+    else if (part_ == 2)
+        container->haltAt("t3");
+    else
+        root_.gotoAndPlay(nextfrm.empty() ? root_.firstQuestionLabel() : nextfrm);
 }
 
-// --- the container ----------------------------------------------------------------------------------
+// --- the container
+// ----------------------------------------------------------------------------------
 
-MainTraining::MainTraining(AppRoot& root, const tv::AssetLibrary& assets, const std::vector<QuestionData>& boards)
+MainTraining::MainTraining(AppRoot& root, const tv::AssetLibrary& assets,
+                           const std::vector<QuestionData>& boards)
     : tv::Clip("MainTraining", kFrames) {
     addLabel("t2", 3);
     addLabel("t3", 4);
 
     // The question screens' backdrop, which also keeps taps off the home screen underneath.
-    auto backdrop = picture(assets, "bg_question", "backdrop", {0, 0, tv::Stage::kDesignWidth, tv::Stage::kDesignHeight});
+    auto backdrop = picture(assets, "bg_question", "backdrop",
+                            {0, 0, tv::Stage::kDesignWidth, tv::Stage::kDesignHeight});
     backdrop->on(tv::PointerEventType::Press, [](const tv::PointerEvent&) {});
     addChild(backdrop);
 
@@ -147,7 +161,8 @@ MainTraining::MainTraining(AppRoot& root, const tv::AssetLibrary& assets, const 
     addChild(picture(assets, "btn_skip", "skipBtn", kSkip));
     // Which of the three parts is playing, as three dots under the skip button.
     for (int part = 1; part <= TrainingClip::kParts; ++part) {
-        auto dot = std::make_shared<tv::RectShape>("step" + std::to_string(part), tv::Size{28, 28}, kDotOff, 14);
+        auto dot = std::make_shared<tv::RectShape>("step" + std::to_string(part), tv::Size{28, 28},
+                                                   kDotOff, 14);
         dot->x = kSkip.x + kSkip.w / 2 - 66 + 48 * (part - 1);
         dot->y = kSkip.bottom() + 20;
         addChild(dot);
@@ -169,7 +184,8 @@ MainTraining::MainTraining(AppRoot& root, const tv::AssetLibrary& assets, const 
 void MainTraining::startPart(int part) {
     stop();
     for (int p = 1; p <= TrainingClip::kParts; ++p) {
-        if (auto* dot = child<tv::RectShape>("step" + std::to_string(p))) dot->fill = p <= part ? kDotOn : kDotOff;
+        if (auto* dot = child<tv::RectShape>("step" + std::to_string(p)))
+            dot->fill = p <= part ? kDotOn : kDotOff;
         auto* clip = child<TrainingClip>("training" + std::to_string(p));
         if (!clip || p == part) continue;
         clip->haltAt(1);

@@ -14,7 +14,7 @@
 namespace tv {
 class AssetLibrary;
 class Bitmap;
-}
+}  // namespace tv
 
 namespace tavora {
 
@@ -24,7 +24,7 @@ class AppRoot;
 // narration; its last frame hands on: to the container's "t2" or "t3", or, for the third, the
 // root to `nextfrm`.
 class TrainingClip : public tv::Clip {
-public:
+  public:
     static constexpr int kParts = 3;
     static constexpr int kFrames[kParts] = {580, 513, 380};
     // Frames of each part's narration before it comes to the first word: the sentence is read
@@ -33,12 +33,13 @@ public:
 
     // `board` may be absent when the question data could not be read: the hand and the
     // narration still play, over the picture alone.
-    TrainingClip(AppRoot& root, const tv::AssetLibrary& assets, int part, const QuestionData* board);
+    TrainingClip(AppRoot& root, const tv::AssetLibrary& assets, int part,
+                 const QuestionData* board);
 
     int part() const { return part_; }
     std::string nextfrm;  // the third part's hand-over label
 
-private:
+  private:
     void show(const DemoPose& pose);
     void handOn();
 
@@ -55,12 +56,13 @@ private:
 // The container `mainTrainingMc`: four resting frames (1 idle, 2 part one, "t2" part two,
 // "t3" part three), the three parts, `skipBtn` and the text `nextfrm`.
 class MainTraining : public tv::Clip {
-public:
+  public:
     static constexpr int kFrames = 4;
 
-    MainTraining(AppRoot& root, const tv::AssetLibrary& assets, const std::vector<QuestionData>& boards);
+    MainTraining(AppRoot& root, const tv::AssetLibrary& assets,
+                 const std::vector<QuestionData>& boards);
 
-private:
+  private:
     void startPart(int part);  // 0: none
 };
 

@@ -29,10 +29,11 @@ void addRun(tv::Clip& clip, int last, std::function<void(double t)> pose) {
 
 // Copies of the confetti layer stacked one above the other, falling together and wrapping by one
 // layer's height, so the sky stays full without a seam; nothing falls below the grass line.
-std::shared_ptr<tv::Container> makeConfettiShower(const tv::AssetLibrary& assets, std::vector<Sprite*>& layers) {
+std::shared_ptr<tv::Container> makeConfettiShower(const tv::AssetLibrary& assets,
+                                                  std::vector<Sprite*>& layers) {
     auto shower = std::make_shared<tv::Container>("confetti");
-    shower->setMask(shower->addChild(
-        std::make_shared<tv::RectShape>("sky", tv::Size{1024, kConfettiFloor}, tv::Color::rgb(0xFFFFFF))));
+    shower->setMask(shower->addChild(std::make_shared<tv::RectShape>(
+        "sky", tv::Size{1024, kConfettiFloor}, tv::Color::rgb(0xFFFFFF))));
     for (int i = 0; i < kConfettiLayers; ++i) {
         auto layer = std::make_shared<Sprite>(assets, "win_confetti");
         layers.push_back(layer.get());
@@ -51,7 +52,8 @@ tv::DisplayPtr makeWin(AppRoot& root, const tv::AssetLibrary& assets) {
     tv::Container* c = confetti.get();
     Sprite* k = kid.get();
     auto pose = [c, layers, k](double t) {
-        // Three happy jumps, one with each cheer, then a sway; confetti showers down the whole time.
+        // Three happy jumps, one with each cheer, then a sway; confetti showers down the whole
+        // time.
         double beat = std::fmod(t, 60.0);
         double jump = beat < 24 ? std::sin(M_PI * beat / 24) : 0;
         k->at(kCentreX, kGround + 10 - 46 * jump);

@@ -24,7 +24,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kBudgetMs = 1000.0 / 60;
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 tavora::AppRoot* rootOf(tv::Runtime& runtime) {
     for (auto& child : runtime.stage().children())
@@ -35,7 +37,8 @@ tavora::AppRoot* rootOf(tv::Runtime& runtime) {
 // Runs the loop for `seconds` of real time at the display's pace; the longest turn. With
 // `packageReady` and `allPrepared`, the ms from the start of the run to the package fully loaded
 // and to everything prepared.
-double runFor(tv::SdlApp& app, double seconds, double* packageReady = nullptr, double* allPrepared = nullptr) {
+double runFor(tv::SdlApp& app, double seconds, double* packageReady = nullptr,
+              double* allPrepared = nullptr) {
     double longest = 0;
     auto start = Clock::now();
     auto end = start + std::chrono::duration<double>(seconds);
@@ -43,7 +46,8 @@ double runFor(tv::SdlApp& app, double seconds, double* packageReady = nullptr, d
     while (Clock::now() < end) {
         auto t0 = Clock::now();
         longest = std::max(longest, app.turn().ms);
-        if (packageReady && *packageReady < 0 && device->packageBytesLoaded() >= device->packageBytesTotal())
+        if (packageReady && *packageReady < 0 &&
+            device->packageBytesLoaded() >= device->packageBytesTotal())
             *packageReady = msSince(start);
         if (allPrepared && *allPrepared < 0 && app.preparedAll()) *allPrepared = msSince(start);
         std::this_thread::sleep_until(t0 + std::chrono::duration<double, std::milli>(kBudgetMs));
@@ -68,7 +72,8 @@ double redraw(tv::SdlApp& app) {
 }
 
 bool playRound(bool older, Round& round) {
-    auto data = std::filesystem::temp_directory_path() / (older ? "tavora-qframes-old" : "tavora-qframes-new");
+    auto data = std::filesystem::temp_directory_path() /
+                (older ? "tavora-qframes-old" : "tavora-qframes-new");
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     {
@@ -86,7 +91,8 @@ bool playRound(bool older, Round& round) {
         if (app.ready()) {
             tavora::registerAssets(app.runtime());
             tavora::startGame(app.runtime());
-            runFor(app, 6, &round.packageReadyMs, &round.allPreparedMs);  // loading and the intro, to the sum gate
+            runFor(app, 6, &round.packageReadyMs,
+                   &round.allPreparedMs);  // loading and the intro, to the sum gate
             if (tavora::AppRoot* root = rootOf(app.runtime())) {
                 root->gotoAndStop("playfrm");
                 runFor(app, 0.5);
@@ -95,7 +101,8 @@ bool playRound(bool older, Round& round) {
                     root->gotoAndStop("qus" + std::to_string(n));
                     app.turn();
                     round.entries.push_back(msSince(t0));
-                    round.longestWhileRunning = std::max(round.longestWhileRunning, runFor(app, 0.3));
+                    round.longestWhileRunning =
+                        std::max(round.longestWhileRunning, runFor(app, 0.3));
                     round.redraws.push_back(redraw(app));
                 }
                 ok = true;
@@ -112,13 +119,15 @@ void report(const char* what, Round r) {
         return v[v.size() / 2];
     };
     double entryMedian = median(r.entries), redrawMedian = median(r.redraws);
-    long over = std::count_if(r.entries.begin(), r.entries.end(), [](double ms) { return ms > kBudgetMs; });
-    std::printf("  %-30s entering: median %6.2f  max %6.2f ms, %2ld of %zu over %.1f ms\n", what, entryMedian,
-                r.entries.back(), over, r.entries.size(), kBudgetMs);
-    std::printf("  %-30s redrawing the same screen: median %6.2f  max %6.2f ms; running: max %6.2f ms\n", "",
-                redrawMedian, r.redraws.back(), r.longestWhileRunning);
-    std::printf("  %-30s package ready after %.0f ms, everything prepared after %.0f ms\n", "", r.packageReadyMs,
-                r.allPreparedMs);
+    long over =
+        std::count_if(r.entries.begin(), r.entries.end(), [](double ms) { return ms > kBudgetMs; });
+    std::printf("  %-30s entering: median %6.2f  max %6.2f ms, %2ld of %zu over %.1f ms\n", what,
+                entryMedian, r.entries.back(), over, r.entries.size(), kBudgetMs);
+    std::printf(
+        "  %-30s redrawing the same screen: median %6.2f  max %6.2f ms; running: max %6.2f ms\n",
+        "", redrawMedian, r.redraws.back(), r.longestWhileRunning);
+    std::printf("  %-30s package ready after %.0f ms, everything prepared after %.0f ms\n", "",
+                r.packageReadyMs, r.allPreparedMs);
 }
 
 }  // namespace
@@ -126,7 +135,8 @@ void report(const char* what, Round r) {
 int main(int argc, char** argv) {
     if (!tavora::bench::ensureDisplay(argc, argv)) return 0;
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // sounds are decoded as on a device with a sound card
-    setenv("http_proxy", "http://127.0.0.1:9", 1);  // every request fails at once: the same round each run
+    setenv("http_proxy", "http://127.0.0.1:9",
+           1);  // every request fails at once: the same round each run
     Round older, now;
     if (!playRound(true, older) || !playRound(false, now)) {
         std::printf("the game's window could not be opened\n");

@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     router.get("/", hello);
     router.get("/hello", hello);
     HttpServer http(router, HttpLimits{}, nullptr);
-    const int port = bind_or_explain(http, {"127.0.0.1", std::atoi(argv[1])}, "tavora_hello_server",
-                                     std::cerr);
+    const int port =
+        bind_or_explain(http, {"127.0.0.1", std::atoi(argv[1])}, "tavora_hello_server", std::cerr);
     if (port == 0) return 1;
     return serve_until_stopped(http, "http://127.0.0.1:" + std::to_string(port), std::cout);
 }

@@ -32,7 +32,8 @@ std::string AssetLibrary::sound(const std::string& className) const {
     return className;
 }
 
-std::shared_ptr<Bitmap> AssetLibrary::bitmap(const std::string& image, const std::string& name) const {
+std::shared_ptr<Bitmap> AssetLibrary::bitmap(const std::string& image,
+                                             const std::string& name) const {
     Size size = graphics_ ? graphics_->imageSize(image) : Size{};
     return std::make_shared<Bitmap>(name.empty() ? image : name, image, size);
 }

@@ -13,7 +13,7 @@ namespace tv {
 class Graphics;
 
 class AssetLibrary {
-public:
+  public:
     using Maker = std::function<DisplayPtr()>;
 
     void registerClass(const std::string& className, Maker maker);
@@ -35,7 +35,7 @@ public:
     void setGraphics(Graphics* graphics) { graphics_ = graphics; }
     Graphics* graphics() const { return graphics_; }
 
-private:
+  private:
     std::map<std::string, Maker> classes_;
     std::map<std::string, bool> sounds_;
     Graphics* graphics_ = nullptr;

@@ -10,7 +10,7 @@ namespace tv {
 class TextBox;
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
     virtual void fillRect(const Rect& local, const Transform& toScreen, Color color, double alpha,
                           double cornerRadius) = 0;
@@ -25,7 +25,7 @@ public:
 // Measures what canvases draw; the same implementation serves every backend, so the headless
 // screens lay out exactly as the real ones.
 class Graphics {
-public:
+  public:
     virtual ~Graphics() = default;
     virtual Size imageSize(const std::string& image) = 0;
     // The width of one line of text in that format, in design units. Without fonts to measure

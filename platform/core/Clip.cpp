@@ -4,7 +4,8 @@
 
 namespace tv {
 
-Clip::Clip(std::string name, int totalFrames) : Container(std::move(name)), totalFrames_(totalFrames < 1 ? 1 : totalFrames) {}
+Clip::Clip(std::string name, int totalFrames)
+    : Container(std::move(name)), totalFrames_(totalFrames < 1 ? 1 : totalFrames) {}
 
 std::string Clip::currentLabel() const {
     for (auto& [label, frame] : labels_)
@@ -39,13 +40,17 @@ void Clip::playFrom(int frame) {
 }
 
 void Clip::haltAt(const std::string& label) {
-    if (int f = frameOf(label)) haltAt(f);
-    else std::fprintf(stderr, "clip %s: no label \"%s\"\n", name.c_str(), label.c_str());
+    if (int f = frameOf(label))
+        haltAt(f);
+    else
+        std::fprintf(stderr, "clip %s: no label \"%s\"\n", name.c_str(), label.c_str());
 }
 
 void Clip::playFrom(const std::string& label) {
-    if (int f = frameOf(label)) playFrom(f);
-    else std::fprintf(stderr, "clip %s: no label \"%s\"\n", name.c_str(), label.c_str());
+    if (int f = frameOf(label))
+        playFrom(f);
+    else
+        std::fprintf(stderr, "clip %s: no label \"%s\"\n", name.c_str(), label.c_str());
 }
 
 void Clip::tick() {
@@ -105,7 +110,8 @@ void Clip::updateSpans() {
         } else {
             auto live = spans_[i].instance.lock();
             spans_[i].instance.reset();
-            if (live && live->parent() == this) removeChild(live.get());  // not one code took elsewhere
+            if (live && live->parent() == this)
+                removeChild(live.get());  // not one code took elsewhere
         }
     }
 }

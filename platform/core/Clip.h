@@ -14,7 +14,7 @@ namespace tv {
 constexpr int kFrameRate = 24;
 
 class Clip : public Container {
-public:
+  public:
     using FrameScript = std::function<void()>;
     using Factory = std::function<DisplayPtr()>;
 
@@ -47,11 +47,11 @@ public:
     // One timeline tick: moves a playing clip one frame on.
     void tick();
 
-protected:
+  protected:
     // The clip rests on frame 1 from the moment it joins the stage.
     void attached() override;
 
-private:
+  private:
     friend class TimelineTick;
     struct Span {
         int from, to;
@@ -83,11 +83,11 @@ void collectClips(DisplayObject& root, std::vector<std::weak_ptr<Clip>>& out);
 // first and moves on at the next tick; clips that join meanwhile rest on frame 1. So every clip
 // moves at most once a tick, whatever the drawing order.
 class TimelineTick {
-public:
+  public:
     explicit TimelineTick(DisplayObject& root);
     void advance();
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<Clip> clip;
         std::uint64_t entries;

@@ -18,7 +18,8 @@ Stage* DisplayObject::stage() const {
 }
 
 Transform DisplayObject::localTransform() const {
-    return Transform::translate(x, y) * Transform::rotate(rotation) * Transform::scale(scaleX, scaleY);
+    return Transform::translate(x, y) * Transform::rotate(rotation) *
+           Transform::scale(scaleX, scaleY);
 }
 
 // Up to and including the root, so that bounds measured between two objects of a tree that is
@@ -105,7 +106,9 @@ Container::~Container() {
     for (auto& c : children_) c->parent_ = nullptr;
 }
 
-DisplayObject* Container::addChild(DisplayPtr child) { return addChildAt(std::move(child), children_.size()); }
+DisplayObject* Container::addChild(DisplayPtr child) {
+    return addChildAt(std::move(child), children_.size());
+}
 
 DisplayObject* Container::addChildAt(DisplayPtr child, std::size_t index) {
     if (!child) return nullptr;
@@ -148,7 +151,8 @@ DisplayObject* Container::find(const std::string& path) const {
     std::size_t start = 0;
     while (true) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         DisplayObject* found = at->getChildByName(part);
         if (!found || slash == std::string::npos) return found;
         at = dynamic_cast<Container*>(found);

@@ -25,7 +25,7 @@ using PointerHandler = std::function<void(const PointerEvent&)>;
 using ListenerId = unsigned long;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     explicit DisplayObject(std::string name = {}) : name(std::move(name)) {}
     virtual ~DisplayObject() = default;
     DisplayObject(const DisplayObject&) = delete;
@@ -67,13 +67,13 @@ public:
 
     virtual void render(Canvas& canvas, const Transform& toScreen, double alpha) const;
 
-protected:
+  protected:
     virtual void renderContent(Canvas&, const Transform&, double) const {}
     // Called when this object (and so its subtree) joins or leaves a stage.
     virtual void attached() {}
     virtual void detached() {}
 
-private:
+  private:
     friend class Container;
     struct Listener {
         ListenerId id;
@@ -88,7 +88,7 @@ private:
 using DisplayPtr = std::shared_ptr<DisplayObject>;
 
 class Container : public DisplayObject {
-public:
+  public:
     using DisplayObject::DisplayObject;
     ~Container() override;
 
@@ -120,18 +120,18 @@ public:
     bool hitsContent(Point) const override { return false; }
     void render(Canvas& canvas, const Transform& toScreen, double alpha) const override;
 
-protected:
+  protected:
     void attached() override;
     void detached() override;
 
-private:
+  private:
     std::vector<DisplayPtr> children_;
     DisplayObject* mask_ = nullptr;
 };
 
 // A filled rectangle, optionally with a border: backdrops, bars, hit areas.
 class RectShape : public DisplayObject {
-public:
+  public:
     RectShape(std::string name, Size size, Color fill, double cornerRadius = 0)
         : DisplayObject(std::move(name)), size(size), fill(fill), cornerRadius(cornerRadius) {}
     Size size;
@@ -139,20 +139,20 @@ public:
     double cornerRadius = 0;
     Rect contentBounds() const override { return {0, 0, size.w, size.h}; }
 
-protected:
+  protected:
     void renderContent(Canvas& canvas, const Transform& t, double alpha) const override;
 };
 
 // An image from the asset folder, drawn at `size` design units.
 class Bitmap : public DisplayObject {
-public:
+  public:
     Bitmap(std::string name, std::string image, Size size)
         : DisplayObject(std::move(name)), image(std::move(image)), size(size) {}
     std::string image;
     Size size;
     Rect contentBounds() const override { return {0, 0, size.w, size.h}; }
 
-protected:
+  protected:
     void renderContent(Canvas& canvas, const Transform& t, double alpha) const override;
 };
 

@@ -30,8 +30,8 @@ void SignatureCanvas::add(const Transform& t) {
     for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) add(v);
 }
 
-void SignatureCanvas::fillRect(const Rect& local, const Transform& toScreen, Color color, double alpha,
-                               double cornerRadius) {
+void SignatureCanvas::fillRect(const Rect& local, const Transform& toScreen, Color color,
+                               double alpha, double cornerRadius) {
     Call call = kFill;
     add(&call, 1);
     add(local);
@@ -41,8 +41,8 @@ void SignatureCanvas::fillRect(const Rect& local, const Transform& toScreen, Col
     add(cornerRadius);
 }
 
-void SignatureCanvas::drawImage(const std::string& image, const Rect& local, const Transform& toScreen,
-                                double alpha) {
+void SignatureCanvas::drawImage(const std::string& image, const Rect& local,
+                                const Transform& toScreen, double alpha) {
     Call call = kImage;
     add(&call, 1);
     add(image);
@@ -62,8 +62,15 @@ void SignatureCanvas::drawText(const TextBox& box, const Transform& toScreen, do
     const TextFormat& f = box.format;
     add(f.font);
     add(f.size);
-    bool flags[] = {f.bold, f.italic, f.underline, f.smooth, box.border, box.wordWrap, box.multiline,
-                    box.background.has_value(), box.focused() && box.editable};
+    bool flags[] = {f.bold,
+                    f.italic,
+                    f.underline,
+                    f.smooth,
+                    box.border,
+                    box.wordWrap,
+                    box.multiline,
+                    box.background.has_value(),
+                    box.focused() && box.editable};
     add(flags, sizeof flags);
     add(&f.color, sizeof f.color);
     add(&f.align, sizeof f.align);

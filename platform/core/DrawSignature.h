@@ -12,7 +12,7 @@ namespace tv {
 class Stage;
 
 class SignatureCanvas : public Canvas {
-public:
+  public:
     void fillRect(const Rect& local, const Transform& toScreen, Color color, double alpha,
                   double cornerRadius) override;
     void drawImage(const std::string& image, const Rect& local, const Transform& toScreen,
@@ -23,7 +23,7 @@ public:
 
     std::uint64_t value() const { return hash_; }
 
-private:
+  private:
     void add(const void* data, std::size_t size);
     void add(double v) { add(&v, sizeof v); }
     void add(std::string_view s);

@@ -58,7 +58,7 @@ struct Transform {
     }
     // this applied after `inner`: (this * inner)(p) = this(inner(p))
     Transform operator*(const Transform& m) const {
-        return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d,
+        return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
                 b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
     }
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
@@ -74,7 +74,8 @@ struct Transform {
                       apply({r.right(), r.bottom()})};
         double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
         for (auto& q : p) {
-            l = std::min(l, q.x), t = std::min(t, q.y), rr = std::max(rr, q.x), bb = std::max(bb, q.y);
+            l = std::min(l, q.x), t = std::min(t, q.y), rr = std::max(rr, q.x),
+            bb = std::max(bb, q.y);
         }
         return {l, t, rr - l, bb - t};
     }

@@ -9,11 +9,16 @@ namespace tv {
 
 const char* keyName(Key key) {
     switch (key) {
-        case Key::Back: return "back";
-        case Key::Home: return "home";
-        case Key::Menu: return "menu";
-        case Key::Search: return "search";
-        case Key::Other: return "other";
+        case Key::Back:
+            return "back";
+        case Key::Home:
+            return "home";
+        case Key::Menu:
+            return "menu";
+        case Key::Search:
+            return "search";
+        case Key::Other:
+            return "other";
     }
     return "other";
 }
@@ -33,8 +38,10 @@ void deliver(DisplayObject* target, PointerEventType type, Point p) {
 void Input::pointerDown(Point p) {
     pointerMove(p);
     DisplayObject* target = stage_.pointerTargetAt(p);
-    if (auto* box = dynamic_cast<TextBox*>(target); box && box->editable) focus(box);
-    else if (target) focus(nullptr);
+    if (auto* box = dynamic_cast<TextBox*>(target); box && box->editable)
+        focus(box);
+    else if (target)
+        focus(nullptr);
     pressed_ = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>();
     deliver(target, PointerEventType::Press, p);
 }

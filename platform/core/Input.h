@@ -25,7 +25,7 @@ std::optional<Key> keyFromName(const std::string& name);
 enum class KeyLevel { Stage, Application };
 
 class Input {
-public:
+  public:
     explicit Input(Stage& stage) : stage_(stage) {}
 
     void pointerDown(Point stagePoint);
@@ -51,7 +51,7 @@ public:
     // The SDL backend shows the on-screen keyboard (text input) while a box has focus.
     std::function<void(bool)> onTextInputWanted;
 
-private:
+  private:
     void updateHover();
     Stage& stage_;
     Point pointer_;

@@ -14,7 +14,8 @@ std::string jsonString(const std::string& text) { return jsonText(JsonValue(text
 JsonValue jsonNumberValue(double value) {
     if (!std::isfinite(value)) return nullptr;
     // Whole numbers print as integers ("3", not "3.0"), up to where doubles stay exact.
-    if (value == std::floor(value) && std::fabs(value) < 9e15) return static_cast<std::int64_t>(value);
+    if (value == std::floor(value) && std::fabs(value) < 9e15)
+        return static_cast<std::int64_t>(value);
     return value;
 }
 

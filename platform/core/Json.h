@@ -1,9 +1,8 @@
 #pragma once
 // JSON for the automation driver and the fields it reads, written with nlohmann-json: escaped
 // strings, plain numbers, and the values the driver's lines are made of.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace tv {
 

@@ -7,16 +7,17 @@
 namespace tv {
 
 class Owner {
-public:
+  public:
     Owner() = default;  // owned by nobody: lives as long as the runtime
     template <class T>
-    Owner(const std::shared_ptr<T>& p) : weak_(std::static_pointer_cast<const void>(std::shared_ptr<const T>(p))), owned_(true) {}
+    Owner(const std::shared_ptr<T>& p)
+        : weak_(std::static_pointer_cast<const void>(std::shared_ptr<const T>(p))), owned_(true) {}
     template <class T>
     Owner(const std::weak_ptr<T>& p) : Owner(p.lock()) {}
 
     bool alive() const { return !owned_ || !weak_.expired(); }
 
-private:
+  private:
     std::weak_ptr<const void> weak_;
     bool owned_ = false;
 };

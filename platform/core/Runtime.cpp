@@ -6,7 +6,10 @@
 namespace tv {
 
 Runtime::Runtime(Services services)
-    : services_(services), stagePtr_(std::make_shared<Stage>()), stage_(*stagePtr_), input_(stage_) {
+    : services_(services),
+      stagePtr_(std::make_shared<Stage>()),
+      stage_(*stagePtr_),
+      input_(stage_) {
     assets_.setGraphics(services_.graphics);
 }
 
@@ -45,9 +48,12 @@ void Runtime::deliverInput() {
             [this](auto& ev) {
                 using T = std::decay_t<decltype(ev)>;
                 if constexpr (std::is_same_v<T, PointerInput>) {
-                    if (ev.kind == PointerInput::Down) input_.pointerDown(ev.stagePoint);
-                    else if (ev.kind == PointerInput::Move) input_.pointerMove(ev.stagePoint);
-                    else input_.pointerUp(ev.stagePoint);
+                    if (ev.kind == PointerInput::Down)
+                        input_.pointerDown(ev.stagePoint);
+                    else if (ev.kind == PointerInput::Move)
+                        input_.pointerMove(ev.stagePoint);
+                    else
+                        input_.pointerUp(ev.stagePoint);
                 } else if constexpr (std::is_same_v<T, KeyInput>) {
                     input_.keyDown(ev.key);
                 } else if constexpr (std::is_same_v<T, TextInput>) {
@@ -57,7 +63,8 @@ void Runtime::deliverInput() {
                 } else if constexpr (std::is_same_v<T, FocusInput>) {
                     if (!ev.active && services_.stores) services_.stores->commitAll();
                     if (services_.lifecycle) {
-                        auto& handler = ev.active ? services_.lifecycle->onActivate : services_.lifecycle->onDeactivate;
+                        auto& handler = ev.active ? services_.lifecycle->onActivate
+                                                  : services_.lifecycle->onDeactivate;
                         if (handler) handler();
                     }
                 }

@@ -37,7 +37,7 @@ struct FocusInput {
 using InputEvent = std::variant<PointerInput, KeyInput, TextInput, BackspaceInput, FocusInput>;
 
 class Runtime {
-public:
+  public:
     explicit Runtime(Services services);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -57,7 +57,7 @@ public:
     // Time of timeline tick k: ticks are exact, k * 1000 / kFrameRate ms rounded up.
     static Millis frameTime(std::int64_t k) { return (k * 1000 + kFrameRate - 1) / kFrameRate; }
 
-private:
+  private:
     void step(Millis now, bool frameTick);
     void deliverInput();
 

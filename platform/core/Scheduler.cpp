@@ -51,8 +51,10 @@ void Timer::fire() {
     auto keepAlive = shared_from_this();
     ++currentCount_;
     bool finished = repeatCount_ > 0 && currentCount_ >= repeatCount_;
-    if (finished) running_ = false;
-    else scheduler_.schedule(*this);
+    if (finished)
+        running_ = false;
+    else
+        scheduler_.schedule(*this);
     std::uint64_t gen = generation_;
     auto runHandlers = [&](bool complete) {
         std::vector<CallbackId> ids;
@@ -74,7 +76,8 @@ void Timer::fire() {
 // --- Scheduler ---------------------------------------------------------------------------------
 
 TimerPtr Scheduler::makeTimer(Millis period, int repeatCount) {
-    return std::make_shared<Timer>(*this, period < 1 ? 1 : period, repeatCount < 0 ? 0 : repeatCount);
+    return std::make_shared<Timer>(*this, period < 1 ? 1 : period,
+                                   repeatCount < 0 ? 0 : repeatCount);
 }
 
 void Scheduler::schedule(Timer& t) {
@@ -84,7 +87,8 @@ void Scheduler::schedule(Timer& t) {
 
 CallbackId Scheduler::after(Owner owner, Millis delay, std::function<void()> fn) {
     CallbackId id = nextId_++;
-    waits_.push_back({id, std::move(owner), now_ + std::max<Millis>(0, delay), seq_++, std::move(fn)});
+    waits_.push_back(
+        {id, std::move(owner), now_ + std::max<Millis>(0, delay), seq_++, std::move(fn)});
     return id;
 }
 
@@ -99,7 +103,8 @@ CallbackId Scheduler::tween(Owner owner, double from, double to, double seconds,
     CallbackId id = nextId_++;
     Millis duration = static_cast<Millis>(seconds * 1000.0 + 0.5);
     if (set) set(from);
-    tweens_.push_back({id, std::move(owner), from, to, now_, duration, std::move(set), std::move(done)});
+    tweens_.push_back(
+        {id, std::move(owner), from, to, now_, duration, std::move(set), std::move(done)});
     return id;
 }
 
@@ -131,12 +136,15 @@ void Scheduler::fireDue(Millis now) {
         std::erase_if(waits_, [](const Wait& w) { return !w.owner.alive(); });
         const TimerEntry* te = nullptr;
         for (auto& e : timers_)
-            if (e.due <= now && (!te || e.due < te->due || (e.due == te->due && e.seq < te->seq))) te = &e;
+            if (e.due <= now && (!te || e.due < te->due || (e.due == te->due && e.seq < te->seq)))
+                te = &e;
         const Wait* we = nullptr;
         for (auto& w : waits_)
-            if (w.due <= now && (!we || w.due < we->due || (w.due == we->due && w.seq < we->seq))) we = &w;
+            if (w.due <= now && (!we || w.due < we->due || (w.due == we->due && w.seq < we->seq)))
+                we = &w;
         if (!te && !we) return;
-        bool timerFirst = te && (!we || te->due < we->due || (te->due == we->due && te->seq < we->seq));
+        bool timerFirst =
+            te && (!we || te->due < we->due || (te->due == we->due && te->seq < we->seq));
         if (timerFirst) {
             auto timer = te->timer.lock();
             std::erase_if(timers_, [seq = te->seq](const TimerEntry& e) { return e.seq == seq; });
@@ -157,7 +165,8 @@ void Scheduler::advanceTweens(Millis now) {
     std::vector<CallbackId> ids;
     for (auto& t : tweens_) ids.push_back(t.id);
     for (CallbackId id : ids) {
-        auto it = std::find_if(tweens_.begin(), tweens_.end(), [id](const Tween& t) { return t.id == id; });
+        auto it = std::find_if(tweens_.begin(), tweens_.end(),
+                               [id](const Tween& t) { return t.id == id; });
         if (it == tweens_.end()) continue;
         if (!it->owner.alive()) {
             tweens_.erase(it);
@@ -181,13 +190,16 @@ void Scheduler::runFrameCallbacks() {
     std::vector<CallbackId> ids;
     for (auto& f : frames_) ids.push_back(f.id);
     for (CallbackId id : ids) {
-        auto it = std::find_if(frames_.begin(), frames_.end(), [id](const FrameCallback& f) { return f.id == id; });
+        auto it = std::find_if(frames_.begin(), frames_.end(),
+                               [id](const FrameCallback& f) { return f.id == id; });
         if (it == frames_.end() || !it->owner.alive()) continue;
         auto fn = it->fn;
         fn();
     }
 }
 
-bool Scheduler::hasLiveCallbacks() const { return !timers_.empty() || !waits_.empty() || !tweens_.empty(); }
+bool Scheduler::hasLiveCallbacks() const {
+    return !timers_.empty() || !waits_.empty() || !tweens_.empty();
+}
 
 }  // namespace tv

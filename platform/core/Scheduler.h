@@ -18,7 +18,7 @@ class Scheduler;
 // A repeating timer: `period` ms between ticks, `repeatCount` ticks in all (0: no end).
 // Hold it by shared_ptr; a timer nobody holds any more stops by itself.
 class Timer : public std::enable_shared_from_this<Timer> {
-public:
+  public:
     using TickHandler = std::function<void(Timer&)>;
 
     Timer(Scheduler& scheduler, Millis period, int repeatCount)
@@ -36,7 +36,7 @@ public:
     CallbackId onComplete(Owner owner, TickHandler handler);
     void off(CallbackId id);
 
-private:
+  private:
     friend class Scheduler;
     struct Handler {
         CallbackId id;
@@ -57,11 +57,12 @@ private:
 
 using TimerPtr = std::shared_ptr<Timer>;
 
-// The quadratic ease-out curve: start + (end - start) * (1 - (1 - t/d)^2), the end value from t >= d.
+// The quadratic ease-out curve: start + (end - start) * (1 - (1 - t/d)^2), the end value from t >=
+// d.
 double easeOutQuad(double start, double end, double t, double d);
 
 class Scheduler {
-public:
+  public:
     TimerPtr makeTimer(Millis period, int repeatCount);
 
     CallbackId after(Owner owner, Millis delay, std::function<void()> fn);
@@ -83,7 +84,7 @@ public:
     // Tweens move at every step: while one runs, a backend draws at the display's rate.
     bool tweening() const { return !tweens_.empty(); }
 
-private:
+  private:
     friend class Timer;
     struct Wait {
         CallbackId id;

@@ -6,7 +6,7 @@
 namespace tv {
 
 class Stage : public Container {
-public:
+  public:
     static constexpr double kDesignWidth = 1024;
     static constexpr double kDesignHeight = 768;
 
@@ -29,7 +29,7 @@ public:
 
     void renderAll(Canvas& canvas) const { render(canvas, toWindow(), 1.0); }
 
-private:
+  private:
     int windowW_ = 1024, windowH_ = 768;
 };
 

@@ -8,7 +8,11 @@ std::vector<std::string> utf8Characters(const std::string& s) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        std::size_t n = c < 0x80         ? 1
+                        : (c >> 5) == 6  ? 2
+                        : (c >> 4) == 14 ? 3
+                        : (c >> 3) == 30 ? 4
+                                         : 1;
         if (i + n > s.size()) n = s.size() - i;
         out.push_back(s.substr(i, n));
         i += n;
@@ -32,7 +36,7 @@ void TextBox::type(const std::string& utf8) {
         if (ch == "\n" || ch == "\r") {
             if (!multiline) continue;
         }
-        if (!restrict.empty() && restrict.find(ch) == std::string::npos) continue;
+        if (!restrict.empty()&& restrict.find(ch) == std::string::npos) continue;
         if (maxChars && length >= maxChars) break;
         text_ += ch;
         ++length;

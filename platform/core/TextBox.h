@@ -22,7 +22,7 @@ struct TextFormat {
 };
 
 class TextBox : public DisplayObject {
-public:
+  public:
     TextBox(std::string name, Size size) : DisplayObject(std::move(name)), size(size) {}
 
     Size size;
@@ -32,9 +32,9 @@ public:
     bool wordWrap = false;
     bool multiline = false;
     bool editable = false;
-    bool masked = false;     // shown as bullets
-    std::string restrict;    // characters that may be typed; empty: any
-    std::size_t maxChars = 0;  // 0: no limit
+    bool masked = false;                     // shown as bullets
+    std::string restrict;                    // characters that may be typed; empty: any
+    std::size_t maxChars = 0;                // 0: no limit
     std::function<void(TextBox&)> onChange;  // after every edit by the user
 
     const std::string& text() const { return text_; }
@@ -51,10 +51,10 @@ public:
     Rect contentBounds() const override { return {0, 0, size.w, size.h}; }
     bool wantsPointer() const override { return editable || DisplayObject::wantsPointer(); }
 
-protected:
+  protected:
     void renderContent(Canvas& canvas, const Transform& t, double alpha) const override;
 
-private:
+  private:
     friend class Input;
     std::string text_;
     bool focused_ = false;

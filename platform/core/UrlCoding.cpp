@@ -9,8 +9,8 @@ std::string percentEncode(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 3);
     for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~';
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
         if (unreserved) {
             out += static_cast<char>(c);
         } else {
@@ -54,11 +54,13 @@ UrlVariables UrlVariables::parse(const std::string& encoded) {
     std::size_t start = 0;
     while (start <= encoded.size()) {
         std::size_t amp = encoded.find('&', start);
-        std::string pair = encoded.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+        std::string pair =
+            encoded.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
         if (!pair.empty()) {
             std::size_t eq = pair.find('=');
             std::string name = percentDecode(pair.substr(0, eq), true);
-            std::string value = eq == std::string::npos ? "" : percentDecode(pair.substr(eq + 1), true);
+            std::string value =
+                eq == std::string::npos ? "" : percentDecode(pair.substr(eq + 1), true);
             vars.pairs_.emplace_back(std::move(name), std::move(value));
         }
         if (amp == std::string::npos) break;
@@ -102,12 +104,15 @@ std::string redactSecrets(const std::string& url) {
     std::size_t start = query + 1;
     while (start <= url.size()) {
         std::size_t amp = url.find('&', start);
-        std::string pair = url.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+        std::string pair =
+            url.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
         std::size_t eq = pair.find('=');
         std::string name = pair.substr(0, eq);
         std::string lower;
-        for (char c : percentDecode(name, true)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        bool secret = lower.find("pass") != std::string::npos || lower.find("pwd") != std::string::npos;
+        for (char c : percentDecode(name, true))
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        bool secret =
+            lower.find("pass") != std::string::npos || lower.find("pwd") != std::string::npos;
         out += secret && eq != std::string::npos ? name + "=***" : pair;
         if (amp == std::string::npos) break;
         out += '&';

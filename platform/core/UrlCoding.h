@@ -16,7 +16,7 @@ std::string percentEncode(std::string_view text);
 std::string percentDecode(std::string_view text, bool plusIsSpace = false);
 
 class UrlVariables {
-public:
+  public:
     UrlVariables() = default;
     // Parses "a=1&b=two"; pairs without "=" read as an empty value.
     static UrlVariables parse(const std::string& encoded);
@@ -27,7 +27,7 @@ public:
     // In the order the pairs were set, every name and value percent-encoded.
     std::string encode() const;
 
-private:
+  private:
     std::vector<std::pair<std::string, std::string>> pairs_;
 };
 

@@ -31,7 +31,7 @@ struct Event {
 
 // Stamps events with the virtual time and hands them on, in order.
 class Recorder {
-public:
+  public:
     explicit Recorder(std::function<Millis()> now) : now_(std::move(now)) {}
     // Returns the time stamped on the event.
     Millis record(Event e) {
@@ -41,7 +41,7 @@ public:
     }
     std::function<void(const Event&)> listener;
 
-private:
+  private:
     std::function<Millis()> now_;
 };
 

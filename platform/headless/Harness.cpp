@@ -78,7 +78,8 @@ DisplayObject* Harness::find(const std::string& nameOrPath) {
     std::size_t slash = nameOrPath.find('/');
     std::vector<DisplayObject*> named;
     auto& stageRef = stage();
-    for (auto& child : stageRef.children()) collectNamed(*child, nameOrPath.substr(0, slash), named);
+    for (auto& child : stageRef.children())
+        collectNamed(*child, nameOrPath.substr(0, slash), named);
     if (slash == std::string::npos) return named.empty() ? nullptr : named.front();
     std::string rest = nameOrPath.substr(slash + 1);
     for (DisplayObject* start : named)
@@ -92,8 +93,9 @@ DisplayObject* Harness::find(const std::string& nameOrPath) {
 Outcome Harness::reachable(DisplayObject& object, Point at) {
     DisplayObject* hit = stage().pointerTargetAt(at);
     if (hit && (hit == &object || isAncestor(hit, &object) || isAncestor(&object, hit))) return {};
-    return Outcome::failed("nothing there to hit: " + describe(&object) + " at " + pointText(at) +
-                           (hit ? " is covered by " + describe(hit) : std::string(" does not take the pointer")));
+    return Outcome::failed(
+        "nothing there to hit: " + describe(&object) + " at " + pointText(at) +
+        (hit ? " is covered by " + describe(hit) : std::string(" does not take the pointer")));
 }
 
 Outcome Harness::tap(const std::string& name) {
@@ -158,7 +160,8 @@ Outcome Harness::focus(const std::string& name) {
     std::string error;
     TextBox* box = textBox(name, error);
     if (!box) return Outcome::failed(error);
-    if (!box->editable || !box->onStage()) return Outcome::failed(name + " is not an editable text box");
+    if (!box->editable || !box->onStage())
+        return Outcome::failed(name + " is not an editable text box");
     runtime().input().focus(box);
     step();
     return {};
@@ -181,13 +184,15 @@ Outcome Harness::clear(const std::string& name) {
 }
 
 Outcome Harness::reply(RequestId id, int status, const std::string& body) {
-    if (!headless_.http().reply(id, status, body)) return Outcome::failed("no pending request " + std::to_string(id));
+    if (!headless_.http().reply(id, status, body))
+        return Outcome::failed("no pending request " + std::to_string(id));
     step();
     return {};
 }
 
 Outcome Harness::fail(RequestId id) {
-    if (!headless_.http().fail(id)) return Outcome::failed("no pending request " + std::to_string(id));
+    if (!headless_.http().fail(id))
+        return Outcome::failed("no pending request " + std::to_string(id));
     step();
     return {};
 }
@@ -195,7 +200,8 @@ Outcome Harness::fail(RequestId id) {
 Outcome Harness::pageLoaded(int id) {
     auto view = headless_.webViews().view(id);
     if (!view) return Outcome::failed("no web view " + std::to_string(id));
-    if (!view->complete()) return Outcome::failed("web view " + std::to_string(id) + " has no load in flight");
+    if (!view->complete())
+        return Outcome::failed("web view " + std::to_string(id) + " has no load in flight");
     step();
     return {};
 }
@@ -203,7 +209,8 @@ Outcome Harness::pageLoaded(int id) {
 Outcome Harness::pageFailed(int id) {
     auto view = headless_.webViews().view(id);
     if (!view) return Outcome::failed("no web view " + std::to_string(id));
-    if (!view->error()) return Outcome::failed("web view " + std::to_string(id) + " has no load in flight");
+    if (!view->error())
+        return Outcome::failed("web view " + std::to_string(id) + " has no load in flight");
     step();
     return {};
 }
@@ -211,7 +218,8 @@ Outcome Harness::pageFailed(int id) {
 std::optional<std::string> Harness::field(const std::string& name) {
     auto& stageRef = stage();
     for (auto& child : stageRef.children())
-        if (auto* root = dynamic_cast<const Inspectable*>(child.get())) return root->fieldJson(name);
+        if (auto* root = dynamic_cast<const Inspectable*>(child.get()))
+            return root->fieldJson(name);
     return std::nullopt;
 }
 
@@ -248,9 +256,7 @@ std::optional<int> Harness::frame(const std::string& name, std::string* label, s
     return clip->currentFrame();
 }
 
-std::string Harness::treeJson() {
-    return displayTreeJson(stage());
-}
+std::string Harness::treeJson() { return displayTreeJson(stage()); }
 
 Outcome Harness::screenshot(const std::string& pngPath) {
     std::string error;
@@ -262,8 +268,10 @@ Outcome Harness::screenshot(const std::string& pngPath) {
 
 void Harness::recorded(const Event& e) {
     flush();
-    if (e.kind == Event::Kind::Sound || e.kind == Event::Kind::Stop) held_ = e;
-    else emit(e);
+    if (e.kind == Event::Kind::Sound || e.kind == Event::Kind::Stop)
+        held_ = e;
+    else
+        emit(e);
 }
 
 void Harness::flush() {

@@ -32,7 +32,7 @@ struct Outcome {
 };
 
 class Harness : public SimEvents {
-public:
+  public:
     using GameStart = std::function<void(Runtime&)>;
 
     explicit Harness(GameStart game, HeadlessOptions options = {});
@@ -82,7 +82,8 @@ public:
     // Reads that need an object: the text of a text box, effective visibility, a clip's frame.
     std::optional<std::string> text(const std::string& name, std::string* error = nullptr);
     std::optional<bool> visible(const std::string& name, std::string* error = nullptr);
-    std::optional<int> frame(const std::string& name, std::string* label = nullptr, std::string* error = nullptr);
+    std::optional<int> frame(const std::string& name, std::string* label = nullptr,
+                             std::string* error = nullptr);
     // The whole display tree as JSON: name, kind, stage bounds, visibility, frames, texts.
     std::string treeJson();
     // Every live web view: id, location, attached and loading flags, viewport.
@@ -107,7 +108,7 @@ public:
     void soundStarted(const std::string& sound, const char* channelField) override;
     void channelStopped(const char* channelField) override;
 
-private:
+  private:
     void recorded(const Event& e);
     void emit(Event e);
     void step() { advance(0); }

@@ -20,8 +20,12 @@ const char* kindOf(const DisplayObject& o) {
 
 JsonValue treeOf(const DisplayObject& o) {
     Rect r = o.boundsIn(nullptr);
-    JsonValue node = {{"name", o.name}, {"kind", kindOf(o)},           {"x", jsonNumberValue(r.x)},
-                      {"y", jsonNumberValue(r.y)}, {"w", jsonNumberValue(r.w)}, {"h", jsonNumberValue(r.h)},
+    JsonValue node = {{"name", o.name},
+                      {"kind", kindOf(o)},
+                      {"x", jsonNumberValue(r.x)},
+                      {"y", jsonNumberValue(r.y)},
+                      {"w", jsonNumberValue(r.w)},
+                      {"h", jsonNumberValue(r.h)},
                       {"visible", o.visible}};
     if (o.alpha != 1) node["alpha"] = jsonNumberValue(o.alpha);
     if (auto* clip = dynamic_cast<const Clip*>(&o)) {
@@ -66,7 +70,8 @@ JsonValue event(const Event& e) {
         case Event::Kind::Request:
             line = head("request");
             line["id"] = e.id;
-            line["url"] = redactSecrets(e.url);  // addresses are printed without the passwords they may carry
+            line["url"] =
+                redactSecrets(e.url);  // addresses are printed without the passwords they may carry
             return line;
         case Event::Kind::Url:
             line = head("url");
@@ -81,7 +86,8 @@ JsonValue event(const Event& e) {
             line = head("volume");
             line["value"] = jsonNumberValue(e.value);
             return line;
-        case Event::Kind::Exit: return head("exit");
+        case Event::Kind::Exit:
+            return head("exit");
     }
     return JsonValue::object();
 }
@@ -90,7 +96,9 @@ JsonValue event(const Event& e) {
 
 std::string displayTreeJson(const DisplayObject& root) { return jsonText(treeOf(root)); }
 
-std::string storeValueJson(const std::optional<StoreValue>& value) { return jsonText(storeValue(value)); }
+std::string storeValueJson(const std::optional<StoreValue>& value) {
+    return jsonText(storeValue(value));
+}
 
 std::string eventJson(const Event& e) { return jsonText(event(e)); }
 

@@ -23,13 +23,13 @@ class SimEvents;
 
 struct HeadlessOptions {
     std::uint64_t seed = 1;
-    std::string dataDir;     // where the stores live; empty: a temporary folder, removed at the end
+    std::string dataDir;  // where the stores live; empty: a temporary folder, removed at the end
     bool liveNetwork = false;  // send requests for real instead of waiting for the harness
-    std::string assetDir;    // the generated art and sound; empty: the build tree's
+    std::string assetDir;      // the generated art and sound; empty: the build tree's
 };
 
 class Headless {
-public:
+  public:
     explicit Headless(HeadlessOptions options = {}, SimEvents* sim = nullptr);
     ~Headless();
     Headless(const Headless&) = delete;
@@ -62,7 +62,7 @@ public:
     const std::string& dataDir() const { return dataDir_.path; }
     const std::string& assetDir() const { return options_.assetDir; }
 
-private:
+  private:
     struct DataDir {
         explicit DataDir(const std::string& given);
         ~DataDir();

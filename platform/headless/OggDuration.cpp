@@ -10,7 +10,8 @@ std::optional<Millis> oggFileDurationMs(const std::string& path) {
     std::optional<Millis> ms;
     const vorbis_info* info = ov_info(&file, -1);
     ogg_int64_t samples = ov_pcm_total(&file, -1);
-    if (info && info->rate > 0 && samples >= 0) ms = static_cast<Millis>(samples * 1000 / info->rate);
+    if (info && info->rate > 0 && samples >= 0)
+        ms = static_cast<Millis>(samples * 1000 / info->rate);
     ov_clear(&file);
     return ms;
 }

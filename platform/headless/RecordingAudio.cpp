@@ -7,7 +7,7 @@
 namespace tv {
 
 class RecordingAudio::RecordedChannel : public Channel {
-public:
+  public:
     RecordedChannel(Clock& clock, Recorder* recorder, std::string sound, Millis ends)
         : clock_(clock), recorder_(recorder), sound_(std::move(sound)), ends_(ends) {}
 
@@ -22,7 +22,7 @@ public:
     bool playing() const override { return recorder_ && !stopped_ && clock_.nowMs() < ends_; }
     const std::string& sound() const override { return sound_; }
 
-private:
+  private:
     Clock& clock_;
     Recorder* recorder_;  // null for a silent channel
     std::string sound_;
@@ -38,7 +38,8 @@ Millis RecordingAudio::durationOf(const std::string& sound) {
     auto it = durations_.find(sound);
     if (it != durations_.end()) return it->second;
     std::string file = soundFile_ ? soundFile_(sound) : std::string();
-    Millis ms = file.empty() ? kDefaultDurationMs : oggFileDurationMs(file).value_or(kDefaultDurationMs);
+    Millis ms =
+        file.empty() ? kDefaultDurationMs : oggFileDurationMs(file).value_or(kDefaultDurationMs);
     durations_[sound] = ms;
     return ms;
 }
@@ -46,7 +47,8 @@ Millis RecordingAudio::durationOf(const std::string& sound) {
 ChannelPtr RecordingAudio::play(const std::string& sound) {
     if (sound.empty()) return silent();
     Millis duration = durationOf(sound);
-    auto channel = std::make_shared<RecordedChannel>(clock_, &recorder_, sound, clock_.nowMs() + duration);
+    auto channel =
+        std::make_shared<RecordedChannel>(clock_, &recorder_, sound, clock_.nowMs() + duration);
     Event e(Event::Kind::Sound);
     e.name = sound;
     e.duration = duration;
@@ -55,7 +57,9 @@ ChannelPtr RecordingAudio::play(const std::string& sound) {
     return channel;
 }
 
-ChannelPtr RecordingAudio::silent() { return std::make_shared<RecordedChannel>(clock_, nullptr, "", 0); }
+ChannelPtr RecordingAudio::silent() {
+    return std::make_shared<RecordedChannel>(clock_, nullptr, "", 0);
+}
 
 void RecordingAudio::setVolume(double volume) {
     volume_ = std::clamp(volume, 0.0, 1.0);

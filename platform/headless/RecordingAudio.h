@@ -13,12 +13,13 @@
 namespace tv {
 
 class RecordingAudio : public Audio {
-public:
+  public:
     static constexpr Millis kDefaultDurationMs = 1000;
 
     // `soundFile` names the file of a sound ("" when there is none); its OGG header gives the
     // duration, else a sound lasts kDefaultDurationMs.
-    RecordingAudio(Clock& clock, Recorder& recorder, std::function<std::string(const std::string&)> soundFile);
+    RecordingAudio(Clock& clock, Recorder& recorder,
+                   std::function<std::string(const std::string&)> soundFile);
 
     ChannelPtr play(const std::string& sound) override;
     ChannelPtr silent() override;
@@ -29,7 +30,7 @@ public:
     // Fixes a sound's duration whatever its file says (tests).
     void setDuration(const std::string& sound, Millis ms) { durations_[sound] = ms; }
 
-private:
+  private:
     class RecordedChannel;
     Clock& clock_;
     Recorder& recorder_;

@@ -78,8 +78,10 @@ void RecordingHttp::deliver() {
     now.swap(ready_);
     for (auto& d : now) {
         if (!d.owner.alive()) continue;
-        if (d.ok && d.done) d.done(d.text);
-        else if (!d.ok && d.failed) d.failed(d.text);
+        if (d.ok && d.done)
+            d.done(d.text);
+        else if (!d.ok && d.failed)
+            d.failed(d.text);
     }
 }
 
@@ -144,8 +146,10 @@ void RecordingHttp::collectFinishedTransfers() {
         long status = 0;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
         std::string body = std::move(entry.body);
-        if (result == CURLE_OK) reply(entry.id, static_cast<int>(status), body);
-        else fail(entry.id, entry.tooLarge ? "reply too large" : curl_easy_strerror(result));
+        if (result == CURLE_OK)
+            reply(entry.id, static_cast<int>(status), body);
+        else
+            fail(entry.id, entry.tooLarge ? "reply too large" : curl_easy_strerror(result));
     }
 }
 

@@ -14,7 +14,7 @@
 namespace tv {
 
 class RecordingHttp : public Http {
-public:
+  public:
     struct Request {
         RequestId id;
         std::string url;
@@ -41,7 +41,7 @@ public:
     // Live mode: lets real time pass (at most `ms`) until a transfer makes progress.
     void waitLive(int ms);
 
-private:
+  private:
     struct Entry {
         RequestId id;
         std::string url;

@@ -11,7 +11,7 @@
 namespace tv {
 
 class RecordingWebView : public WebView {
-public:
+  public:
     RecordingWebView(Recorder& recorder, int id) : recorder_(recorder), id_(id) {}
     void load(const std::string& url) override;
     void loadHtml(const std::string& html) override;
@@ -29,7 +29,7 @@ public:
     bool complete();
     bool error(const std::string& reason = "page failed to load");
 
-private:
+  private:
     void report(const char* op);
     Recorder& recorder_;
     int id_;
@@ -41,27 +41,27 @@ private:
 };
 
 class RecordingWebViews : public WebViews {
-public:
+  public:
     explicit RecordingWebViews(Recorder& recorder) : recorder_(recorder) {}
     WebViewPtr create() override;
     // Every view created that still exists, oldest first.
     std::vector<std::shared_ptr<RecordingWebView>> views() const;
     std::shared_ptr<RecordingWebView> view(int id) const;
 
-private:
+  private:
     Recorder& recorder_;
     int lastId_ = 0;
     std::vector<std::weak_ptr<RecordingWebView>> views_;
 };
 
 class RecordingUrlOpener : public UrlOpener {
-public:
+  public:
     explicit RecordingUrlOpener(Recorder& recorder) : recorder_(recorder) {}
     bool open(const std::string& url) override;
     const std::vector<std::string>& opened() const { return opened_; }
     bool succeeds = true;  // what open() answers
 
-private:
+  private:
     Recorder& recorder_;
     std::vector<std::string> opened_;
 };

@@ -10,7 +10,7 @@ namespace tv {
 class Stage;
 
 class Screenshots {
-public:
+  public:
     virtual ~Screenshots() = default;
     // Draws the stage at its window size into a PNG file; false with a reason when it cannot.
     virtual bool save(const Stage& stage, const std::string& pngPath, std::string& error) = 0;

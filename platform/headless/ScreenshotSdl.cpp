@@ -13,7 +13,7 @@ namespace tv {
 namespace {
 
 class SoftwareScreenshots : public Screenshots {
-public:
+  public:
     explicit SoftwareScreenshots(std::string assetDir) : assetDir_(std::move(assetDir)) {}
     ~SoftwareScreenshots() override { release(); }
 
@@ -29,7 +29,7 @@ public:
         return true;
     }
 
-private:
+  private:
     // One surface, renderer and canvas, kept while the size stays, so images load once.
     bool prepare(int w, int h, std::string& error) {
         if (surface_ && surface_->w == w && surface_->h == h) return true;
@@ -65,6 +65,8 @@ std::unique_ptr<Screenshots> makeScreenshots(const std::string& assetDir) {
     return std::make_unique<SoftwareScreenshots>(assetDir);
 }
 
-std::unique_ptr<Graphics> makeGraphics(const std::string& assetDir) { return std::make_unique<SdlGraphics>(assetDir); }
+std::unique_ptr<Graphics> makeGraphics(const std::string& assetDir) {
+    return std::make_unique<SdlGraphics>(assetDir);
+}
 
 }  // namespace tv

@@ -29,7 +29,8 @@ void ScriptedLocation::setPermitted(bool permitted) {
     if (onPermissionChange) onPermissionChange(permitted);
 }
 
-std::optional<std::string> ScriptedNatives::call(const std::string& extension, const std::string& function) {
+std::optional<std::string> ScriptedNatives::call(const std::string& extension,
+                                                 const std::string& function) {
     calls.push_back(extension + "." + function);
     auto it = results.find(function);
     if (it == results.end()) return std::nullopt;

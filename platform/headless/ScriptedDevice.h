@@ -11,7 +11,7 @@
 namespace tv {
 
 class ScriptedDevice : public DeviceQueries {
-public:
+  public:
     std::string cpuArchitecture() override { return cpu; }
     std::string osDescription() override { return os; }
     double packageBytesLoaded() override { return bytesLoaded; }
@@ -24,7 +24,7 @@ public:
 
 // One Wi-Fi interface, or (canList = false) a platform that cannot list its interfaces.
 class ScriptedNetwork : public NetworkInterfaces {
-public:
+  public:
     ScriptedNetwork();
     std::optional<std::vector<NetworkInterface>> list() override;
     std::vector<NetworkInterface> interfaces;
@@ -33,7 +33,7 @@ public:
 
 // Location is absent, as on a desktop, until a test makes it supported and permitted.
 class ScriptedLocation : public LocationSource {
-public:
+  public:
     bool supported() override { return isSupported; }
     bool permitted() override { return isPermitted; }
     void start() override { started = true; }
@@ -50,23 +50,24 @@ public:
 
 // Native extension calls answered from a map of function name to result.
 class ScriptedNatives : public NativeExtensions {
-public:
+  public:
     ScriptedNatives() { results["getDeviceimei"] = "headless-device-0001"; }
-    std::optional<std::string> call(const std::string& extension, const std::string& function) override;
+    std::optional<std::string> call(const std::string& extension,
+                                    const std::string& function) override;
     std::map<std::string, std::string> results;
     std::vector<std::string> calls;  // "extension.function", in order
 };
 
 // Files from a fixture map; optionally the real file system for paths not in it.
 class FixtureFiles : public Files {
-public:
+  public:
     std::optional<std::string> readText(const std::string& path) override;
     std::map<std::string, std::string> fixtures;
     bool realFileSystem = false;
 };
 
 class RecordingLifecycle : public AppLifecycle {
-public:
+  public:
     explicit RecordingLifecycle(Recorder& recorder) : recorder_(recorder) {}
     void keepAwake(bool awake) override { awakeRequests.push_back(awake); }
     void exit() override;
@@ -75,7 +76,7 @@ public:
     std::vector<bool> awakeRequests;
     bool exited = false;
 
-private:
+  private:
     Recorder& recorder_;
 };
 

@@ -15,7 +15,8 @@ struct CurlHttp::Request {
     Completion done;
     Failure failed;
     std::string body;
-    SteadyTime lastHeard = std::chrono::steady_clock::now();  // the start, then the last bytes received
+    SteadyTime lastHeard =
+        std::chrono::steady_clock::now();  // the start, then the last bytes received
 };
 
 namespace {
@@ -51,7 +52,8 @@ CurlHttp::~CurlHttp() {
 RequestId CurlHttp::get(const std::string& url, Owner owner, Completion done, Failure failed) {
     RequestId id = nextId_++;
     CURL* easy = curl_easy_init();
-    auto request = std::make_unique<Request>(Request{id, owner, std::move(done), std::move(failed), {}});
+    auto request =
+        std::make_unique<Request>(Request{id, owner, std::move(done), std::move(failed), {}});
     if (!easy) {
         // Reported at the next delivery, like any other failure.
         request->body = "cannot start a request";
@@ -91,7 +93,8 @@ void CurlHttp::deliver() {
     std::vector<std::pair<CURL*, CURLcode>> finished;
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_, &queued))
-        if (message->msg == CURLMSG_DONE) finished.emplace_back(message->easy_handle, message->data.result);
+        if (message->msg == CURLMSG_DONE)
+            finished.emplace_back(message->easy_handle, message->data.result);
     for (auto& [easy, result] : finished) finish(easy, result);
     endStalled();
 }
@@ -101,7 +104,8 @@ void CurlHttp::endStalled() {
     auto now = std::chrono::steady_clock::now();
     std::vector<CURL*> stalled;
     for (auto& [easy, request] : requests_)
-        if (now - request->lastHeard >= std::chrono::milliseconds(limits_.stallMs)) stalled.push_back(easy);
+        if (now - request->lastHeard >= std::chrono::milliseconds(limits_.stallMs))
+            stalled.push_back(easy);
     for (CURL* easy : stalled) finish(easy, CURLE_OPERATION_TIMEDOUT);
 }
 

@@ -24,7 +24,7 @@ struct HttpLimits {
 };
 
 class CurlHttp : public Http {
-public:
+  public:
     explicit CurlHttp(HttpLimits limits = {});
     ~CurlHttp() override;
     CurlHttp(const CurlHttp&) = delete;
@@ -36,7 +36,7 @@ public:
 
     struct Request;
 
-private:
+  private:
     void finish(CURL* easy, int result);
     void endStalled();
 

@@ -68,8 +68,10 @@ bool SdlUrlOpener::open(const std::string& url) {
 }
 
 void SdlLifecycle::keepAwake(bool awake) {
-    if (awake) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (awake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 }  // namespace tv

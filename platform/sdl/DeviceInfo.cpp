@@ -1,9 +1,9 @@
 #include "platform/sdl/DeviceInfo.h"
 
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <arpa/inet.h>
 #include <sys/utsname.h>
 
 #include <algorithm>
@@ -19,7 +19,8 @@ namespace tv {
 
 std::string architectureName(const std::string& machine) {
     if (machine.rfind("arm", 0) == 0 || machine.rfind("aarch64", 0) == 0) return "ARM";
-    if (machine == "x86_64" || machine == "amd64" || (machine.size() == 4 && machine[0] == 'i' && machine.substr(2) == "86"))
+    if (machine == "x86_64" || machine == "amd64" ||
+        (machine.size() == 4 && machine[0] == 'i' && machine.substr(2) == "86"))
         return "x86";
     return machine;
 }
@@ -101,7 +102,8 @@ std::optional<std::vector<NetworkInterface>> PosixNetworkInterfaces::list() {
             ni.hardwareAddress = hardwareAddress(a->ifa_name);
         }
         ni.active = ni.active || ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING));
-        if (a->ifa_addr && (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6)) {
+        if (a->ifa_addr &&
+            (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6)) {
             std::string text = addressText(a->ifa_addr);
             if (!text.empty()) ni.addresses.push_back(text);
         }
@@ -119,7 +121,8 @@ std::string deviceIdentifierFor(const std::string& machineId) {
     return toHex(digest.data(), 16);
 }
 
-std::optional<std::string> NativeExtensionsDesktop::call(const std::string&, const std::string& function) {
+std::optional<std::string> NativeExtensionsDesktop::call(const std::string&,
+                                                         const std::string& function) {
     if (function != kIdentifierFunction) return std::nullopt;
     for (const std::string& path : machineIdFiles_) {
         std::ifstream in(path);

@@ -9,24 +9,28 @@ namespace tv {
 
 // How far the app's package has been made ready for use, in bytes.
 class PackageProgress {
-public:
+  public:
     virtual ~PackageProgress() = default;
     virtual double bytesLoaded() const = 0;
     virtual double bytesTotal() const = 0;
 };
 
 class DeviceInfo : public DeviceQueries {
-public:
+  public:
     // The package is the asset folder. With a progress it is loaded as far as that says (the
     // window's preload); without one it is fully present.
     explicit DeviceInfo(std::string assetDir, const PackageProgress* progress = nullptr)
         : assetDir_(std::move(assetDir)), progress_(progress) {}
     std::string cpuArchitecture() override;
     std::string osDescription() override;
-    double packageBytesLoaded() override { return progress_ ? progress_->bytesLoaded() : packageBytes(); }
-    double packageBytesTotal() override { return progress_ ? progress_->bytesTotal() : packageBytes(); }
+    double packageBytesLoaded() override {
+        return progress_ ? progress_->bytesLoaded() : packageBytes();
+    }
+    double packageBytesTotal() override {
+        return progress_ ? progress_->bytesTotal() : packageBytes();
+    }
 
-private:
+  private:
     double packageBytes();
     std::string assetDir_;
     const PackageProgress* progress_;
@@ -41,12 +45,12 @@ std::string architectureName(const std::string& machine);
 std::string hardwareAddressFrom(const std::string& fileText);
 
 class PosixNetworkInterfaces : public NetworkInterfaces {
-public:
+  public:
     std::optional<std::vector<NetworkInterface>> list() override;
 };
 
 class NoLocation : public LocationSource {
-public:
+  public:
     bool supported() override { return false; }
     bool permitted() override { return false; }
     void start() override {}
@@ -56,15 +60,16 @@ public:
 // The one extension the desktop build ships: the device identifier. Its "getDeviceimei" gives an
 // identifier derived from the machine id by a keyed hash, so the raw machine id never leaves it.
 class NativeExtensionsDesktop : public NativeExtensions {
-public:
+  public:
     static constexpr const char* kIdentifierFunction = "getDeviceimei";
     // `machineIdFiles`: where to look for the machine id, first found wins.
-    explicit NativeExtensionsDesktop(std::vector<std::string> machineIdFiles = {"/etc/machine-id",
-                                                                                "/var/lib/dbus/machine-id"})
+    explicit NativeExtensionsDesktop(
+        std::vector<std::string> machineIdFiles = {"/etc/machine-id", "/var/lib/dbus/machine-id"})
         : machineIdFiles_(std::move(machineIdFiles)) {}
-    std::optional<std::string> call(const std::string& extension, const std::string& function) override;
+    std::optional<std::string> call(const std::string& extension,
+                                    const std::string& function) override;
 
-private:
+  private:
     std::vector<std::string> machineIdFiles_;
 };
 

@@ -41,7 +41,8 @@ std::string fittingPrefix(TTF_Font* font, const char* text) {
 
 }  // namespace
 
-HtmlPainter::HtmlPainter(SDL_Renderer* renderer, std::string assetDir) : renderer_(renderer), fonts_(std::move(assetDir)) {}
+HtmlPainter::HtmlPainter(SDL_Renderer* renderer, std::string assetDir)
+    : renderer_(renderer), fonts_(std::move(assetDir)) {}
 
 HtmlPainter::~HtmlPainter() {
     dropGlyphs();
@@ -52,14 +53,16 @@ HtmlPainter::~HtmlPainter() {
 std::string HtmlPainter::resolve(const std::string& url) const { return resolveUrl(baseUrl_, url); }
 
 TTF_Font* HtmlPainter::ttf(const Font& font, int pixelSize) {
-    const SystemFont& system = systemFonts_.match(font.families, font.format.bold, font.format.italic);
+    const SystemFont& system =
+        systemFonts_.match(font.families, font.format.bold, font.format.italic);
     if (!system.path.empty())
         if (TTF_Font* f = systemFonts_.open(system, pixelSize, font.format.underline)) return f;
     return fonts_.font(font.format, pixelSize);
 }
 
-litehtml::uint_ptr HtmlPainter::create_font(const char* face, int size, int weight, litehtml::font_style italic,
-                                            unsigned int decoration, litehtml::font_metrics* fm) {
+litehtml::uint_ptr HtmlPainter::create_font(const char* face, int size, int weight,
+                                            litehtml::font_style italic, unsigned int decoration,
+                                            litehtml::font_metrics* fm) {
     Font font;
     font.families = face ? face : "";
     font.format.size = std::clamp(size, 1, kMaxFontPixels);
@@ -74,7 +77,8 @@ litehtml::uint_ptr HtmlPainter::create_font(const char* face, int size, int weig
             fm->height = TTF_FontHeight(f);
             fm->x_height = fm->ascent / 2;
         } else {
-            fm->ascent = size, fm->descent = size / 4, fm->height = size + size / 4, fm->x_height = size / 2;
+            fm->ascent = size, fm->descent = size / 4, fm->height = size + size / 4,
+            fm->x_height = size / 2;
         }
         fm->draw_spaces = font.format.underline;
     }
@@ -96,9 +100,10 @@ void HtmlPainter::dropGlyphs() {
     glyphs_.clear();
 }
 
-const HtmlPainter::Glyphs& HtmlPainter::glyphs(const char* text, litehtml::uint_ptr font, litehtml::web_color color,
-                                               int pixelSize) {
-    std::string key = std::string(text) + '\0' + std::to_string(font) + ':' + std::to_string(pixelSize) + ':' +
+const HtmlPainter::Glyphs& HtmlPainter::glyphs(const char* text, litehtml::uint_ptr font,
+                                               litehtml::web_color color, int pixelSize) {
+    std::string key = std::string(text) + '\0' + std::to_string(font) + ':' +
+                      std::to_string(pixelSize) + ':' +
                       std::to_string(color.red << 16 | color.green << 8 | color.blue);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
@@ -106,7 +111,8 @@ const HtmlPainter::Glyphs& HtmlPainter::glyphs(const char* text, litehtml::uint_
     Glyphs made;
     if (TTF_Font* f = ttf(fontSpecs_[font - 1], pixelSize)) {
         std::string shown = fittingPrefix(f, text);
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, shown.c_str(), SDL_Color{color.red, color.green, color.blue, 255})) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(
+                f, shown.c_str(), SDL_Color{color.red, color.green, color.blue, 255})) {
             made.texture = SDL_CreateTextureFromSurface(renderer_, s);
             made.w = s->w, made.h = s->h;
             SDL_FreeSurface(s);
@@ -115,28 +121,31 @@ const HtmlPainter::Glyphs& HtmlPainter::glyphs(const char* text, litehtml::uint_
     return glyphs_[key] = made;
 }
 
-void HtmlPainter::draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr font, litehtml::web_color color,
-                            const litehtml::position& pos) {
+void HtmlPainter::draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr font,
+                            litehtml::web_color color, const litehtml::position& pos) {
     if (!target_.canvas || font == 0 || font > fontSpecs_.size() || !text || !*text) return;
     // Glyphs at the size they appear on screen, so that a stretched page stays sharp.
-    int pixelSize = std::clamp(int(std::lround(fontSpecs_[font - 1].format.size * target_.scale)), 1, 2 * kMaxFontPixels);
+    int pixelSize = std::clamp(int(std::lround(fontSpecs_[font - 1].format.size * target_.scale)),
+                               1, 2 * kMaxFontPixels);
     const Glyphs& g = glyphs(text, font, color, pixelSize);
     if (!g.texture) return;
     SDL_SetTextureAlphaMod(g.texture, color.alpha);
-    SDL_FRect dst{float(target_.originX + pos.x * target_.scale), float(target_.originY + pos.y * target_.scale),
-                  float(g.w), float(g.h)};
+    SDL_FRect dst{float(target_.originX + pos.x * target_.scale),
+                  float(target_.originY + pos.y * target_.scale), float(g.w), float(g.h)};
     SDL_RenderCopyF(renderer_, g.texture, nullptr, &dst);
 }
 
 void HtmlPainter::fill(const litehtml::position& pos, litehtml::web_color color, int radius) {
     if (!target_.canvas || color.alpha == 0 || pos.width <= 0 || pos.height <= 0) return;
-    Transform t = Transform::translate(target_.originX, target_.originY) * Transform::scale(target_.scale, target_.scale);
-    target_.canvas->fillRect({double(pos.x), double(pos.y), double(pos.width), double(pos.height)}, t,
-                             toColor(color), 1.0, radius);
+    Transform t = Transform::translate(target_.originX, target_.originY) *
+                  Transform::scale(target_.scale, target_.scale);
+    target_.canvas->fillRect({double(pos.x), double(pos.y), double(pos.width), double(pos.height)},
+                             t, toColor(color), 1.0, radius);
 }
 
 void HtmlPainter::draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker& marker) {
-    bool round = marker.marker_type == litehtml::list_style_type_disc || marker.marker_type == litehtml::list_style_type_circle;
+    bool round = marker.marker_type == litehtml::list_style_type_disc ||
+                 marker.marker_type == litehtml::list_style_type_circle;
     fill(marker.pos, marker.color, round ? marker.pos.width / 2 : 0);
 }
 
@@ -150,7 +159,9 @@ void HtmlPainter::load_image(const char* src, const char*, bool) {
 
 bool HtmlPainter::imageArrived(const std::string& url, const std::string& bytes) {
     auto it = images_.find(url);
-    if (it == images_.end() || bytes.empty() || it->second.texture || bytes.size() > 64u * 1024 * 1024) return false;
+    if (it == images_.end() || bytes.empty() || it->second.texture ||
+        bytes.size() > 64u * 1024 * 1024)
+        return false;
     Image& image = it->second;
     // PNG, JPEG, SVG and the other formats the image library reads, told apart by their bytes.
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
@@ -183,27 +194,34 @@ void HtmlPainter::draw_background(litehtml::uint_ptr, const litehtml::background
     int h = bg.image_size.height > 0 ? bg.image_size.height : image.h;
     if (w <= 0 || h <= 0) return;
     const litehtml::position& box = bg.clip_box;
-    bool across = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
-    bool down = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
+    bool across = bg.repeat == litehtml::background_repeat_repeat ||
+                  bg.repeat == litehtml::background_repeat_repeat_x;
+    bool down = bg.repeat == litehtml::background_repeat_repeat ||
+                bg.repeat == litehtml::background_repeat_repeat_y;
     int x0 = bg.position_x, y0 = bg.position_y;
     if (across) x0 -= ((x0 - box.x) / w + 1) * w;
     if (down) y0 -= ((y0 - box.y) / h + 1) * h;
     int x1 = across ? box.right() : x0 + 1, y1 = down ? box.bottom() : y0 + 1;
-    if (long((x1 - x0) / w + 1) * long((y1 - y0) / h + 1) > 4096) return;  // a speck tiled over a page
-    target_.canvas->pushClip({target_.originX + box.x * target_.scale, target_.originY + box.y * target_.scale,
-                              box.width * target_.scale, box.height * target_.scale});
+    if (long((x1 - x0) / w + 1) * long((y1 - y0) / h + 1) > 4096)
+        return;  // a speck tiled over a page
+    target_.canvas->pushClip({target_.originX + box.x * target_.scale,
+                              target_.originY + box.y * target_.scale, box.width * target_.scale,
+                              box.height * target_.scale});
     for (int y = y0; y < y1; y += h)
         for (int x = x0; x < x1; x += w) {
-            SDL_FRect dst{float(target_.originX + x * target_.scale), float(target_.originY + y * target_.scale),
-                          float(w * target_.scale), float(h * target_.scale)};
+            SDL_FRect dst{float(target_.originX + x * target_.scale),
+                          float(target_.originY + y * target_.scale), float(w * target_.scale),
+                          float(h * target_.scale)};
             SDL_RenderCopyF(renderer_, image.texture, nullptr, &dst);
         }
     target_.canvas->popClip();
 }
 
-void HtmlPainter::draw_borders(litehtml::uint_ptr, const litehtml::borders& b, const litehtml::position& p, bool) {
+void HtmlPainter::draw_borders(litehtml::uint_ptr, const litehtml::borders& b,
+                               const litehtml::position& p, bool) {
     auto side = [&](const litehtml::border& border, litehtml::position at) {
-        if (border.width > 0 && border.style != litehtml::border_style_none && border.style != litehtml::border_style_hidden)
+        if (border.width > 0 && border.style != litehtml::border_style_none &&
+            border.style != litehtml::border_style_hidden)
             fill(at, border.color);
     };
     side(b.top, {p.x, p.y, p.width, b.top.width});
@@ -229,10 +247,12 @@ void HtmlPainter::transform_text(litehtml::tstring& text, litehtml::text_transfo
         text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
 }
 
-void HtmlPainter::set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) {
+void HtmlPainter::set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool,
+                           bool) {
     if (!target_.canvas) return;
-    target_.canvas->pushClip({target_.originX + pos.x * target_.scale, target_.originY + pos.y * target_.scale,
-                              pos.width * target_.scale, pos.height * target_.scale});
+    target_.canvas->pushClip({target_.originX + pos.x * target_.scale,
+                              target_.originY + pos.y * target_.scale, pos.width * target_.scale,
+                              pos.height * target_.scale});
     ++clips_;
 }
 
@@ -242,7 +262,9 @@ void HtmlPainter::del_clip() {
     --clips_;
 }
 
-void HtmlPainter::get_client_rect(litehtml::position& client) const { client = {0, 0, clientW_, clientH_}; }
+void HtmlPainter::get_client_rect(litehtml::position& client) const {
+    client = {0, 0, clientW_, clientH_};
+}
 
 void HtmlPainter::get_media_features(litehtml::media_features& media) const {
     media.type = litehtml::media_type_screen;

@@ -1,13 +1,13 @@
 #pragma once
 // Lays HTML out and paints it for the web view: litehtml decides where everything goes, this
 // draws it with the renderer (fonts from the asset folder, colours, borders, images).
+#include <litehtml.h>
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <litehtml.h>
 
 #include "platform/sdl/render/FontCache.h"
 #include "platform/sdl/web/WebFonts.h"
@@ -20,15 +20,15 @@ namespace tv {
 class SdlCanvas;
 
 class HtmlPainter final : public litehtml::document_container {
-public:
+  public:
     // Where a painted page goes: document pixels times `scale` plus `origin`, in window pixels.
     struct Target {
         SdlCanvas* canvas = nullptr;
         double scale = 1;
         double originX = 0, originY = 0;
     };
-    std::function<void(const std::string& url)> onLink;            // a link was followed
-    std::function<void(const std::string& url)> onImageWanted;     // an image should be fetched
+    std::function<void(const std::string& url)> onLink;         // a link was followed
+    std::function<void(const std::string& url)> onImageWanted;  // an image should be fetched
 
     HtmlPainter(SDL_Renderer* renderer, std::string assetDir);
     ~HtmlPainter();
@@ -43,12 +43,13 @@ public:
     bool imageArrived(const std::string& url, const std::string& bytes);
 
     // litehtml::document_container
-    litehtml::uint_ptr create_font(const char* face, int size, int weight, litehtml::font_style italic,
-                                   unsigned int decoration, litehtml::font_metrics* fm) override;
+    litehtml::uint_ptr create_font(const char* face, int size, int weight,
+                                   litehtml::font_style italic, unsigned int decoration,
+                                   litehtml::font_metrics* fm) override;
     void delete_font(litehtml::uint_ptr) override {}
     int text_width(const char* text, litehtml::uint_ptr font) override;
-    void draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr font, litehtml::web_color color,
-                   const litehtml::position& pos) override;
+    void draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr font,
+                   litehtml::web_color color, const litehtml::position& pos) override;
     int pt_to_px(int pt) const override { return pt * 96 / 72; }
     int get_default_font_size() const override { return 16; }
     const char* get_default_font_name() const override { return "Andika"; }
@@ -56,8 +57,8 @@ public:
     void load_image(const char* src, const char* baseurl, bool redraw_on_ready) override;
     void get_image_size(const char* src, const char* baseurl, litehtml::size& sz) override;
     void draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) override;
-    void draw_borders(litehtml::uint_ptr, const litehtml::borders& borders, const litehtml::position& pos,
-                      bool root) override;
+    void draw_borders(litehtml::uint_ptr, const litehtml::borders& borders,
+                      const litehtml::position& pos, bool root) override;
     void set_caption(const char*) override {}
     void set_base_url(const char* base) override;
     void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
@@ -65,11 +66,13 @@ public:
     void set_cursor(const char*) override {}
     void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;
     void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
-    void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override;
+    void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool,
+                  bool) override;
     void del_clip() override;
     void get_client_rect(litehtml::position& client) const override;
-    std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
-                                                      const std::shared_ptr<litehtml::document>&) override {
+    std::shared_ptr<litehtml::element> create_element(
+        const char*, const litehtml::string_map&,
+        const std::shared_ptr<litehtml::document>&) override {
         return nullptr;
     }
     void get_media_features(litehtml::media_features& media) const override;
@@ -77,7 +80,7 @@ public:
 
     void setBaseUrl(const std::string& url) { baseUrl_ = url; }
 
-private:
+  private:
     struct Font {
         TextFormat format;
         std::string families;  // as the page's font-family has it
@@ -94,7 +97,8 @@ private:
         int w = 0, h = 0;
     };
     // Words drawn at a font, colour and size, kept between frames.
-    const Glyphs& glyphs(const char* text, litehtml::uint_ptr font, litehtml::web_color color, int pixelSize);
+    const Glyphs& glyphs(const char* text, litehtml::uint_ptr font, litehtml::web_color color,
+                         int pixelSize);
     void dropGlyphs();
 
     SDL_Renderer* renderer_;

@@ -16,7 +16,7 @@ class SdlAudio;
 class SdlCanvas;
 
 class Preloader : public PackageProgress {
-public:
+  public:
     Preloader(std::string assetDir, SdlCanvas* canvas, SdlAudio* audio);
 
     // Prepares items for about `budgetMs` (always at least one); false once nothing is left.
@@ -34,7 +34,7 @@ public:
     };
     const std::vector<Item>& items() const { return items_; }
 
-private:
+  private:
     void prepare(const Item& item);
 
     SdlCanvas* canvas_;

@@ -17,11 +17,12 @@ namespace {
 
 constexpr int kDesignWidth = 1024, kDesignHeight = 768;
 constexpr double kDisplayFrameMs = 1000.0 / 60;  // the pace when the renderer cannot wait for vsync
-constexpr Millis kLongestWaitMs = 100;            // a still screen still looks at the clock this often
-constexpr Millis kNetworkPollMs = 10;             // transfers in flight are polled at least this often
+constexpr Millis kLongestWaitMs = 100;  // a still screen still looks at the clock this often
+constexpr Millis kNetworkPollMs = 10;   // transfers in flight are polled at least this often
 
 double msSince(Uint64 counter) {
-    return double(SDL_GetPerformanceCounter() - counter) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    return double(SDL_GetPerformanceCounter() - counter) * 1000.0 /
+           double(SDL_GetPerformanceFrequency());
 }
 
 std::string prefPath() {
@@ -37,14 +38,19 @@ std::string prefPath() {
 std::optional<Key> hardwareKey(SDL_Keycode code) {
     switch (code) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Back;
+        case SDLK_AC_BACK:
+            return Key::Back;
         case SDLK_AC_HOME:
-        case SDLK_F1: return Key::Home;
+        case SDLK_F1:
+            return Key::Home;
         case SDLK_MENU:
-        case SDLK_F2: return Key::Menu;
+        case SDLK_F2:
+            return Key::Menu;
         case SDLK_AC_SEARCH:
-        case SDLK_F3: return Key::Search;
-        default: return std::nullopt;
+        case SDLK_F3:
+            return Key::Search;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -86,13 +92,14 @@ bool SdlApp::openWindow() {
 #else
     flags |= SDL_WINDOW_HIDDEN;  // shown with its first picture, never as an empty white window
 #endif
-    window_ = SDL_CreateWindow("Tavora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignWidth,
-                               kDesignHeight, flags);
+    window_ = SDL_CreateWindow("Tavora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kDesignWidth, kDesignHeight, flags);
     if (!window_) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         SDL_Log("no accelerated renderer (%s); drawing in software", SDL_GetError());
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -114,7 +121,8 @@ void SdlApp::buildServices() {
     audio_ = std::make_unique<SdlAudio>(options_.assetDir);
     stores_ = std::make_unique<SqliteStoreProvider>(options_.dataDir);
     credentials_ = std::make_unique<FileCredentials>(options_.dataDir + "/credentials");
-    if (options_.preload) preloader_ = std::make_unique<Preloader>(options_.assetDir, canvas_.get(), audio_.get());
+    if (options_.preload)
+        preloader_ = std::make_unique<Preloader>(options_.assetDir, canvas_.get(), audio_.get());
     device_ = std::make_unique<DeviceInfo>(options_.assetDir, preloader_.get());
     webViews_ = std::make_unique<SdlWebViews>(http_, urls_, renderer_, options_.assetDir);
     graphics_ = std::make_unique<SdlGraphics>(options_.assetDir);
@@ -138,8 +146,10 @@ void SdlApp::buildServices() {
     runtime_ = std::make_unique<Runtime>(services);
 
     runtime_->input().onTextInputWanted = [](bool wanted) {
-        if (wanted) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (wanted)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     };
     SDL_StopTextInput();  // until a text box takes the focus
     updateWindowSize();
@@ -156,7 +166,8 @@ void SdlApp::postPointer(PointerInput::Kind kind, double windowX, double windowY
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     const Stage& stage = runtime_->stage();
-    Point pixels{windowX * stage.windowWidth() / std::max(ww, 1), windowY * stage.windowHeight() / std::max(wh, 1)};
+    Point pixels{windowX * stage.windowWidth() / std::max(ww, 1),
+                 windowY * stage.windowHeight() / std::max(wh, 1)};
     Point at = stage.windowToStage(pixels);
     // A page on screen lies above everything: it takes the pointer where it shows.
     if (webViews_->pointer(kind, at, stage)) return;
@@ -166,7 +177,8 @@ void SdlApp::postPointer(PointerInput::Kind kind, double windowX, double windowY
 
 void SdlApp::postTouch(PointerInput::Kind kind, const SDL_TouchFingerEvent& finger) {
     const Stage& stage = runtime_->stage();
-    Point at = stage.windowToStage({finger.x * stage.windowWidth(), finger.y * stage.windowHeight()});
+    Point at =
+        stage.windowToStage({finger.x * stage.windowWidth(), finger.y * stage.windowHeight()});
     // A finger on a page scrolls or follows it, as the mouse does.
     if (!webViews_->pointer(kind, at, stage)) runtime_->post(PointerInput{kind, at});
 }
@@ -206,22 +218,37 @@ void SdlApp::handleWindow(const SDL_WindowEvent& window) {
             mustDraw_ = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN: mustDraw_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            mustDraw_ = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+            setActive(true);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: setActive(false); break;
-        default: break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            setActive(false);
+            break;
+        default:
+            break;
     }
 }
 
 void SdlApp::handle(const SDL_Event& e) {
     const Stage& stage = runtime_->stage();
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
-        case SDL_WINDOWEVENT: handleWindow(e.window); break;
-        case SDL_APP_WILLENTERBACKGROUND: setActive(false); break;
-        case SDL_APP_DIDENTERFOREGROUND: setActive(true); break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindow(e.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setActive(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setActive(true);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 postPointer(PointerInput::Down, e.button.x, e.button.y);
@@ -231,7 +258,8 @@ void SdlApp::handle(const SDL_Event& e) {
                 postPointer(PointerInput::Up, e.button.x, e.button.y);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) postPointer(PointerInput::Move, e.motion.x, e.motion.y);
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                postPointer(PointerInput::Move, e.motion.x, e.motion.y);
             break;
         case SDL_FINGERDOWN:
             if (finger_ != -1) break;
@@ -249,14 +277,20 @@ void SdlApp::handle(const SDL_Event& e) {
             SDL_GetMouseState(&x, &y);
             int ww = 1, wh = 1;
             SDL_GetWindowSize(window_, &ww, &wh);
-            webViews_->wheel(stage.windowToStage({double(x) * stage.windowWidth() / std::max(ww, 1),
-                                                  double(y) * stage.windowHeight() / std::max(wh, 1)}),
-                             e.wheel.preciseY);
+            webViews_->wheel(
+                stage.windowToStage({double(x) * stage.windowWidth() / std::max(ww, 1),
+                                     double(y) * stage.windowHeight() / std::max(wh, 1)}),
+                e.wheel.preciseY);
             break;
         }
-        case SDL_KEYDOWN: handleKey(e.key); break;
-        case SDL_TEXTINPUT: runtime_->post(TextInput{e.text.text}); break;
-        default: break;
+        case SDL_KEYDOWN:
+            handleKey(e.key);
+            break;
+        case SDL_TEXTINPUT:
+            runtime_->post(TextInput{e.text.text});
+            break;
+        default:
+            break;
     }
 }
 
@@ -288,7 +322,8 @@ int SdlApp::idleWaitMs() {
     // until the next timeline tick or timer, or until input wakes it.
     if (drewLast_ || mustDraw_ || runtime_->scheduler().tweening()) return 0;
     if (preloader_ && !preloader_->allDone()) return 0;
-    Millis next = std::min(Runtime::frameTime(runtime_->framesElapsed() + 1), runtime_->scheduler().nextDue());
+    Millis next = std::min(Runtime::frameTime(runtime_->framesElapsed() + 1),
+                           runtime_->scheduler().nextDue());
     Millis wait = std::clamp<Millis>(next - clock_.nowMs(), 0, kLongestWaitMs);
     if (http_.pending() > 0) wait = std::min(wait, kNetworkPollMs);
     return int(wait);
@@ -338,7 +373,8 @@ FrameReport SdlApp::turn() {
 int SdlApp::run() {
     if (!ready()) return 1;
     if (runtime_->now() == 0 && runtime_->framesElapsed() == 0) clock_.restart();
-    const Millis endAt = options_.frames > 0 ? Millis(std::lround(options_.frames * kDisplayFrameMs)) : -1;
+    const Millis endAt =
+        options_.frames > 0 ? Millis(std::lround(options_.frames * kDisplayFrameMs)) : -1;
     while (!quit_ && !lifecycle_.exitRequested()) {
         Uint64 started = SDL_GetPerformanceCounter();
         waitForInput(idleWaitMs());
@@ -349,7 +385,8 @@ int SdlApp::run() {
         prepareAhead(frame.ms);
         // A presented frame waited for vsync; any other turn keeps to the display's pace.
         double spent = msSince(started);
-        if (!(frame.drawn && vsync_) && spent < kDisplayFrameMs) SDL_Delay(Uint32(kDisplayFrameMs - spent));
+        if (!(frame.drawn && vsync_) && spent < kDisplayFrameMs)
+            SDL_Delay(Uint32(kDisplayFrameMs - spent));
     }
     if (stores_) stores_->commitAll();
     return saved_ ? 0 : 1;
@@ -375,7 +412,8 @@ bool parseAppOptions(int argc, char** argv, SdlAppOptions& options, std::string&
             options.preload = false;
         } else {
             error = "unknown option " + arg +
-                    " (development options: --frames N, --screenshot FILE, --draw-every-frame, --no-preload)";
+                    " (development options: --frames N, --screenshot FILE, --draw-every-frame, "
+                    "--no-preload)";
             return false;
         }
     }

@@ -1,10 +1,10 @@
 #pragma once
 // The desktop (and Android) backend: the window, the services, the runtime and the loop that
 // turns SDL events into runtime input and draws the stage when its picture changes.
+#include <SDL.h>
+
 #include <memory>
 #include <string>
-
-#include <SDL.h>
 
 #include "platform/core/Runtime.h"
 #include "platform/sdl/CurlHttp.h"
@@ -36,7 +36,7 @@ struct FrameReport {
 };
 
 class SdlApp {
-public:
+  public:
     explicit SdlApp(SdlAppOptions options);
     ~SdlApp();
     SdlApp(const SdlApp&) = delete;
@@ -56,7 +56,7 @@ public:
     // True once everything the preload prepares ahead is ready (or there is no preload).
     bool preparedAll() const { return !preloader_ || preloader_->allDone(); }
 
-private:
+  private:
     bool openWindow();
     void buildServices();
     void handle(const SDL_Event& event);

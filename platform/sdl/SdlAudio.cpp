@@ -16,21 +16,22 @@ constexpr int kInitialChannels = 16;
 
 // A sound that never plays: the silent channel, and any sound that could not start.
 class QuietChannel : public Channel {
-public:
+  public:
     explicit QuietChannel(std::string sound = {}) : sound_(std::move(sound)) {}
     void stop() override {}
     bool playing() const override { return false; }
     const std::string& sound() const override { return sound_; }
 
-private:
+  private:
     std::string sound_;
 };
 
 // One play on one mixer channel. Once the mixer gives the channel to a later play, this handle
 // neither reports it as playing nor stops it.
 class MixerChannel : public Channel {
-public:
-    MixerChannel(std::weak_ptr<SdlAudio::Mixer> mixer, int channel, unsigned long play, std::string sound)
+  public:
+    MixerChannel(std::weak_ptr<SdlAudio::Mixer> mixer, int channel, unsigned long play,
+                 std::string sound)
         : mixer_(std::move(mixer)), channel_(channel), play_(play), sound_(std::move(sound)) {}
     void stop() override {
         if (owns()) Mix_HaltChannel(channel_);
@@ -38,10 +39,11 @@ public:
     bool playing() const override { return owns() && Mix_Playing(channel_); }
     const std::string& sound() const override { return sound_; }
 
-private:
+  private:
     bool owns() const {
         auto mixer = mixer_.lock();
-        return mixer && std::size_t(channel_) < mixer->owner.size() && mixer->owner[channel_] == play_;
+        return mixer && std::size_t(channel_) < mixer->owner.size() &&
+               mixer->owner[channel_] == play_;
     }
     std::weak_ptr<SdlAudio::Mixer> mixer_;
     int channel_;
@@ -100,7 +102,8 @@ ChannelPtr SdlAudio::play(const std::string& sound) {
         Mix_Volume(-1, mixerVolume());
         channel = Mix_PlayChannel(-1, c, 0);
     }
-    if (channel < 0 || std::size_t(channel) >= mixer_->owner.size()) return std::make_shared<QuietChannel>(sound);
+    if (channel < 0 || std::size_t(channel) >= mixer_->owner.size())
+        return std::make_shared<QuietChannel>(sound);
     Mix_Volume(channel, mixerVolume());
     unsigned long play = mixer_->nextPlay++;
     mixer_->owner[std::size_t(channel)] = play;

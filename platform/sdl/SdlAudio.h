@@ -13,7 +13,7 @@ struct Mix_Chunk;
 namespace tv {
 
 class SdlAudio : public Audio {
-public:
+  public:
     explicit SdlAudio(std::string assetDir);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -36,7 +36,7 @@ public:
         unsigned long nextPlay = 1;
     };
 
-private:
+  private:
     Mix_Chunk* chunk(const std::string& sound);
     int mixerVolume() const;
 

@@ -23,12 +23,14 @@ bool isStop(const std::string& url) { return url.empty() || url == "about:blank"
 // Document pixels per stage unit across: the page is laid out as wide as it shows on screen,
 // in pixels of the window's height scale, so that a stretched stage keeps its text round.
 double acrossScale(const Stage& stage) {
-    return (stage.windowWidth() / Stage::kDesignWidth) / (stage.windowHeight() / Stage::kDesignHeight);
+    return (stage.windowWidth() / Stage::kDesignWidth) /
+           (stage.windowHeight() / Stage::kDesignHeight);
 }
 
 }  // namespace
 
-SdlWebView::SdlWebView(Http& http, SDL_Renderer* renderer, const std::string& assetDir, litehtml::context& context)
+SdlWebView::SdlWebView(Http& http, SDL_Renderer* renderer, const std::string& assetDir,
+                       litehtml::context& context)
     : http_(http), context_(context), painter_(std::make_unique<HtmlPainter>(renderer, assetDir)) {
     painter_->onLink = [this](const std::string& url) { follow(url); };
     painter_->onImageWanted = [this](const std::string& url) { fetchImage(url); };
@@ -97,11 +99,13 @@ void SdlWebView::show(const std::string& html, const std::string& baseUrl) {
     clearPage();
     painter_->setBaseUrl(baseUrl);
     if (!html.empty())
-        document_ = litehtml::document::createFromUTF8(boundNesting(html).c_str(), painter_.get(), &context_);
+        document_ = litehtml::document::createFromUTF8(boundNesting(html).c_str(), painter_.get(),
+                                                       &context_);
     layout();
     if (auto next = pageRedirect(html)) {
         std::string target = resolveUrl(painter_->baseUrl(), next->url);
-        std::uint32_t delayMs = std::uint32_t(std::clamp(next->seconds, 0, kMaxRefreshSeconds)) * 1000;
+        std::uint32_t delayMs =
+            std::uint32_t(std::clamp(next->seconds, 0, kMaxRefreshSeconds)) * 1000;
         if (isWebAddress(target)) refresh_ = {SDL_GetTicks() + delayMs, target};
     }
 }
@@ -126,7 +130,9 @@ void SdlWebView::detach() {
 
 bool SdlWebView::consumeChanged() { return std::exchange(changed_, false); }
 
-int SdlWebView::layoutWidth() const { return layoutWidth_ > 0 ? layoutWidth_ : std::max(1, int(viewport_.w)); }
+int SdlWebView::layoutWidth() const {
+    return layoutWidth_ > 0 ? layoutWidth_ : std::max(1, int(viewport_.w));
+}
 
 void SdlWebView::layout() {
     if (!document_) return;
@@ -158,8 +164,10 @@ void SdlWebView::pump(std::uint32_t nowMs) {
     if (due_ != Due::Nothing) {
         Due due = std::exchange(due_, Due::Nothing);
         loading_ = false;
-        if (due == Due::Completion && onComplete) onComplete();
-        else if (due == Due::Error && onError) onError(dueReason_);
+        if (due == Due::Completion && onComplete)
+            onComplete();
+        else if (due == Due::Error && onError)
+            onError(dueReason_);
     }
     if (refresh_ && std::int32_t(nowMs - refresh_->first) >= 0) {
         std::string target = std::move(refresh_->second);
@@ -224,7 +232,10 @@ void SdlWebView::scrollBy(double units) {
 }
 
 SdlWebViews::SdlWebViews(Http& http, UrlOpener&, SDL_Renderer* renderer, std::string assetDir)
-    : http_(http), renderer_(renderer), assetDir_(std::move(assetDir)), context_(std::make_unique<litehtml::context>()) {
+    : http_(http),
+      renderer_(renderer),
+      assetDir_(std::move(assetDir)),
+      context_(std::make_unique<litehtml::context>()) {
     context_->load_master_stylesheet(kMasterStylesheet);
 }
 
@@ -251,7 +262,8 @@ void SdlWebViews::pump() {
 
 void SdlWebViews::draw(SdlCanvas& canvas, const Stage& stage) {
     auto views = live();
-    std::sort(views.begin(), views.end(), [](auto& a, auto& b) { return a->attachOrder() < b->attachOrder(); });
+    std::sort(views.begin(), views.end(),
+              [](auto& a, auto& b) { return a->attachOrder() < b->attachOrder(); });
     for (auto& view : views) view->draw(canvas, stage);
 }
 
@@ -268,7 +280,8 @@ bool SdlWebViews::consumeChanged() {
 std::shared_ptr<SdlWebView> SdlWebViews::topAt(Point p) {
     std::shared_ptr<SdlWebView> top;
     for (auto& view : live())
-        if (view->attached() && view->viewport().contains(p) && (!top || view->attachOrder() > top->attachOrder()))
+        if (view->attached() && view->viewport().contains(p) &&
+            (!top || view->attachOrder() > top->attachOrder()))
             top = view;
     return top;
 }

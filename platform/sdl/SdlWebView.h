@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
-#include "platform/services/Services.h"
 #include "platform/sdl/web/PageSource.h"
+#include "platform/services/Services.h"
 
 struct SDL_Renderer;
 namespace litehtml {
 class context;
 class document;
-}
+}  // namespace litehtml
 
 namespace tv {
 
@@ -26,8 +26,9 @@ class SdlCanvas;
 constexpr std::size_t kMaxPageBytes = 8 * 1024 * 1024;
 
 class SdlWebView : public WebView, public std::enable_shared_from_this<SdlWebView> {
-public:
-    SdlWebView(Http& http, SDL_Renderer* renderer, const std::string& assetDir, litehtml::context& context);
+  public:
+    SdlWebView(Http& http, SDL_Renderer* renderer, const std::string& assetDir,
+               litehtml::context& context);
     ~SdlWebView() override;
 
     void load(const std::string& url) override;
@@ -51,7 +52,7 @@ public:
     // True once after anything shown changed: a page or an image in, a scroll, attach or detach.
     bool consumeChanged();
 
-private:
+  private:
     enum class Due { Nothing, Completion, Error };
     void startLoad();
     void finish(Due due, const std::string& reason = {});
@@ -88,7 +89,7 @@ private:
 };
 
 class SdlWebViews : public WebViews {
-public:
+  public:
     // Links to other schemes than the web's are not handed to `urls`: a page opens nothing
     // outside its view.
     SdlWebViews(Http& http, UrlOpener& urls, SDL_Renderer* renderer, std::string assetDir);
@@ -104,7 +105,7 @@ public:
     // True when any view's picture changed since the last call, or a view was dropped.
     bool consumeChanged();
 
-private:
+  private:
     std::vector<std::shared_ptr<SdlWebView>> live();
     std::shared_ptr<SdlWebView> topAt(Point stagePoint);
 

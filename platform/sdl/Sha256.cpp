@@ -6,7 +6,9 @@ namespace tv {
 
 namespace {
 
-const unsigned char* bytesOf(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* bytesOf(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 // Once, before the first use, as the library asks; hashing needs nothing it could fail to set up.
 void startSodium() {

@@ -6,7 +6,7 @@ namespace tv {
 
 // The handle of one playing sound. A silent channel plays nothing and stops nothing.
 class Channel {
-public:
+  public:
     virtual ~Channel() = default;
     virtual void stop() = 0;
     virtual bool playing() const = 0;
@@ -16,7 +16,7 @@ public:
 using ChannelPtr = std::shared_ptr<Channel>;
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     // Plays a library sound once from its start.
     virtual ChannelPtr play(const std::string& sound) = 0;

@@ -6,14 +6,14 @@ namespace tv {
 
 struct LocalDateTime {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
-    int weekday = 4;  // 0 Sunday
+    int weekday = 4;          // 0 Sunday
     std::string iso() const;  // "YYYY-MM-DDTHH:MM:SS"
     bool operator==(const LocalDateTime&) const = default;
 };
 
 // The only source of time. Milliseconds since the runtime started, and the local date and time.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::int64_t nowMs() = 0;
     virtual LocalDateTime localNow() = 0;

@@ -9,10 +9,10 @@
 namespace tv {
 
 class DeviceQueries {
-public:
+  public:
     virtual ~DeviceQueries() = default;
-    virtual std::string cpuArchitecture() = 0;   // "ARM", "x86", ...
-    virtual std::string osDescription() = 0;     // e.g. "Linux 6.1.0 x86_64"
+    virtual std::string cpuArchitecture() = 0;  // "ARM", "x86", ...
+    virtual std::string osDescription() = 0;    // e.g. "Linux 6.1.0 x86_64"
     // Bytes of the app's package loaded so far and in all (equal when it is fully present).
     virtual double packageBytesLoaded() = 0;
     virtual double packageBytesTotal() = 0;
@@ -27,7 +27,7 @@ struct NetworkInterface {
 };
 
 class NetworkInterfaces {
-public:
+  public:
     virtual ~NetworkInterfaces() = default;
     // nullopt when the platform cannot list them.
     virtual std::optional<std::vector<NetworkInterface>> list() = 0;
@@ -38,7 +38,7 @@ struct GeoPosition {
 };
 
 class LocationSource {
-public:
+  public:
     virtual ~LocationSource() = default;
     virtual bool supported() = 0;
     virtual bool permitted() = 0;
@@ -49,21 +49,22 @@ public:
 };
 
 class NativeExtensions {
-public:
+  public:
     virtual ~NativeExtensions() = default;
     // Calls `function` of extension `extension`; nullopt when it is missing or fails.
-    virtual std::optional<std::string> call(const std::string& extension, const std::string& function) = 0;
+    virtual std::optional<std::string> call(const std::string& extension,
+                                            const std::string& function) = 0;
 };
 
 class Files {
-public:
+  public:
     virtual ~Files() = default;
     virtual std::optional<std::string> readText(const std::string& path) = 0;
 };
 
 // The app's life on the device: activate/deactivate (front and background), keep-awake, exit.
 class AppLifecycle {
-public:
+  public:
     virtual ~AppLifecycle() = default;
     virtual void keepAwake(bool awake) = 0;
     virtual void exit() = 0;

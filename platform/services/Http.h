@@ -10,7 +10,7 @@ namespace tv {
 using RequestId = unsigned long;
 
 class Http {
-public:
+  public:
     using Completion = std::function<void(const std::string& body)>;
     using Failure = std::function<void(const std::string& reason)>;
     virtual ~Http() = default;

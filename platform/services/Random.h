@@ -5,7 +5,7 @@ namespace tv {
 
 // The only source of randomness: uniform reals in [0, 1).
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     virtual double next() = 0;
     virtual void seed(std::uint64_t seed) = 0;

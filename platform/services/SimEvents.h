@@ -8,7 +8,7 @@
 namespace tv {
 
 class SimEvents {
-public:
+  public:
     virtual ~SimEvents() = default;
     // The root entered screen position `position` (1-based) whose label is `label` ("" if none).
     virtual void enteredPosition(int position, const std::string& label) = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class Inspectable {
-public:
+  public:
     virtual ~Inspectable() = default;
     // The field's value as JSON text (lists as arrays); nullopt for a field it does not have.
     virtual std::optional<std::string> fieldJson(const std::string& name) const = 0;

@@ -12,7 +12,7 @@ namespace tv {
 using StoreValue = std::variant<std::string, bool, double, LocalDateTime>;
 
 class Store {
-public:
+  public:
     virtual ~Store() = default;
     // Absent for a key never written (or written as nothing).
     virtual std::optional<StoreValue> read(const std::string& key) const = 0;
@@ -31,7 +31,7 @@ using StorePtr = std::shared_ptr<Store>;
 // Opens stores by name. Every open store is committed at a normal close and when the app goes to
 // the background (a phone may end a background app without a normal close).
 class StoreProvider {
-public:
+  public:
     virtual ~StoreProvider() = default;
     virtual StorePtr open(const std::string& name) = 0;
     virtual void commitAll() = 0;
@@ -39,7 +39,7 @@ public:
 
 // A protected place for secrets by key, never the plain store.
 class Credentials {
-public:
+  public:
     virtual ~Credentials() = default;
     virtual std::optional<std::string> get(const std::string& key) = 0;
     virtual bool set(const std::string& key, const std::string& secret) = 0;

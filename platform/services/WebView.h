@@ -12,7 +12,7 @@ namespace tv {
 // empty address (or "about:blank") is no load: it stops the load in flight and clears the page,
 // and nothing of the stopped load is ever reported.
 class WebView {
-public:
+  public:
     virtual ~WebView() = default;
     virtual void load(const std::string& url) = 0;
     virtual void loadHtml(const std::string& html) = 0;
@@ -31,13 +31,13 @@ public:
 using WebViewPtr = std::shared_ptr<WebView>;
 
 class WebViews {
-public:
+  public:
     virtual ~WebViews() = default;
     virtual WebViewPtr create() = 0;
 };
 
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     virtual bool open(const std::string& url) = 0;
 };

@@ -148,8 +148,9 @@ void PostgresConnection::prepare_version_record(const std::string& schema) {
     run_script(
         "CREATE TABLE IF NOT EXISTS schema_versions (name TEXT PRIMARY KEY, version INTEGER NOT "
         "NULL)");
-    query("INSERT INTO schema_versions (name, version) VALUES (?1, 0) ON CONFLICT (name) DO NOTHING",
-          {schema});
+    query(
+        "INSERT INTO schema_versions (name, version) VALUES (?1, 0) ON CONFLICT (name) DO NOTHING",
+        {schema});
 }
 
 ConnectionFactory postgres_connector(const std::string& conninfo) {

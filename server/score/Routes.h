@@ -4,7 +4,7 @@
 namespace tavora::server {
 class Database;
 class Router;
-}
+}  // namespace tavora::server
 
 namespace tavora::server::score {
 

@@ -2,7 +2,6 @@
 // The game under the headless harness, brought to the account screens, with helpers to read
 // and answer the account service's requests.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,7 +28,8 @@ inline const char* kCatalogue = R"(<?xml version="1.0" encoding="utf-8"?>
   <Message><MessageID>86</MessageID><MessageText>msg 86: welcome</MessageText></Message>
 </ArrayOfMessage>)";
 
-inline constexpr const char* kFallback = "There is no internet connectivity. Please try again later.";
+inline constexpr const char* kFallback =
+    "There is no internet connectivity. Please try again later.";
 
 // A request split into its method and its parameters, decoded, in the order sent.
 struct SentRequest {
@@ -48,15 +48,16 @@ struct SentRequest {
 // One run of the app under the harness. Two sessions over the same data folder are two
 // launches of the app on one device.
 class Session {
-public:
+  public:
     enum class Catalogue { Loaded, Empty, Missing };
 
     explicit Session(tv::HeadlessOptions options = {})
-        : h([](tv::Runtime& r) {
-              registerAssets(r);
-              startGame(r);
-          },
-            std::move(options)) {}
+        : h(
+              [](tv::Runtime& r) {
+                  registerAssets(r);
+                  startGame(r);
+              },
+              std::move(options)) {}
 
     tv::Harness h;
 
@@ -135,7 +136,9 @@ public:
         if (!h.find(container + "/popupmc")) return std::nullopt;
         return h.text(container + "/popupmc/lblMsg");
     }
-    void closePopup(const std::string& container) { ASSERT_TRUE(h.tap(container + "/popupmc/popup_close")); }
+    void closePopup(const std::string& container) {
+        ASSERT_TRUE(h.tap(container + "/popupmc/popup_close"));
+    }
 
     std::optional<std::string> storedText(const std::string& key) {
         auto v = h.stored(key);
@@ -143,7 +146,9 @@ public:
         if (auto* s = std::get_if<std::string>(&*v)) return *s;
         return "<not text>";
     }
-    std::optional<std::string> credential(const std::string& key) { return h.headless().credentials().get(key); }
+    std::optional<std::string> credential(const std::string& key) {
+        return h.headless().credentials().get(key);
+    }
 
     // Whether a tap on the button reaches a handler that does something: buttons are disarmed by
     // dropping their click listener.
@@ -161,12 +166,15 @@ public:
         ASSERT_TRUE(h.tap("mcLogin/mc_Submit"));
     }
     // Signs in with a user id from the service and lands on the sum gate.
-    void signIn(const std::string& name = "mia", const std::string& password = "secret1!", bool keep = false) {
+    void signIn(const std::string& name = "mia", const std::string& password = "secret1!",
+                bool keep = false) {
         if (keep) {
             ASSERT_TRUE(h.tap("mcLogin/keepme"));
         }
         submitLogin(name, password);
-        answer("LoginUser", "<LoginResult><User><UserId>42</UserId></User><MessageType>S</MessageType></LoginResult>");
+        answer("LoginUser",
+               "<LoginResult><User><UserId>42</UserId></User><MessageType>S</MessageType></"
+               "LoginResult>");
         h.advance(200);
     }
     // From the sum gate on to the home screen by closing the gate.

@@ -13,7 +13,7 @@ constexpr double kLineSkip = 1.6;
 constexpr double kMinTarget = 48;
 
 class ArtLayoutTest : public AccountTest {
-protected:
+  protected:
     // Every object under `top` that answers a tap, with its stage bounds.
     std::vector<std::pair<std::string, tv::Rect>> tappable(const std::string& top) {
         std::vector<std::pair<std::string, tv::Rect>> found;
@@ -43,17 +43,21 @@ TEST_F(ArtLayoutTest, MessageTextsHoldThreeLinesAboveTheirButtons) {
         std::vector<const char*> buttons;
     };
     ASSERT_TRUE(h.start());
-    for (const Case& c : {Case{"popup_mc", "lblMsg", {"popup_close"}}, Case{"signout_mc", "signout_txt", {"btnYes", "btnNo"}}}) {
+    for (const Case& c : {Case{"popup_mc", "lblMsg", {"popup_close"}},
+                          Case{"signout_mc", "signout_txt", {"btnYes", "btnNo"}}}) {
         SCOPED_TRACE(c.className);
-        auto made = std::dynamic_pointer_cast<tv::Container>(root().runtime.assets().make(c.className));
+        auto made =
+            std::dynamic_pointer_cast<tv::Container>(root().runtime.assets().make(c.className));
         ASSERT_TRUE(made);
         auto* message = made->child<tv::TextBox>(c.textName);
         ASSERT_TRUE(message);
-        EXPECT_GE(message->size.h, 3 * kLineSkip * message->format.size) << "room for three wrapped lines";
+        EXPECT_GE(message->size.h, 3 * kLineSkip * message->format.size)
+            << "room for three wrapped lines";
         for (const char* name : c.buttons) {
             auto* button = made->getChildByName(name);
             ASSERT_TRUE(button) << name;
-            EXPECT_LE(message->y + message->size.h, button->boundsIn(made.get()).y) << "the text ends above " << name;
+            EXPECT_LE(message->y + message->size.h, button->boundsIn(made.get()).y)
+                << "the text ends above " << name;
         }
     }
 }

@@ -6,7 +6,7 @@ namespace tavora::testing {
 namespace {
 
 class CreateItemsTest : public AccountTest {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(h.start());
         ASSERT_TRUE(root().ObjCreateItems) << "made at start-up";
@@ -19,8 +19,8 @@ protected:
 };
 
 TEST_F(CreateItemsTest, ATextBoxTakesItsArgumentsInOrder) {
-    items().CreateTextBox("UserId", "hello", "input", 10, 20, 300, 44, false, 0x112233, 0xFFFFFF, *parent,
-                          textFormat("Arial", 22));
+    items().CreateTextBox("UserId", "hello", "input", 10, 20, 300, 44, false, 0x112233, 0xFFFFFF,
+                          *parent, textFormat("Arial", 22));
     auto* box = parent->child<tv::TextBox>("UserId");
     ASSERT_TRUE(box);
     EXPECT_EQ(parent->children().back().get(), box) << "added above what the parent holds";

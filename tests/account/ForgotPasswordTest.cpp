@@ -5,7 +5,7 @@ namespace tavora::testing {
 namespace {
 
 class ForgotPasswordTest : public AccountTest {
-protected:
+  protected:
     void openPanel() {
         ASSERT_TRUE(h.tap("mcLogin/forgot"));
         ASSERT_TRUE(h.find("mcLogin/forgetpass_mc"));
@@ -38,7 +38,8 @@ TEST_F(ForgotPasswordTest, ASuccessClosesThePanelAndEmptiesTheLoginBoxesForTheRe
     EXPECT_EQ(sent->query, "UserName=Zo%C3%AB%20%26%20co");
     EXPECT_TRUE(h.find("mcLogin/Preloader"));
     answer("ForgotPassword",
-           "<ForgotPasswordResult><MessageType>S</MessageType><MessageText>Help is on its way</MessageText>"
+           "<ForgotPasswordResult><MessageType>S</MessageType><MessageText>Help is on its "
+           "way</MessageText>"
            "</ForgotPasswordResult>");
     EXPECT_FALSE(h.find("mcLogin/Preloader"));
     EXPECT_EQ(popupText("mcLogin"), "Help is on its way");
@@ -64,14 +65,16 @@ TEST_F(ForgotPasswordTest, AnErrorOrAFailureLeavesThePanelOpenWithItsBoxEmptied)
         if (fails) {
             failRequest("ForgotPassword");
         } else {
-            answer("ForgotPassword", "<r><MessageType>E</MessageType><MessageText>Try again</MessageText></r>");
+            answer("ForgotPassword",
+                   "<r><MessageType>E</MessageType><MessageText>Try again</MessageText></r>");
         }
         EXPECT_FALSE(h.find("mcLogin/Preloader"));
         EXPECT_EQ(popupText("mcLogin"), fails ? kFallback : "Try again");
         closePopup("mcLogin");
         EXPECT_TRUE(panelOpen());
         EXPECT_EQ(text("mcLogin/forgetpass_mc/Forgot_uname"), "");
-        for (const char* b : {"mcLogin/mc_Submit", "mcLogin/mc_Register", "mcLogin/forgot", "mcLogin/support"})
+        for (const char* b :
+             {"mcLogin/mc_Submit", "mcLogin/mc_Register", "mcLogin/forgot", "mcLogin/support"})
             EXPECT_TRUE(armed(b)) << b;
         ASSERT_TRUE(h.tap("mcLogin/forgetpass_mc/forgotclose"));
         EXPECT_FALSE(panelOpen());

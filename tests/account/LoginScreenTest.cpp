@@ -6,7 +6,8 @@ namespace {
 
 class LoginScreenTest : public AccountTest {};
 
-constexpr const char* kButtons[] = {"mcLogin/mc_Submit", "mcLogin/mc_Register", "mcLogin/forgot", "mcLogin/support"};
+constexpr const char* kButtons[] = {"mcLogin/mc_Submit", "mcLogin/mc_Register", "mcLogin/forgot",
+                                    "mcLogin/support"};
 
 TEST_F(LoginScreenTest, FirstStartShowsEmptyBoxesAndAnUntickedBox) {
     startToLogin();
@@ -60,7 +61,8 @@ TEST_F(LoginScreenTest, EveryValueReachesTheServiceUnchanged) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->url.substr(0, root().strURL1.size()), root().strURL1);
     EXPECT_EQ(sent->query,
-              "UserName=Zo%C3%AB%20%26%20Bob%20%3D%20%2B1%20%232&Password=a%26b%3Dc%2Bd%23e%20f%20%C4%9F%209%21");
+              "UserName=Zo%C3%AB%20%26%20Bob%20%3D%20%2B1%20%232&Password=a%26b%3Dc%2Bd%23e%20f%20%"
+              "C4%9F%209%21");
     ASSERT_EQ(sent->params.size(), 2u);
     EXPECT_EQ(sent->params[0], (std::pair<std::string, std::string>{"UserName", name}));
     EXPECT_EQ(sent->params[1], (std::pair<std::string, std::string>{"Password", password}));
@@ -69,13 +71,15 @@ TEST_F(LoginScreenTest, EveryValueReachesTheServiceUnchanged) {
 TEST_F(LoginScreenTest, ARefusedLoginStillRemembersTheTypedCredentials) {
     startToLogin();
     submitLogin("mia", "wrong pass 1");
-    // Remembered before any reply: the name in the store, the password only in the credential storage.
+    // Remembered before any reply: the name in the store, the password only in the credential
+    // storage.
     EXPECT_EQ(storedText("tUsername"), "mia");
     EXPECT_EQ(credential("tPassword"), "wrong pass 1");
     EXPECT_FALSE(h.stored("tPassword")) << "the password never goes into the plain store";
 
-    answer("LoginUser", "<LoginResult><User><UserId>0</UserId></User><MessageType>E</MessageType>"
-                        "<MessageText>No such user &amp; password</MessageText></LoginResult>");
+    answer("LoginUser",
+           "<LoginResult><User><UserId>0</UserId></User><MessageType>E</MessageType>"
+           "<MessageText>No such user &amp; password</MessageText></LoginResult>");
     EXPECT_FALSE(h.find("mcLogin/Preloader"));
     EXPECT_EQ(popupText("mcLogin"), "No such user & password");
     for (const char* button : kButtons) EXPECT_FALSE(armed(button)) << button;
@@ -104,9 +108,10 @@ TEST_F(LoginScreenTest, AFailedRequestShowsTheFallbackTextWithTheButtonsArmed) {
 
 TEST_F(LoginScreenTest, RepliesWithoutAPositiveIdOrAnErrorChangeNothing) {
     startToLogin();
-    for (const char* body : {"<r><User><UserId>0</UserId></User></r>", "<r><User><UserId>-7</UserId></User></r>",
-                             "<r><User><UserId>seven</UserId></User></r>", "<r><UserId>42</UserId></r>",
-                             "not xml at all <", ""}) {
+    for (const char* body :
+         {"<r><User><UserId>0</UserId></User></r>", "<r><User><UserId>-7</UserId></User></r>",
+          "<r><User><UserId>seven</UserId></User></r>", "<r><UserId>42</UserId></r>",
+          "not xml at all <", ""}) {
         SCOPED_TRACE(body);
         submitLogin("mia", "pw");
         answer("LoginUser", body);

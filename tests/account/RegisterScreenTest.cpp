@@ -4,18 +4,20 @@
 namespace tavora::testing {
 namespace {
 
-constexpr const char* kRegButtons[] = {"mcRegister/mc_Submit", "mcRegister/mc_Close", "mcRegister/whysignup"};
+constexpr const char* kRegButtons[] = {"mcRegister/mc_Submit", "mcRegister/mc_Close",
+                                       "mcRegister/whysignup"};
 
 class RegisterScreenTest : public AccountTest {
-protected:
+  protected:
     void toRegister(Catalogue catalogue = Catalogue::Loaded) {
         startToLogin(catalogue);
         ASSERT_TRUE(h.tap("mcLogin/mc_Register"));
         ASSERT_TRUE(h.find("mcParent/mcRegister"));
     }
     void fill(const std::string& name, const std::string& password, const std::string& email) {
-        for (auto [box, value] : {std::pair{"mcRegister/FirstName", name}, std::pair{"mcRegister/Password", password},
-                                  std::pair{"mcRegister/Email", email}}) {
+        for (auto [box, value] :
+             {std::pair{"mcRegister/FirstName", name}, std::pair{"mcRegister/Password", password},
+              std::pair{"mcRegister/Email", email}}) {
             ASSERT_TRUE(h.clear(box));
             if (!value.empty()) typeInto(box, value);
         }
@@ -86,7 +88,8 @@ TEST_F(RegisterScreenTest, TheRequestCarriesEveryParameterInOrderEncoded) {
     auto sent = pending("UserRegistration");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->query,
-              "UserName=Zo%C3%AB%20%26%20Bob%20%3D%20%2B1%20%232&EmailId=&Password=a%26b%3Dc%2Bd%23e%20f%20%C4%9F%209%21"
+              "UserName=Zo%C3%AB%20%26%20Bob%20%3D%20%2B1%20%232&EmailId=&Password=a%26b%3Dc%2Bd%"
+              "23e%20f%20%C4%9F%209%21"
               "&RoleID=6&ProfileImagePath=&ProductID=18");
     ASSERT_EQ(sent->params.size(), 6u);
     EXPECT_EQ(sent->params[0].second, name);
@@ -101,9 +104,13 @@ TEST_F(RegisterScreenTest, RefusalsFailuresNegativeNumbersAndGarbageEndInAnError
         std::string shown;
     };
     const Case cases[] = {
-        {"E", "<RegistrationResult><MessageType>E</MessageType><MessageText>Name taken</MessageText></RegistrationResult>",
+        {"E",
+         "<RegistrationResult><MessageType>E</MessageType><MessageText>Name "
+         "taken</MessageText></RegistrationResult>",
          "Name taken"},
-        {"F", "<x:R xmlns:x='urn:a'><x:MessageType>F</x:MessageType><x:MessageText>Not now</x:MessageText></x:R>",
+        {"F",
+         "<x:R xmlns:x='urn:a'><x:MessageType>F</x:MessageType><x:MessageText>Not "
+         "now</x:MessageText></x:R>",
          "Not now"},
         {"failure", std::nullopt, kFallback},
         {"negative number", "<int>-1</int>", kFallback},
@@ -114,8 +121,10 @@ TEST_F(RegisterScreenTest, RefusalsFailuresNegativeNumbersAndGarbageEndInAnError
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         submit("mia", "secret1!", "");
-        if (c.body) answer("UserRegistration", *c.body);
-        else failRequest("UserRegistration");
+        if (c.body)
+            answer("UserRegistration", *c.body);
+        else
+            failRequest("UserRegistration");
         EXPECT_FALSE(h.find("mcRegister/Preloader"));
         EXPECT_EQ(popupText("mcRegister"), c.shown);
         for (const char* b : kRegButtons) EXPECT_FALSE(armed(b)) << b;
@@ -130,8 +139,8 @@ TEST_F(RegisterScreenTest, RefusalsFailuresNegativeNumbersAndGarbageEndInAnError
 
 TEST_F(RegisterScreenTest, AcceptedRepliesRememberTheLoginAndLeadToAPrefilledLogin) {
     for (const char* body : {"<int xmlns='urn:tavora:accounts'>42</int>", "<int> 0 </int>",
-                             "<R><MessageType>S</MessageType><MessageText>ok</MessageText></R>", "<R><Any>7</Any></R>",
-                             "<string>welcome</string>"}) {
+                             "<R><MessageType>S</MessageType><MessageText>ok</MessageText></R>",
+                             "<R><Any>7</Any></R>", "<string>welcome</string>"}) {
         SCOPED_TRACE(body);
         Session s;
         s.startToLogin();
@@ -144,7 +153,8 @@ TEST_F(RegisterScreenTest, AcceptedRepliesRememberTheLoginAndLeadToAPrefilledLog
         EXPECT_EQ(s.storedText("tUsername"), "Zoë");
         EXPECT_EQ(s.credential("tPassword"), "secret1!");
         EXPECT_FALSE(s.h.stored("tPassword"));
-        EXPECT_FALSE(s.h.stored("keepMc") && s.storedText("keepMc") != "1") << "registration does not touch keepMc";
+        EXPECT_FALSE(s.h.stored("keepMc") && s.storedText("keepMc") != "1")
+            << "registration does not touch keepMc";
         EXPECT_FALSE(s.h.stored("zandriluserid"));
         for (const char* b : kRegButtons) EXPECT_FALSE(s.armed(b)) << b;
 

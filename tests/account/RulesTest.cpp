@@ -7,17 +7,34 @@ namespace tavora {
 namespace {
 
 TEST(AddressRuleTest, AcceptsLowercaseAddressesWithA2To6LetterEnding) {
-    for (const char* address : {"mia@example.org", "a@b.co", "0.-_x@a-b_c.d9.museum", "mia@mail.example.travel",
-                                "m@example.abcdef"})
+    for (const char* address : {"mia@example.org", "a@b.co", "0.-_x@a-b_c.d9.museum",
+                                "mia@mail.example.travel", "m@example.abcdef"})
         EXPECT_TRUE(isValidEmailAddress(address)) << address;
 }
 
 TEST(AddressRuleTest, RefusesEverythingElse) {
-    for (const char* address :
-         {"", "Mia@example.org", "mia@Example.org", "mia@example.Org", "mia@example.abcdefg", "mia@example.c",
-          "mia@example", "mia@.org", "mia@a..org", "mia@-a.org", ".mia@example.org", "mia example@x.org",
-          "mia@example.org ", " mia@example.org", "mia@@example.org", "mia@ex@ample.org", "mia@example.org.",
-          "mia@exa.mple.o9", "mi+a@example.org", "zoë@example.org", "@example.org", "mia@example.org\n"})
+    for (const char* address : {"",
+                                "Mia@example.org",
+                                "mia@Example.org",
+                                "mia@example.Org",
+                                "mia@example.abcdefg",
+                                "mia@example.c",
+                                "mia@example",
+                                "mia@.org",
+                                "mia@a..org",
+                                "mia@-a.org",
+                                ".mia@example.org",
+                                "mia example@x.org",
+                                "mia@example.org ",
+                                " mia@example.org",
+                                "mia@@example.org",
+                                "mia@ex@ample.org",
+                                "mia@example.org.",
+                                "mia@exa.mple.o9",
+                                "mi+a@example.org",
+                                "zoë@example.org",
+                                "@example.org",
+                                "mia@example.org\n"})
         EXPECT_FALSE(isValidEmailAddress(address)) << '"' << address << '"';
 }
 

@@ -12,11 +12,15 @@ namespace tavora {
 namespace {
 
 TEST(ServiceUrlTest, JoinsTheParametersInOrderEncodingEveryValueAndKeepingEmptyOnes) {
-    EXPECT_EQ(serviceUrl("http://h/Product/Vorlo-StaticApps/", "UserRegistration",
-                         {{"UserName", "a b"}, {"EmailId", ""}, {"ProfileImagePath", ""}, {"ProductID", "18"}}),
-              "http://h/Product/Vorlo-StaticApps/VorloStaticApps.asmx/UserRegistration?UserName=a%20b&EmailId="
-              "&ProfileImagePath=&ProductID=18");
-    EXPECT_EQ(serviceUrl("b/", "M", {{"v", "/?&=#+%~"}}), "b/VorloStaticApps.asmx/M?v=%2F%3F%26%3D%23%2B%25~");
+    EXPECT_EQ(
+        serviceUrl(
+            "http://h/Product/Vorlo-StaticApps/", "UserRegistration",
+            {{"UserName", "a b"}, {"EmailId", ""}, {"ProfileImagePath", ""}, {"ProductID", "18"}}),
+        "http://h/Product/Vorlo-StaticApps/VorloStaticApps.asmx/"
+        "UserRegistration?UserName=a%20b&EmailId="
+        "&ProfileImagePath=&ProductID=18");
+    EXPECT_EQ(serviceUrl("b/", "M", {{"v", "/?&=#+%~"}}),
+              "b/VorloStaticApps.asmx/M?v=%2F%3F%26%3D%23%2B%25~");
 }
 
 TEST(ServiceReplyTest, ReadsTheElementsWithoutNamespaces) {
@@ -33,8 +37,10 @@ TEST(ServiceReplyTest, ReadsTheElementsWithoutNamespaces) {
 
 TEST(ServiceReplyTest, TheUserIdCountsOnlyInsideTheFirstChildElement) {
     EXPECT_EQ(readServiceReply("<r><UserId>5</UserId></r>").firstChildUserId, "");
-    EXPECT_EQ(readServiceReply("<r><!-- c --><A><UserId>5</UserId></A><B><UserId>6</UserId></B></r>").firstChildUserId,
-              "5");
+    EXPECT_EQ(
+        readServiceReply("<r><!-- c --><A><UserId>5</UserId></A><B><UserId>6</UserId></B></r>")
+            .firstChildUserId,
+        "5");
     EXPECT_EQ(readServiceReply("<r><A/><B><UserId>6</UserId></B></r>").firstChildUserId, "");
 }
 
@@ -46,7 +52,8 @@ TEST(ServiceReplyTest, RootTextOnlyWithoutChildElements) {
 }
 
 TEST(ServiceReplyTest, BodiesThatAreNotXmlAreNotWellFormed) {
-    for (const char* body : {"", "   ", "<a>", "<a></b>", "text", "<a/><b/>", "text<a/>", "<a/>text", "\xff\xfe<"})
+    for (const char* body :
+         {"", "   ", "<a>", "<a></b>", "text", "<a/><b/>", "text<a/>", "<a/>text", "\xff\xfe<"})
         EXPECT_FALSE(readServiceReply(body).wellFormed) << body;
 }
 
@@ -55,16 +62,18 @@ TEST(ServiceReplyTest, IntegersAreReadWholeOrCountAsZero) {
         const char* text;
         long long value;
     };
-    for (const Case& c : {Case{"42", 42}, Case{" 7\n", 7}, Case{"+8", 8}, Case{"-12", -12}, Case{"007", 7},
-                          Case{"", 0}, Case{"4 2", 0}, Case{"42abc", 0}, Case{"3.5", 0}, Case{"+-1", 0},
-                          Case{"99999999999999999999", 0}, Case{"S", 0}})
+    for (const Case& c :
+         {Case{"42", 42}, Case{" 7\n", 7}, Case{"+8", 8}, Case{"-12", -12}, Case{"007", 7},
+          Case{"", 0}, Case{"4 2", 0}, Case{"42abc", 0}, Case{"3.5", 0}, Case{"+-1", 0},
+          Case{"99999999999999999999", 0}, Case{"S", 0}})
         EXPECT_EQ(integerOrZero(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(SupportMailTest, EncodesTheSubjectAndAnyOddCharacterOfTheAddress) {
     EXPECT_EQ(mailtoLink("help@tavora.example", kSupportSubject),
               "mailto:help@tavora.example?subject=Tavora%3AWrite%20to%20our%20support%20team");
-    EXPECT_EQ(mailtoLink("a b?c&d%e#f@x.example", "x"), "mailto:a%20b%3Fc%26d%25e%23f@x.example?subject=x");
+    EXPECT_EQ(mailtoLink("a b?c&d%e#f@x.example", "x"),
+              "mailto:a%20b%3Fc%26d%25e%23f@x.example?subject=x");
 }
 
 }  // namespace
@@ -76,10 +85,12 @@ namespace {
 // Replies are outside input: whatever arrives, reading it must neither crash nor overrun.
 TEST(ServiceReplyTest, SurvivesMangledReplies) {
     const std::string samples[] = {
-        "<LoginResult xmlns='urn:tavora:accounts'><User><UserId>42</UserId></User><MessageType>S</MessageType>"
+        "<LoginResult "
+        "xmlns='urn:tavora:accounts'><User><UserId>42</UserId></User><MessageType>S</MessageType>"
         "<MessageText>Welcome</MessageText></LoginResult>",
         "<int xmlns='urn:tavora:accounts'>42</int>",
-        "<ArrayOfMessage><Message><MessageID>3</MessageID><MessageText>x</MessageText></Message></ArrayOfMessage>",
+        "<ArrayOfMessage><Message><MessageID>3</MessageID><MessageText>x</MessageText></Message></"
+        "ArrayOfMessage>",
     };
     std::mt19937 rng(7);
     for (const std::string& sample : samples) {
@@ -89,9 +100,15 @@ TEST(ServiceReplyTest, SurvivesMangledReplies) {
             for (int e = 0; e < edits && !body.empty(); ++e) {
                 std::size_t at = rng() % body.size();
                 switch (rng() % 3) {
-                    case 0: body[at] = static_cast<char>(rng() % 256); break;
-                    case 1: body.erase(at, 1 + rng() % 8); break;
-                    default: body.insert(at, body.substr(rng() % body.size(), 1 + rng() % 12)); break;
+                    case 0:
+                        body[at] = static_cast<char>(rng() % 256);
+                        break;
+                    case 1:
+                        body.erase(at, 1 + rng() % 8);
+                        break;
+                    default:
+                        body.insert(at, body.substr(rng() % body.size(), 1 + rng() % 12));
+                        break;
                 }
             }
             ServiceReply reply = readServiceReply(body);

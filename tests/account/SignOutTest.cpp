@@ -5,7 +5,7 @@ namespace tavora::testing {
 namespace {
 
 class SignOutTest : public AccountTest {
-protected:
+  protected:
     void toHome(const std::string& name = "mia") {
         startToLogin();
         signIn(name, "secret1!", /*keep=*/true);

@@ -64,7 +64,8 @@ TEST(Keys, TheDialogStaysOnTopWhileTheScreenBelowGoesOn) {
     h->advance(100);
     EXPECT_EQ(root.children().back()->name, "QuitConfirmation");
     h->advance(kThroughIntro);
-    EXPECT_EQ(root.labelOfPosition(root.currentFrame()), "Login") << "the intro ran on under the dialog";
+    EXPECT_EQ(root.labelOfPosition(root.currentFrame()), "Login")
+        << "the intro ran on under the dialog";
 }
 
 TEST(Keys, YesCommitsTheStoreAndExits) {

@@ -45,8 +45,9 @@ inline std::vector<int> positionsEntered(const tv::Harness& h) {
 
 struct TempDir {
     TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("tavora-app-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        path =
+            std::filesystem::temp_directory_path() /
+            ("tavora-app-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(path);
     }
     ~TempDir() { std::filesystem::remove_all(path); }

@@ -26,7 +26,9 @@ struct LaunchRoad {
     std::vector<int> positions;
 };
 
-void PrintTo(const LaunchRoad& road, std::ostream* os) { *os << "keepMc " << road.keepMc.value_or("absent"); }
+void PrintTo(const LaunchRoad& road, std::ostream* os) {
+    *os << "keepMc " << road.keepMc.value_or("absent");
+}
 
 class LaunchRoads : public ::testing::TestWithParam<LaunchRoad> {};
 
@@ -40,12 +42,11 @@ TEST_P(LaunchRoads, KeepMcDecidesBetweenLoginAndTheSumGate) {
     EXPECT_EQ(positionsEntered(*h), GetParam().positions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, LaunchRoads,
-                         ::testing::Values(LaunchRoad{std::nullopt, {1, 2, 3, 4, 5}},
-                                           LaunchRoad{"1", {1, 2, 3, 4, 5}},
-                                           LaunchRoad{"yes", {1, 2, 3, 4, 5}},
-                                           LaunchRoad{"2", {1, 2, 3, 4, 8, 9}}),
-                         [](const auto& info) { return "keepMc_" + info.param.keepMc.value_or("absent"); });
+INSTANTIATE_TEST_SUITE_P(
+    Shell, LaunchRoads,
+    ::testing::Values(LaunchRoad{std::nullopt, {1, 2, 3, 4, 5}}, LaunchRoad{"1", {1, 2, 3, 4, 5}},
+                      LaunchRoad{"yes", {1, 2, 3, 4, 5}}, LaunchRoad{"2", {1, 2, 3, 4, 8, 9}}),
+    [](const auto& info) { return "keepMc_" + info.param.keepMc.value_or("absent"); });
 
 TEST(StartUp, IntroSoundStartsAtItsSeventhFrameOnTheNarrationChannel) {
     auto h = makeGame();
@@ -59,7 +60,8 @@ TEST(StartUp, IntroSoundStartsAtItsSeventhFrameOnTheNarrationChannel) {
             EXPECT_EQ(e.channel, "Snd");
         }
     }
-    // Position 3 is entered at the third tick and shows the intro's frame 1; frame 7 is six ticks on.
+    // Position 3 is entered at the third tick and shows the intro's frame 1; frame 7 is six ticks
+    // on.
     EXPECT_EQ(introEntered, tv::Runtime::frameTime(3));
     EXPECT_EQ(soundAt, tv::Runtime::frameTime(9));
 }
@@ -73,14 +75,16 @@ TEST(StartUp, FirstLaunchWritesItsDefaultsAndCommitsOnlyFirstplay) {
         EXPECT_TRUE(h->stored("firstplay").has_value());
         EXPECT_EQ(h->stored("tUsername"), tv::StoreValue(std::string()));
         EXPECT_EQ(h->stored("keepMc"), tv::StoreValue(std::string("1")));
-        EXPECT_FALSE(h->stored("tPassword").has_value()) << "the password never goes to the plain store";
+        EXPECT_FALSE(h->stored("tPassword").has_value())
+            << "the password never goes to the plain store";
         EXPECT_EQ(h->headless().credentials().get("tPassword"), std::string());
         // A phone may end the app without a normal close: drop what was not committed.
         h->headless().stores().discardUncommitted();
     }
     auto again = makeGame(optionsIn(dir.path.string()));
     EXPECT_TRUE(again->stored("firstplay").has_value());
-    EXPECT_FALSE(again->stored("keepMc").has_value()) << "defaults other than firstplay wait for a commit";
+    EXPECT_FALSE(again->stored("keepMc").has_value())
+        << "defaults other than firstplay wait for a commit";
 }
 
 TEST(StartUp, FirstplayIsWrittenOnceAcrossLaunches) {

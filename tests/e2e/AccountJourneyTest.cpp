@@ -18,10 +18,11 @@ using server::testing::ServerProcess;
 using server::testing::TempDirectory;
 
 class AccountJourneyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         server_ = std::make_unique<ServerProcess>(
-            TAVORA_SERVER_BINARY, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", dir_.file("accounts.db")},
+            TAVORA_SERVER_BINARY,
+            std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", dir_.file("accounts.db")},
             dir_.file("server.log"));
         ASSERT_TRUE(server_->wait_until_ready()) << server_->stderr_text();
         launch();
@@ -35,14 +36,16 @@ protected:
         game_ = std::make_unique<Session>(options);
         ASSERT_TRUE(game_->h.start());
         // The build's server address names the default port; this server listens on a free one.
-        game_->root().strURL1 = "http://127.0.0.1:" + std::to_string(server_->port()) + "/Product/Vorlo-StaticApps/";
+        game_->root().strURL1 =
+            "http://127.0.0.1:" + std::to_string(server_->port()) + "/Product/Vorlo-StaticApps/";
     }
     void TearDown() override {
         game_.reset();
         if (server_) server_->stop();
     }
 
-    // Lets the game run until `done` holds; a generous real-time guard keeps a broken run from hanging.
+    // Lets the game run until `done` holds; a generous real-time guard keeps a broken run from
+    // hanging.
     bool runUntil(const std::function<bool()>& done) {
         auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
@@ -60,8 +63,9 @@ protected:
 TEST_F(AccountJourneyTest, RegisterSignInPassTheSumGateAndReachHome) {
     Session& s = *game_;
     AppRoot& root = s.root();
-    ASSERT_TRUE(runUntil([&] { return s.h.find("mcLogin") && root.MessageXML && root.MessageXML->document_element(); }))
-        << "the login screen with the service's catalogue";
+    ASSERT_TRUE(runUntil([&] {
+        return s.h.find("mcLogin") && root.MessageXML && root.MessageXML->document_element();
+    })) << "the login screen with the service's catalogue";
 
     // Register a name and password that need every bit of their encoding.
     const std::string name = "Zoë & Bob = +1 #2";
@@ -90,7 +94,8 @@ TEST_F(AccountJourneyTest, RegisterSignInPassTheSumGateAndReachHome) {
     s.typeInto("mcLogin/Password", password);
     ASSERT_TRUE(s.h.tap("mcLogin/keepme"));
     ASSERT_TRUE(s.h.tap("mcLogin/mc_Submit"));
-    ASSERT_TRUE(runUntil([&] { return s.h.find("SumGateScreen") && s.armed("submitbtn1"); })) << "the gate, wired";
+    ASSERT_TRUE(runUntil([&] { return s.h.find("SumGateScreen") && s.armed("submitbtn1"); }))
+        << "the gate, wired";
     EXPECT_GT(std::stoll(s.storedText("zandriluserid").value_or("0")), 0);
     EXPECT_EQ(s.storedText("keepMc"), "2");
 
@@ -111,7 +116,8 @@ TEST_F(AccountJourneyTest, RegisterSignInPassTheSumGateAndReachHome) {
         EXPECT_EQ(log.find(form), std::string::npos) << form;
         for (const char* file : {"ScoreDetails.db", "ScoreDetails.db-wal"}) {
             std::ifstream in(dir_.file(file), std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const std::string bytes{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
             EXPECT_EQ(bytes.find(form), std::string::npos) << file;
         }
     }
@@ -120,7 +126,8 @@ TEST_F(AccountJourneyTest, RegisterSignInPassTheSumGateAndReachHome) {
     launch();
     ASSERT_TRUE(runUntil([&] { return game_->root().currentFrame() == 9; }));
     for (auto& e : game_->h.events())
-        EXPECT_FALSE(e.kind == tv::Event::Kind::Enter && e.label == "Login") << "no login screen on the way";
+        EXPECT_FALSE(e.kind == tv::Event::Kind::Enter && e.label == "Login")
+            << "no login screen on the way";
 
     // Home again, then sign out and sign back in: the login screen, the service, the gate.
     Session& again = *game_;
@@ -146,7 +153,8 @@ TEST_F(AccountJourneyTest, ForgotPasswordIsAnsweredAndClosesThePanel) {
     ASSERT_TRUE(runUntil([&] { return s.popupText("mcLogin").has_value(); }));
     EXPECT_FALSE(s.popupText("mcLogin")->empty());
     s.closePopup("mcLogin");
-    EXPECT_FALSE(s.h.find("mcLogin/forgetpass_mc")) << "the service answers S whether or not the name exists";
+    EXPECT_FALSE(s.h.find("mcLogin/forgetpass_mc"))
+        << "the service answers S whether or not the name exists";
 }
 
 }  // namespace

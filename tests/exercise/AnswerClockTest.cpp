@@ -11,7 +11,7 @@ namespace tavora::testing {
 namespace {
 
 class AnswerClockTest : public ::testing::Test {
-protected:
+  protected:
     RoundHarness r;
 
     QuestionScreen& enter(int n, int seconds = 60) {

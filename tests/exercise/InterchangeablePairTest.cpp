@@ -31,7 +31,8 @@ TEST(InterchangeablePair, EitherTileOfThePairEarnsEitherSlotOnce) {
     for (const Case& c : cases) {
         PairState s = fresh();
         for (std::size_t i = 0; i < c.drops.size(); ++i)
-            EXPECT_EQ(tavora::creditPairDrop(s, c.drops[i].first, c.drops[i].second), c.credited[i]) << c.what << " drop " << i;
+            EXPECT_EQ(tavora::creditPairDrop(s, c.drops[i].first, c.drops[i].second), c.credited[i])
+                << c.what << " drop " << i;
         EXPECT_EQ(s.x1Q24, c.x1) << c.what;
         EXPECT_EQ(s.x4Q24, c.x4) << c.what;
         EXPECT_EQ(s.flagPosition1Q24, c.x1 != 0) << c.what;

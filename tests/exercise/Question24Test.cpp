@@ -8,7 +8,7 @@ namespace tavora::testing {
 namespace {
 
 class Question24Test : public ::testing::Test {
-protected:
+  protected:
     RoundHarness r;
     QuestionScreen* s = nullptr;
 
@@ -23,7 +23,9 @@ protected:
     void placeOthers() {
         for (int k : {2, 3, 5}) r.place(k, k);
     }
-    bool on(int tile, int slot) { return s->tile(tile)->x == s->slot(slot)->x && s->tile(tile)->y == s->slot(slot)->y; }
+    bool on(int tile, int slot) {
+        return s->tile(tile)->x == s->slot(slot)->x && s->tile(tile)->y == s->slot(slot)->y;
+    }
 };
 
 TEST_F(Question24Test, StraightPlacementIsRight) {

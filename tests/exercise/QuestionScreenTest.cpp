@@ -10,11 +10,13 @@ namespace tavora::testing {
 namespace {
 
 class QuestionScreenTest : public ::testing::Test {
-protected:
+  protected:
     RoundHarness r;
 
     QuestionScreen& enter(int n) { return r.enter(n); }
-    tv::Point centre(const tv::DisplayObject& o) { return {o.x + o.width() / 2, o.y + o.height() / 2}; }
+    tv::Point centre(const tv::DisplayObject& o) {
+        return {o.x + o.width() / 2, o.y + o.height() / 2};
+    }
 };
 
 TEST_F(QuestionScreenTest, EveryQuestionShowsItsSceneSlotsTilesSentenceAndAnimation) {
@@ -30,7 +32,8 @@ TEST_F(QuestionScreenTest, EveryQuestionShowsItsSceneSlotsTilesSentenceAndAnimat
             EXPECT_EQ(tile->y, t.y);
             EXPECT_TRUE(s.isFree(*tile));
         }
-        for (const SlotData& sl : data.slots) EXPECT_NE(s.getChildByName(sl.name), nullptr) << sl.name;
+        for (const SlotData& sl : data.slots)
+            EXPECT_NE(s.getChildByName(sl.name), nullptr) << sl.name;
         EXPECT_NE(s.getChildByName("s" + std::to_string(n)), nullptr);
         EXPECT_NE(s.getChildByName("Q" + std::to_string(n) + "_Ani"), nullptr);
     }

@@ -14,7 +14,7 @@ namespace tavora::testing {
 namespace {
 
 class RevealRewardTest : public ::testing::Test {
-protected:
+  protected:
     RoundHarness r;
 
     QuestionScreen& enter(int n) { return r.enter(n); }
@@ -85,19 +85,22 @@ TEST_F(RevealRewardTest, RightSentenceScoresBeforeTheAnimationAndPlaysItOnTop) {
 }
 
 TEST_F(RevealRewardTest, EachKindHandsOverExactlyAtItsFrame) {
-    const std::map<int, int> expected = {{1, 112}, {2, 95}, {3, 94},  {4, 95},  {5, 95},  {6, 85},  {7, 75}, {8, 70},
-                                         {9, 80},  {10, 61}, {11, 70}, {12, 84}, {13, 85}, {14, 76}, {15, 71}};
+    const std::map<int, int> expected = {{1, 112}, {2, 95},  {3, 94},  {4, 95},  {5, 95},
+                                         {6, 85},  {7, 75},  {8, 70},  {9, 80},  {10, 61},
+                                         {11, 70}, {12, 84}, {13, 85}, {14, 76}, {15, 71}};
     for (auto [kind, frame] : expected) EXPECT_EQ(handOverFrame(kind), frame) << kind;
     std::map<int, int> handedOverAt;
     for (int n = 1; n <= kQuestionCount; ++n) {
         const int kind = questionData(n)->animationKind;
         if (handedOverAt.count(kind)) continue;
         QuestionScreen& s = enter(n);
-        std::weak_ptr<tv::DisplayObject> animation = s.getChildByName("Q" + std::to_string(n) + "_Ani")->weak_from_this();
+        std::weak_ptr<tv::DisplayObject> animation =
+            s.getChildByName("Q" + std::to_string(n) + "_Ani")->weak_from_this();
         int frameAtMove = 0;
         r.h.onEvent = [&](const tv::Event& e) {
             if (e.kind != tv::Event::Kind::Enter || frameAtMove) return;
-            if (auto a = std::dynamic_pointer_cast<tv::Clip>(animation.lock())) frameAtMove = a->currentFrame();
+            if (auto a = std::dynamic_pointer_cast<tv::Clip>(animation.lock()))
+                frameAtMove = a->currentFrame();
         };
         r.answerRight();
         ASSERT_TRUE(r.advanceUntilMoved());

@@ -14,11 +14,12 @@ tv::HeadlessOptions headlessOptions(const RoundOptions& options) {
 }  // namespace
 
 RoundHarness::RoundHarness(RoundOptions options)
-    : h([](tv::Runtime& r) {
-          registerAssets(r);
-          startGame(r);
-      },
-        headlessOptions(options)),
+    : h(
+          [](tv::Runtime& r) {
+              registerAssets(r);
+              startGame(r);
+          },
+          headlessOptions(options)),
       options_(options) {
     h.preset("trainingFlag", options.tutorialOff);
     h.preset("rendomflag", options.shuffled);

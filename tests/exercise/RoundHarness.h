@@ -23,11 +23,12 @@ struct RoundOptions {
     bool tileWords = false;
     bool progress = false;
     bool missedFirst = false;
-    std::string dataDir = {};  // where the store lives; empty: a folder of its own, removed at the end
+    std::string dataDir =
+        {};  // where the store lives; empty: a folder of its own, removed at the end
 };
 
 class RoundHarness {
-public:
+  public:
     explicit RoundHarness(RoundOptions options = {});
 
     tv::Harness h;
@@ -53,7 +54,7 @@ public:
     int soundsNamed(const std::string& name, tv::Millis from = 0);
     std::string text(const std::string& name);
 
-private:
+  private:
     RoundOptions options_;
 };
 

@@ -40,8 +40,10 @@ std::string repeat(const std::string& piece, int times) {
 
 const ReplayCase kCases[] = {
     {"announcement_empty", tavora::fuzz::announcementReply, ""},
-    {"announcement_two_urls", tavora::fuzz::announcementReply, "<r><URL>http://a/</URL><URL>http://b/</URL></r>"},
-    {"announcement_entities", tavora::fuzz::announcementReply, "<r><x:URL xmlns:x='u'>&#x10FFFF;&amp;&lt;</x:URL></r>"},
+    {"announcement_two_urls", tavora::fuzz::announcementReply,
+     "<r><URL>http://a/</URL><URL>http://b/</URL></r>"},
+    {"announcement_entities", tavora::fuzz::announcementReply,
+     "<r><x:URL xmlns:x='u'>&#x10FFFF;&amp;&lt;</x:URL></r>"},
     {"announcement_zeros", tavora::fuzz::announcementReply, " -0x0.0p+3 "},
     {"announcement_zero_then_nul", tavora::fuzz::announcementReply, std::string("0\0abc", 5)},
     {"announcement_not_a_number", tavora::fuzz::announcementReply, "nan"},
@@ -74,15 +76,19 @@ const ReplayCase kCases[] = {
     {"server_query_number_too_big", tavora::fuzz::serverQuery, "-9223372036854775809"},
     {"server_query_bad_utf8", tavora::fuzz::serverQuery, "\xED\xA0\x80\xC3\xF4\x90\x80\x80"},
     {"xml_markup_and_cdata_end", tavora::fuzz::xmlReply, "</Method><x a='1'>&amp;]]>"},
-    {"xml_controls_nul_and_non_characters", tavora::fuzz::xmlReply, std::string("\x01\0\x7F\xEF\xBF\xBE\xEF\xBF\xBF", 9)},
+    {"xml_controls_nul_and_non_characters", tavora::fuzz::xmlReply,
+     std::string("\x01\0\x7F\xEF\xBF\xBE\xEF\xBF\xBF", 9)},
     {"xml_broken_utf8", tavora::fuzz::xmlReply, "\xC3\xED\xA0\x80\xF8\x88\x80\x80\x80"},
-    {"log_password_spellings", tavora::fuzz::accessLog, "?Password=a&PASS%57ORD=b&pwd&x+pass=c&Pin=1&my_secret=2"},
+    {"log_password_spellings", tavora::fuzz::accessLog,
+     "?Password=a&PASS%57ORD=b&pwd&x+pass=c&Pin=1&my_secret=2"},
     {"log_password_in_the_path", tavora::fuzz::accessLog, "/LoginUser&Password=hunter2;pwd=x"},
     {"log_control_bytes", tavora::fuzz::accessLog, "/\x1B[31m\r\nfake 200?a=\x7F\x01"},
     {"history_empty", tavora::fuzz::roundHistory, ""},
     {"history_damaged_lines", tavora::fuzz::roundHistory,
-     "2026-12-23;28;30;754;2,17;Qus21\n;;;;;\n2026;9;8;1;;\nx;1;30;1;0;\nx;1;30;1;;Qus999999999\n\n\n"},
-    {"history_huge_numbers", tavora::fuzz::roundHistory, "d;99999999999999;99999999999999;-1;;\nd;1;2;3;2,2,2,2,2;Qus11"},
+     "2026-12-23;28;30;754;2,17;Qus21\n;;;;;\n2026;9;8;1;;\nx;1;30;1;0;\nx;1;30;1;;"
+     "Qus999999999\n\n\n"},
+    {"history_huge_numbers", tavora::fuzz::roundHistory,
+     "d;99999999999999;99999999999999;-1;;\nd;1;2;3;2,2,2,2,2;Qus11"},
     {"history_too_many_rounds", tavora::fuzz::roundHistory,
      [] {
          std::string s;
@@ -150,18 +156,24 @@ const ReplayCase kCases[] = {
      std::string(300000, '.') + "ro.product.model=x"},
     {"html_empty", tavora::fuzz::htmlPage, ""},
     {"html_deep_nesting", tavora::fuzz::htmlPage, repeat("<div><span>", 30000) + "bottom"},
-    {"html_unclosed_everything", tavora::fuzz::htmlPage, "<p title='x<div style=\"<!--<script><table><td colspan=99999999"},
+    {"html_unclosed_everything", tavora::fuzz::htmlPage,
+     "<p title='x<div style=\"<!--<script><table><td colspan=99999999"},
     {"html_escapes_its_view", tavora::fuzz::htmlPage,
-     "<div style='position:fixed;left:-9999px;top:-9999px;width:99999px;height:99999px;background:red'></div>"
+     "<div "
+     "style='position:fixed;left:-9999px;top:-9999px;width:99999px;height:99999px;background:red'><"
+     "/div>"
      "<p style='margin:-500px;font-size:99999px;border:9999px solid blue'>W</p>"},
     {"html_hostile_links", tavora::fuzz::htmlPage,
      "<base href='file:///'><meta http-equiv=refresh content='0;url=file:///etc/passwd'>"
      "<a href='passwd' style='display:block;height:400px'>a</a><a href='javascript:x()'>b</a>"
      "<a href='mailto:a@b'>c</a><img src='/etc/x.png'><img src='data:image/png;base64,AAAA'>"},
-    {"html_giant_word", tavora::fuzz::htmlPage, "<p style='font-size:400px'>" + repeat("W", 20000) + "</p>"},
-    {"html_huge_table", tavora::fuzz::htmlPage, "<table>" + repeat("<tr><td colspan=1000 rowspan=1000>x", 300) + "</table>"},
+    {"html_giant_word", tavora::fuzz::htmlPage,
+     "<p style='font-size:400px'>" + repeat("W", 20000) + "</p>"},
+    {"html_huge_table", tavora::fuzz::htmlPage,
+     "<table>" + repeat("<tr><td colspan=1000 rowspan=1000>x", 300) + "</table>"},
     {"html_broken_css", tavora::fuzz::htmlPage,
-     "<style>@media (min-width:{{{{ p { color: #zzz; width: calc(1/0); font: 999999999999px x } }</style><p>x"},
+     "<style>@media (min-width:{{{{ p { color: #zzz; width: calc(1/0); font: 999999999999px x } "
+     "}</style><p>x"},
 
 };
 

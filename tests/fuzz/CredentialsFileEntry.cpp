@@ -20,7 +20,8 @@ std::map<std::string, std::string> linesOf(const std::string& text) {
     std::string line;
     while (std::getline(in, line)) {
         std::size_t eq = line.find('=');
-        if (eq != std::string::npos && eq > 0) out[tv::percentDecode(line.substr(0, eq))] = tv::percentDecode(line.substr(eq + 1));
+        if (eq != std::string::npos && eq > 0)
+            out[tv::percentDecode(line.substr(0, eq))] = tv::percentDecode(line.substr(eq + 1));
     }
     return out;
 }
@@ -39,15 +40,17 @@ std::string credentialsFile(std::string_view input) {
         tv::FileCredentials credentials(path);
         for (const auto& [key, secret] : expected)
             if (credentials.get(key) != secret) return "a secret in the file was not read";
-        struct stat st{};
-        if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 0077) != 0) return "the file stays readable by others";
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 0077) != 0)
+            return "the file stays readable by others";
         // Any bytes at all survive a save: the input itself as a secret.
         if (!credentials.set("probe", std::string(input))) return {};
     }
     tv::FileCredentials again(path);
     if (again.get("probe") != std::string(input)) return "a saved secret did not read back";
     for (const auto& [key, secret] : expected)
-        if (key != "probe" && again.get(key) != secret) return "a saved file lost a secret it was given";
+        if (key != "probe" && again.get(key) != secret)
+            return "a saved file lost a secret it was given";
     return {};
 }
 

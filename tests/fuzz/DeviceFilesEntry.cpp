@@ -23,10 +23,13 @@ std::string machineIdFile(std::string_view input) {
     if (!id) return {};
     if (id->size() != 32) return "the identifier is not 32 digits long";
     for (char c : *id)
-        if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c)))
+        if (!std::isxdigit(static_cast<unsigned char>(c)) ||
+            std::isupper(static_cast<unsigned char>(c)))
             return "the identifier is not lower-case hex";
-    if (id->find(first) != std::string::npos && first.size() >= 12) return "the raw machine id shows in the identifier";
-    if (*id != tv::deviceIdentifierFor(first)) return "the identifier is not the one for the id's first word";
+    if (id->find(first) != std::string::npos && first.size() >= 12)
+        return "the raw machine id shows in the identifier";
+    if (*id != tv::deviceIdentifierFor(first))
+        return "the identifier is not the one for the id's first word";
     return {};
 }
 
@@ -37,12 +40,15 @@ std::string hardwareAddressFile(std::string_view input) {
     bool zeros = true;
     for (std::size_t i = 0; i < address.size(); ++i) {
         char c = address[i];
-        bool ok = i % 3 == 2 ? c == ':' : (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'));
+        bool ok = i % 3 == 2
+                      ? c == ':'
+                      : (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'));
         if (!ok) return "an address that is not upper-case hex pairs joined by colons";
         zeros = zeros && (c == '0' || c == ':');
     }
     if (zeros) return "an all-zero address taken as one";
-    if (tv::hardwareAddressFrom(address) != address) return "an address does not read back as itself";
+    if (tv::hardwareAddressFrom(address) != address)
+        return "an address does not read back as itself";
     return {};
 }
 

@@ -7,7 +7,8 @@
 #include "tests/fuzz/FuzzEntries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string broken = tavora::fuzz::TAVORA_FUZZ_ENTRY({reinterpret_cast<const char*>(data), size});
+    std::string broken =
+        tavora::fuzz::TAVORA_FUZZ_ENTRY({reinterpret_cast<const char*>(data), size});
     if (!broken.empty()) {
         std::fprintf(stderr, "broken promise: %s\n", broken.c_str());
         std::abort();

@@ -21,7 +21,7 @@ namespace {
 
 // Answers nothing; keeps every address asked for.
 class AskedAddresses : public tv::Http {
-public:
+  public:
     tv::RequestId get(const std::string& url, tv::Owner, Completion, Failure) override {
         asked.push_back(url);
         return tv::RequestId(asked.size());
@@ -31,7 +31,7 @@ public:
 };
 
 class NoLinks : public tv::UrlOpener {
-public:
+  public:
     bool open(const std::string& url) override {
         opened.push_back(url);
         return false;
@@ -58,8 +58,10 @@ struct Bench {
     bool touchedOutside(const SDL_Rect& inside) const {
         for (int y = 0; y < surface->h; ++y)
             for (int x = 0; x < surface->w; ++x) {
-                bool in = x >= inside.x && x < inside.x + inside.w && y >= inside.y && y < inside.y + inside.h;
-                Uint32 v = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+                bool in = x >= inside.x && x < inside.x + inside.w && y >= inside.y &&
+                          y < inside.y + inside.h;
+                Uint32 v =
+                    static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
                 if (!in && v != kOutside) return true;
             }
         return false;

@@ -22,7 +22,8 @@ std::set<int> idsToAsk(const pugi::xml_document& doc) {
 bool someRecordHas(const pugi::xml_document& doc, int id, const std::string& text) {
     for (pugi::xml_node record : doc.document_element().children()) {
         auto recordId = parseInteger(elementText(childElement(record, "MessageID")));
-        if (recordId && *recordId == id && elementText(childElement(record, "MessageText")) == text) return true;
+        if (recordId && *recordId == id && elementText(childElement(record, "MessageText")) == text)
+            return true;
     }
     return false;
 }
@@ -42,9 +43,11 @@ std::string messageCatalogue(std::string_view input) {
     const bool rereadOk = loadWellFormed(reread, saved.str());
     for (int id : idsToAsk(doc)) {
         const std::string text = lookupMessage(doc, id);
-        if (!text.empty() && !someRecordHas(doc, id, text)) return "a message that no record of that id carries";
+        if (!text.empty() && !someRecordHas(doc, id, text))
+            return "a message that no record of that id carries";
         if (lookupMessage(doc, id) != text) return "the same question answered twice differently";
-        if (rereadOk && lookupMessage(reread, id) != text) return "the saved catalogue answers differently";
+        if (rereadOk && lookupMessage(reread, id) != text)
+            return "the saved catalogue answers differently";
     }
     return {};
 }

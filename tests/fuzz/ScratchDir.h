@@ -9,7 +9,7 @@
 namespace tavora::fuzz {
 
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "tavora-fuzz-XXXXXX").string();
         if (::mkdtemp(tmpl.data())) path_ = tmpl;
@@ -23,7 +23,7 @@ public:
     std::string file(const char* name) const { return path_ + "/" + name; }
     bool ok() const { return !path_.empty(); }
 
-private:
+  private:
     std::string path_;
 };
 

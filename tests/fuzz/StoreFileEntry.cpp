@@ -14,10 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
-const char* const kKeys[] = {"tUsername", "keepMc", "minutes", "nan", "lastPlayed", "never written"};
+const char* const kKeys[] = {"tUsername", "keepMc",     "minutes",
+                             "nan",       "lastPlayed", "never written"};
 
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         std::string tmpl = (fs::temp_directory_path() / "tavora-fuzz-XXXXXX").string();
         if (::mkdtemp(tmpl.data())) path_ = tmpl;
@@ -29,7 +30,7 @@ public:
     std::string file(const char* name) const { return path_ + "/" + name; }
     bool ok() const { return !path_.empty(); }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -61,7 +62,8 @@ std::string damaged(std::string_view input) {
     static const std::string good = goodStoreFile();
     std::string file = good;
     for (std::size_t i = 0; i + 3 <= input.size() && !file.empty(); i += 3) {
-        std::size_t offset = static_cast<unsigned char>(input[i]) | static_cast<unsigned char>(input[i + 1]) << 8;
+        std::size_t offset =
+            static_cast<unsigned char>(input[i]) | static_cast<unsigned char>(input[i + 1]) << 8;
         file[offset % file.size()] = input[i + 2];
     }
     return file;
@@ -69,7 +71,8 @@ std::string damaged(std::string_view input) {
 
 std::string checkValue(const tv::StoreValue& value) {
     if (auto* t = std::get_if<tv::LocalDateTime>(&value)) {
-        if (t->month < 1 || t->month > 12 || t->day < 1 || t->day > 31) return "a date outside the calendar";
+        if (t->month < 1 || t->month > 12 || t->day < 1 || t->day > 31)
+            return "a date outside the calendar";
         if (t->weekday < 0 || t->weekday > 6) return "a weekday outside Sunday to Saturday";
     }
     return {};
@@ -95,7 +98,8 @@ std::string storeFile(std::string_view input) {
     // What a commit reported as done is there at the next start.
     tv::SqliteStore again(path);
     auto kept = again.read("afterwards");
-    if (committed && (!kept || *kept != tv::StoreValue(std::string("kept")))) return "a commit was lost";
+    if (committed && (!kept || *kept != tv::StoreValue(std::string("kept"))))
+        return "a commit was lost";
     return {};
 }
 

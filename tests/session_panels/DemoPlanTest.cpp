@@ -17,7 +17,9 @@ struct Part {
     int leadIn;
 };
 
-void PrintTo(const Part& p, std::ostream* os) { *os << "board " << p.board << ", " << p.frames << " frames"; }
+void PrintTo(const Part& p, std::ostream* os) {
+    *os << "board " << p.board << ", " << p.frames << " frames";
+}
 
 const std::vector<QuestionData>& demos() {
     static const auto boards = loadDemos(TAVORA_QUESTIONS_XML);
@@ -31,13 +33,17 @@ const QuestionData& board(int number) {
 }
 
 class Demonstration : public ::testing::TestWithParam<Part> {
-protected:
+  protected:
     const QuestionData& data() const { return board(GetParam().board); }
     DemoPlan plan() const { return DemoPlan(data(), GetParam().frames, GetParam().leadIn); }
 };
 
-bool atHome(const DemoTilePose& p, const TileData& t) { return p.x == t.x && p.y == t.y && !p.placed; }
-bool onSlot(const DemoTilePose& p, const SlotData& s) { return p.x == s.x && p.y == s.y && p.placed; }
+bool atHome(const DemoTilePose& p, const TileData& t) {
+    return p.x == t.x && p.y == t.y && !p.placed;
+}
+bool onSlot(const DemoTilePose& p, const SlotData& s) {
+    return p.x == s.x && p.y == s.y && p.placed;
+}
 
 TEST_P(Demonstration, BoardHasTheWordsOfItsPart) {
     EXPECT_EQ(data().tiles.size(), GetParam().words);
@@ -49,13 +55,15 @@ TEST_P(Demonstration, BoardHasTheWordsOfItsPart) {
 TEST_P(Demonstration, RestsWithTheTilesAtHomeAndNoHand) {
     DemoPose rest = plan().poseAt(1);
     EXPECT_EQ(rest.handAlpha, 0);
-    for (std::size_t i = 0; i < data().tiles.size(); ++i) EXPECT_TRUE(atHome(rest.tiles[i], data().tiles[i])) << i;
+    for (std::size_t i = 0; i < data().tiles.size(); ++i)
+        EXPECT_TRUE(atHome(rest.tiles[i], data().tiles[i])) << i;
 }
 
 TEST_P(Demonstration, EndsWithTheSentenceBuiltReadAndCheered) {
     DemoPlan p = plan();
     DemoPose last = p.poseAt(GetParam().frames);
-    for (std::size_t i = 0; i < data().slots.size(); ++i) EXPECT_TRUE(onSlot(last.tiles[i], data().slots[i])) << i;
+    for (std::size_t i = 0; i < data().slots.size(); ++i)
+        EXPECT_TRUE(onSlot(last.tiles[i], data().slots[i])) << i;
     EXPECT_EQ(last.cheer, 1);
     EXPECT_EQ(last.handAlpha, 0);
     // The sentence is complete with time to spare for reading it along.
@@ -75,10 +83,12 @@ TEST_P(Demonstration, HandCarriesEachTileInSentenceOrder) {
         for (std::size_t i = 0; i < tiles.size(); ++i) {
             const DemoTilePose& t = pose.tiles[i];
             if (placed[i]) {
-                ASSERT_TRUE(onSlot(t, slots[i])) << "tile " << i << " moved after placing, frame " << f;
+                ASSERT_TRUE(onSlot(t, slots[i]))
+                    << "tile " << i << " moved after placing, frame " << f;
             }
             if (t.placed) {
-                for (std::size_t j = 0; j < i; ++j) ASSERT_TRUE(placed[j] || pose.tiles[j].placed) << f;
+                for (std::size_t j = 0; j < i; ++j)
+                    ASSERT_TRUE(placed[j] || pose.tiles[j].placed) << f;
                 placed[i] = true;
             } else if (t.lifted) {
                 ++lifted;
@@ -90,7 +100,8 @@ TEST_P(Demonstration, HandCarriesEachTileInSentenceOrder) {
                 ASSERT_GE(pose.hand.y, t.y) << f;
                 ASSERT_LE(pose.hand.y, t.y + tiles[i].height) << f;
             } else {
-                ASSERT_TRUE(atHome(t, tiles[i])) << "tile " << i << " left home without the hand, frame " << f;
+                ASSERT_TRUE(atHome(t, tiles[i]))
+                    << "tile " << i << " left home without the hand, frame " << f;
             }
         }
         ASSERT_LE(lifted, 1) << f;
@@ -105,8 +116,10 @@ TEST_P(Demonstration, WordsLightUpInOrderBeforeTheHandStarts) {
     int f = DemoPlan::kStartFrame;
     for (; f < DemoPlan::kStartFrame + GetParam().leadIn; ++f) {
         DemoPose pose = p.poseAt(f);
-        for (std::size_t i = 0; i < pose.tiles.size(); ++i) ASSERT_TRUE(atHome(pose.tiles[i], data().tiles[i])) << f;
-        if (pose.readingWord >= 0 && (lit.empty() || lit.back() != pose.readingWord)) lit.push_back(pose.readingWord);
+        for (std::size_t i = 0; i < pose.tiles.size(); ++i)
+            ASSERT_TRUE(atHome(pose.tiles[i], data().tiles[i])) << f;
+        if (pose.readingWord >= 0 && (lit.empty() || lit.back() != pose.readingWord))
+            lit.push_back(pose.readingWord);
     }
     std::vector<int> inOrder(data().tiles.size());
     for (std::size_t i = 0; i < inOrder.size(); ++i) inOrder[i] = int(i);
@@ -129,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(ThreeParts, Demonstration,
                          ::testing::Values(Part{31, 580, 9, TrainingClip::kLeadIn[0]},
                                            Part{32, 513, 8, TrainingClip::kLeadIn[1]},
                                            Part{33, 380, 6, TrainingClip::kLeadIn[2]}),
-                         [](const auto& info) { return "board" + std::to_string(info.param.board); });
+                         [](const auto& info) {
+                             return "board" + std::to_string(info.param.board);
+                         });
 
 TEST(DemoPlan, ShortClipStillFinishesOnItsLastFrame) {
     DemoPlan p(board(31), 40);

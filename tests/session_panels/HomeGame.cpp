@@ -7,10 +7,12 @@
 namespace tavora::testing {
 
 HomeGame::HomeGame(tv::HeadlessOptions options)
-    : h([](tv::Runtime& r) {
-          registerAssets(r);
-          startGame(r);
-      }, std::move(options)) {}
+    : h(
+          [](tv::Runtime& r) {
+              registerAssets(r);
+              startGame(r);
+          },
+          std::move(options)) {}
 
 AppRoot& HomeGame::root() {
     for (auto& child : h.stage().children())
@@ -35,7 +37,9 @@ void HomeGame::backHome() {
     h.advance(0);
 }
 
-void HomeGame::advanceFrames(int frames) { h.advance((frames * 1000 + tv::kFrameRate - 1) / tv::kFrameRate); }
+void HomeGame::advanceFrames(int frames) {
+    h.advance((frames * 1000 + tv::kFrameRate - 1) / tv::kFrameRate);
+}
 
 std::vector<std::string> HomeGame::enteredLabels() const {
     std::vector<std::string> out;

@@ -1,8 +1,8 @@
 #pragma once
 // The game under the headless harness, brought to the home screen.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/AppRoot.h"
 #include "platform/headless/Harness.h"
@@ -16,7 +16,7 @@ inline ::testing::AssertionResult ok(const tv::Outcome& outcome) {
 }
 
 class HomeGame {
-public:
+  public:
     explicit HomeGame(tv::HeadlessOptions options = {});
 
     tv::Harness h;

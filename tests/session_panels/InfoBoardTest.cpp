@@ -9,7 +9,7 @@ namespace tavora::testing {
 namespace {
 
 class InfoBoardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g.toHome(); }
     HomeGame g;
 };

@@ -1,6 +1,5 @@
 // The settings panel as a parent uses it: open it, tick, type the minutes, save.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,7 +11,9 @@
 namespace tavora::testing {
 namespace {
 
-bool ticked(HomeGame& g, const std::string& radio) { return isTicked(g.h.find("settingsMc/" + radio)); }
+bool ticked(HomeGame& g, const std::string& radio) {
+    return isTicked(g.h.find("settingsMc/" + radio));
+}
 
 std::optional<std::string> storedText(HomeGame& g, const std::string& key) {
     auto v = g.h.stored(key);
@@ -42,7 +43,7 @@ tv::HeadlessOptions storedIn(const std::string& dir) {
 }
 
 class SettingsPanelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g.toHome(); }
     void openPanel() { ASSERT_TRUE(ok(g.h.tap("SettingsBtn"))); }
     void typeMinutes(const std::string& typed, bool clearFirst) {
@@ -62,9 +63,19 @@ TEST(TimerSetFromMinutes, WholeMinutesOrOneMinute) {
     struct Case {
         const char* typed;
         int seconds;
-    } cases[] = {{"3", 180}, {"05", 300}, {"99", 5940}, {"1", 60}, {"", 60}, {"0", 60}, {"00", 60},
-                 {"abc", 60}, {"3a", 60}, {"-2", 60}, {"99999999999999", 60}};
-    for (auto& c : cases) EXPECT_EQ(timerSetFromMinutes(c.typed), c.seconds) << '"' << c.typed << '"';
+    } cases[] = {{"3", 180},
+                 {"05", 300},
+                 {"99", 5940},
+                 {"1", 60},
+                 {"", 60},
+                 {"0", 60},
+                 {"00", 60},
+                 {"abc", 60},
+                 {"3a", 60},
+                 {"-2", 60},
+                 {"99999999999999", 60}};
+    for (auto& c : cases)
+        EXPECT_EQ(timerSetFromMinutes(c.typed), c.seconds) << '"' << c.typed << '"';
 }
 
 TEST_F(SettingsPanelTest, HiddenOnTheHomeScreenUntilItsButton) {
@@ -100,11 +111,12 @@ TEST_F(SettingsPanelTest, MinutesTypedBecomeSecondsPerQuestion) {
         const char* shownAgain;
     } cases[] = {
         {"3", false, 180, "3"},  // the first key replaces the minutes shown
-        {"3", true, 180, "3"},   {"", true, 60, "1"},     {"0", true, 60, "1"},
-        {"05", true, 300, "5"},  {"05", false, 300, "5"}, {"12", false, 720, "12"},
+        {"3", true, 180, "3"},  {"", true, 60, "1"},     {"0", true, 60, "1"},
+        {"05", true, 300, "5"}, {"05", false, 300, "5"}, {"12", false, 720, "12"},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(std::string("typed \"") + c.typed + (c.clearFirst ? "\" after clearing" : "\""));
+        SCOPED_TRACE(std::string("typed \"") + c.typed +
+                     (c.clearFirst ? "\" after clearing" : "\""));
         openPanel();
         typeMinutes(c.typed, c.clearFirst);
         save();
@@ -230,9 +242,10 @@ TEST_F(SettingsPanelTest, SavedSettingsTakeEffectAtTheNextPlay) {
 
 TEST_F(SettingsPanelTest, ControlsAreBigEnoughForAFinger) {
     openPanel();
-    for (const char* name : {"trainingRadioBtn1", "trainingRadioBtn2", "rendomRadioBtn1", "rendomRadioBtn2",
-                             "missedRadioBtn", "timerTxt", "timerLess", "timerMore", "speakerCheck", "tileWordsCheck",
-                             "progressCheck", "progressBtn", "settingSaveBtn", "infoDisplayMc"}) {
+    for (const char* name :
+         {"trainingRadioBtn1", "trainingRadioBtn2", "rendomRadioBtn1", "rendomRadioBtn2",
+          "missedRadioBtn", "timerTxt", "timerLess", "timerMore", "speakerCheck", "tileWordsCheck",
+          "progressCheck", "progressBtn", "settingSaveBtn", "infoDisplayMc"}) {
         tv::DisplayObject* control = g.h.find(name);
         ASSERT_TRUE(control) << name;
         tv::Rect box = control->boundsIn(nullptr);
@@ -244,12 +257,13 @@ TEST_F(SettingsPanelTest, ControlsAreBigEnoughForAFinger) {
 // The three helps start on, the order "missed first" off; each is pending until Save like the
 // panel's other choices.
 TEST_F(SettingsPanelTest, HelpsAreOnAtFirstAndPendingUntilSave) {
-    for (const char* key : {"speakerFlag", "tileWordsFlag", "progressFlag", "tmpspeakerFlag", "tmptileWordsFlag",
-                            "tmpprogressFlag"})
+    for (const char* key : {"speakerFlag", "tileWordsFlag", "progressFlag", "tmpspeakerFlag",
+                            "tmptileWordsFlag", "tmpprogressFlag"})
         EXPECT_EQ(storedFlag(g, key), true) << key;
     EXPECT_EQ(storedFlag(g, "missedFirstFlag"), false);
     openPanel();
-    for (const char* check : {"speakerCheck", "tileWordsCheck", "progressCheck"}) EXPECT_TRUE(ticked(g, check)) << check;
+    for (const char* check : {"speakerCheck", "tileWordsCheck", "progressCheck"})
+        EXPECT_TRUE(ticked(g, check)) << check;
     ASSERT_TRUE(ok(g.h.tap("speakerCheck")));
     ASSERT_TRUE(ok(g.h.tap("progressCheck")));
     EXPECT_FALSE(ticked(g, "speakerCheck"));
@@ -273,7 +287,9 @@ TEST_F(SettingsPanelTest, OrderHasThreeChoicesWithOneTick) {
     struct Case {
         const char* radio;
         bool rendomflag, missedFirst;
-    } cases[] = {{"missedRadioBtn", true, true}, {"rendomRadioBtn1", true, false}, {"rendomRadioBtn2", false, false},
+    } cases[] = {{"missedRadioBtn", true, true},
+                 {"rendomRadioBtn1", true, false},
+                 {"rendomRadioBtn2", false, false},
                  {"missedRadioBtn", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radio);
@@ -288,14 +304,17 @@ TEST_F(SettingsPanelTest, OrderHasThreeChoicesWithOneTick) {
         EXPECT_EQ(g.root().missedFirstFlag, c.missedFirst);
         g.backHome();
         for (const char* radio : {"rendomRadioBtn1", "rendomRadioBtn2", "missedRadioBtn"})
-            EXPECT_EQ(ticked(g, radio), std::string(radio) == c.radio) << radio << " after the next home entry";
+            EXPECT_EQ(ticked(g, radio), std::string(radio) == c.radio)
+                << radio << " after the next home entry";
     }
 }
 
 // A data folder shared by two launches of the app, removed at the end of the test.
 struct SessionsFolder {
     explicit SessionsFolder(const std::string& tag)
-        : path((std::filesystem::temp_directory_path() / ("tavora-panels-" + tag + std::to_string(::getpid()))).string()) {
+        : path((std::filesystem::temp_directory_path() /
+                ("tavora-panels-" + tag + std::to_string(::getpid())))
+                   .string()) {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }

@@ -13,7 +13,7 @@ namespace {
 constexpr int kPart1 = 580, kPart2 = 513, kPart3 = 380;
 
 class TrainingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g.toHome(); }
 
     tv::Clip* container() { return g.item<tv::Clip>("mainTrainingMc"); }
@@ -185,8 +185,10 @@ TEST_F(TrainingTest, DemonstrationMovesTilesOntoTheirSlots) {
         auto* tile = g.h.find("Qus31" + std::to_string(k));
         auto* slot = g.h.find("Ans31" + std::to_string(k));
         ASSERT_TRUE(tile && slot);
-        if (tile->x == slot->x && tile->y == slot->y) ++onSlot;
-        else ++atHomeCount;
+        if (tile->x == slot->x && tile->y == slot->y)
+            ++onSlot;
+        else
+            ++atHomeCount;
     }
     EXPECT_GT(onSlot, 0);
     EXPECT_GT(atHomeCount, 0);

@@ -8,9 +8,9 @@ namespace {
 
 TEST(ConvertToHHMMSS, FormatsMinutesAndSecondsWithHoursFromOneHourOn) {
     const std::pair<long long, const char*> cases[] = {
-        {0, "00:00"},       {9, "00:09"},       {59, "00:59"},       {60, "01:00"},        {75, "01:15"},
-        {3599, "59:59"},    {3600, "01:00:00"}, {3725, "01:02:05"},  {35999, "09:59:59"}, {359999, "99:59:59"},
-        {360000, "100:00:00"},
+        {0, "00:00"},        {9, "00:09"},         {59, "00:59"},         {60, "01:00"},
+        {75, "01:15"},       {3599, "59:59"},      {3600, "01:00:00"},    {3725, "01:02:05"},
+        {35999, "09:59:59"}, {359999, "99:59:59"}, {360000, "100:00:00"},
     };
     for (auto [seconds, text] : cases) EXPECT_EQ(convertToHHMMSS(seconds), text) << seconds;
 }

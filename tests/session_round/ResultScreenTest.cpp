@@ -25,7 +25,8 @@ TEST(ResultScreen, StarBarAndAnimationFollowTheScoreWithThirtyPercentLosing) {
         double bar;
         bool win;
     };
-    for (Case c : {Case{0, 0.0, false}, Case{9, 0.3, false}, Case{10, 1.0 / 3, true}, Case{30, 1.0, true}}) {
+    for (Case c :
+         {Case{0, 0.0, false}, Case{9, 0.3, false}, Case{10, 1.0 / 3, true}, Case{30, 1.0, true}}) {
         Result res(c.score);
         EXPECT_NEAR(res.r.root().item("starRateMsk")->scaleX, c.bar, 1e-9) << c.score;
         EXPECT_EQ(res.shown("winMc"), c.win) << c.score;
@@ -37,7 +38,8 @@ TEST(ResultScreen, StarBarAndAnimationFollowTheScoreWithThirtyPercentLosing) {
 
 TEST(ResultScreen, ShareButtonsStayHiddenRateOpensTheStorePage) {
     Result res(3);
-    for (const char* share : {"fshare", "btnfacebook", "btntwitter"}) EXPECT_FALSE(res.shown(share)) << share;
+    for (const char* share : {"fshare", "btnfacebook", "btntwitter"})
+        EXPECT_FALSE(res.shown(share)) << share;
     EXPECT_TRUE(res.shown("rateme"));
     ASSERT_TRUE(res.r.h.tap("rateme"));
     const auto& opened = res.r.h.headless().urls().opened();

@@ -45,7 +45,10 @@ TEST(RoundOrder, DrawUsesExactlyThirtyNumbersPlacingEachInAFreePosition) {
     AppRoot& root = r.root();
     // Always the first free position: the order comes out as it went in.
     int draws = 0;
-    drawShuffledOrder(root, [&] { ++draws; return 0.0; });
+    drawShuffledOrder(root, [&] {
+        ++draws;
+        return 0.0;
+    });
     EXPECT_EQ(draws, 30);
     for (int k = 0; k < 30; ++k) EXPECT_EQ(root.shuffledLetters[k], std::to_string(k + 1));
     // Always the last free position: reversed.

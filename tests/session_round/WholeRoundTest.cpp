@@ -10,7 +10,8 @@ namespace tavora::testing {
 namespace {
 
 // Plays every question with `answer`, returning the questions in the order they came.
-std::vector<int> playRound(RoundHarness& r, const std::function<void()>& answer, tv::Millis perQuestionLimit) {
+std::vector<int> playRound(RoundHarness& r, const std::function<void()>& answer,
+                           tv::Millis perQuestionLimit) {
     std::vector<int> visited;
     while (r.label().rfind("qus", 0) == 0 && visited.size() <= 30) {
         visited.push_back(r.question());
@@ -24,7 +25,8 @@ TEST(WholeRound, AllRightInNumberOrderScoresThirtyAndWins) {
     RoundHarness r;
     r.play();
     const tv::Millis start = r.h.now();
-    auto visited = playRound(r, [&] { r.answerRight(); }, 10000);
+    auto visited = playRound(
+        r, [&] { r.answerRight(); }, 10000);
     ASSERT_EQ(visited.size(), 30u);
     for (int n = 1; n <= 30; ++n) EXPECT_EQ(visited[n - 1], n);
     EXPECT_EQ(r.label(), "totalScore");
@@ -42,7 +44,8 @@ TEST(WholeRound, AllRightInNumberOrderScoresThirtyAndWins) {
 TEST(WholeRound, AllTimedOutScoresNothingAndLoses) {
     RoundHarness r;
     r.play();
-    auto visited = playRound(r, [] {}, 70000);
+    auto visited = playRound(
+        r, [] {}, 70000);
     ASSERT_EQ(visited.size(), 30u);
     EXPECT_EQ(r.label(), "totalScore");
     EXPECT_EQ(r.root().countScore, 0);
@@ -62,11 +65,15 @@ TEST(WholeRound, ShuffledRoundVisitsEveryQuestionOnceAndTimesTheWholeRound) {
     const tv::TimerPtr playTime = r.root().fl_CountDownTimerInstance_datanew;
     ASSERT_TRUE(playTime);
     int played = 0;
-    auto visited = playRound(r, [&] {
-        ++played % 2 ? r.answerRight() : r.answerWrong();
-        // One play-time timer for the whole round, also when question 1 comes up later.
-        EXPECT_EQ(r.root().fl_CountDownTimerInstance_datanew, playTime) << "question " << r.question();
-    }, 10000);
+    auto visited = playRound(
+        r,
+        [&] {
+            ++played % 2 ? r.answerRight() : r.answerWrong();
+            // One play-time timer for the whole round, also when question 1 comes up later.
+            EXPECT_EQ(r.root().fl_CountDownTimerInstance_datanew, playTime)
+                << "question " << r.question();
+        },
+        10000);
     ASSERT_EQ(visited.size(), 30u);
     EXPECT_EQ(std::set<int>(visited.begin(), visited.end()).size(), 30u);
     EXPECT_NE(visited.front(), 1);  // this seed does not start with question 1

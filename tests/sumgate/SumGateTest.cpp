@@ -10,12 +10,12 @@ namespace {
 
 // A source that repeats a fixed list of draws.
 class ListRandom : public tv::Random {
-public:
+  public:
     explicit ListRandom(std::vector<double> draws) : draws_(std::move(draws)) {}
     double next() override { return draws_[i_++ % draws_.size()]; }
     void seed(std::uint64_t) override {}
 
-private:
+  private:
     std::vector<double> draws_;
     std::size_t i_ = 0;
 };
@@ -59,15 +59,16 @@ TEST(SumTest, ReadsTheAnswerAsADecimalNumber) {
         const char* answer;
         bool right;
     };
-    for (const Case& c : {Case{"95", true}, Case{"095", true}, Case{"0000095", true}, Case{"3758", false},
-                          Case{"96", false}, Case{"", false}, Case{"9 5", false}, Case{"95a", false},
-                          Case{"-95", false}, Case{"00000000000000000000000095", true},
-                          Case{"99999999999999999999999", false}})
+    for (const Case& c :
+         {Case{"95", true}, Case{"095", true}, Case{"0000095", true}, Case{"3758", false},
+          Case{"96", false}, Case{"", false}, Case{"9 5", false}, Case{"95a", false},
+          Case{"-95", false}, Case{"00000000000000000000000095", true},
+          Case{"99999999999999999999999", false}})
         EXPECT_EQ(isRightSum(c.answer, 37, 58), c.right) << '"' << c.answer << '"';
 }
 
 class SumGateTest : public AccountTest {
-protected:
+  protected:
     // Signs in with the gate's numbers set to 37 and 58.
     void toGate() {
         startToLogin();
@@ -102,8 +103,8 @@ TEST_F(SumGateTest, EveryAnswerLeadsHomeButOnlyTheRightSumOpensTheAnnouncement) 
         const char* typed;
         bool right;
     };
-    for (const Case& c : {Case{"95", true}, Case{"095", true}, Case{"0000000000000095", true}, Case{"3758", false},
-                          Case{"96", false}, Case{"", false}}) {
+    for (const Case& c : {Case{"95", true}, Case{"095", true}, Case{"0000000000000095", true},
+                          Case{"3758", false}, Case{"96", false}, Case{"", false}}) {
         SCOPED_TRACE(c.typed);
         Session s;
         s.startToLogin();

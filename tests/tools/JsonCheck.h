@@ -2,11 +2,10 @@
 // The driver's output lines read back (nlohmann-json, strict) into a plain value for checks.
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 struct Json {
     enum Type { Null, Bool, Number, String, Array, Object } type = Null;
@@ -27,7 +26,7 @@ struct Json {
 };
 
 class JsonReader {
-public:
+  public:
     // The value, or nullopt unless the whole text is exactly one valid JSON value.
     static std::optional<Json> parse(const std::string& s) {
         auto parsed = nlohmann::json::parse(s, nullptr, false);
@@ -35,12 +34,15 @@ public:
         return from(parsed);
     }
 
-private:
+  private:
     static Json from(const nlohmann::json& j) {
         Json v;
-        if (j.is_boolean()) v.type = Json::Bool, v.boolean = j.get<bool>();
-        else if (j.is_number()) v.type = Json::Number, v.number = j.get<double>();
-        else if (j.is_string()) v.type = Json::String, v.text = j.get<std::string>();
+        if (j.is_boolean())
+            v.type = Json::Bool, v.boolean = j.get<bool>();
+        else if (j.is_number())
+            v.type = Json::Number, v.number = j.get<double>();
+        else if (j.is_string())
+            v.type = Json::String, v.text = j.get<std::string>();
         else if (j.is_array()) {
             v.type = Json::Array;
             for (auto& item : j) v.items.push_back(from(item));

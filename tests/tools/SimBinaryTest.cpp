@@ -13,13 +13,16 @@
 namespace fs = std::filesystem;
 
 TEST(SimBinary, AnswersEveryCommandInOrderWithValidJson) {
-    SimRun run = runSim("--seed 7", "set simTestKey number 3\nstart\nadvance 2000\nstore simTestKey\n"
-                                 "tree\nvisible NoSuchThing\nget NoSuchField\nkey back\n\nquit\nadvance 5\n");
+    SimRun run =
+        runSim("--seed 7",
+               "set simTestKey number 3\nstart\nadvance 2000\nstore simTestKey\n"
+               "tree\nvisible NoSuchThing\nget NoSuchField\nkey back\n\nquit\nadvance 5\n");
     EXPECT_EQ(run.exitCode, 0);
     auto answers = answersOf(run);
     std::vector<std::string> names;
     for (auto& a : answers) names.push_back(a.str("re"));
-    EXPECT_EQ(names, (std::vector<std::string>{"set", "start", "advance", "store", "tree", "visible", "get", "key", "quit"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"set", "start", "advance", "store", "tree",
+                                               "visible", "get", "key", "quit"}));
     ASSERT_EQ(answers.size(), 9u);
     EXPECT_EQ(answers[3]["value"]->number, 3);
     const Json* tree = answers[4]["value"];
@@ -41,7 +44,8 @@ TEST(SimBinary, AnswersEveryCommandInOrderWithValidJson) {
 TEST(SimBinary, AStoreInADataFolderOutlivesTheProcess) {
     std::string dir = (fs::temp_directory_path() / "tavora-sim-data-XXXXXX").string();
     ASSERT_NE(::mkdtemp(dir.data()), nullptr);
-    SimRun first = runSim("--data '" + dir + "'", "set simTestKey text kept\nstart\nadvance 100\n");  // ends at EOF
+    SimRun first = runSim("--data '" + dir + "'",
+                          "set simTestKey text kept\nstart\nadvance 100\n");  // ends at EOF
     EXPECT_EQ(first.exitCode, 0);
     SimRun second = runSim("--data '" + dir + "'", "store simTestKey\n");
     auto answers = answersOf(second);

@@ -1,23 +1,21 @@
 // The driver's protocol over a scene of our own: one answer a command, after the events it caused.
 #include <gtest/gtest.h>
-
-#include "JsonCheck.h"
-#include "platform/core/TextBox.h"
-#include "platform/core/Json.h"
-#include "tools/sim/SimSession.h"
-
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "JsonCheck.h"
+#include "platform/core/Json.h"
+#include "platform/core/TextBox.h"
 #include "platform/sdl/store/SqliteStore.h"
+#include "tools/sim/SimSession.h"
 
 using namespace tv;
 
 namespace {
 
 class SceneRoot : public Clip, public Inspectable {
-public:
+  public:
     explicit SceneRoot(Runtime& rt) : Clip("AppRoot", 2), rt_(rt) {
         addLabel("home", 2);
         setScript(1, [this] { report(1); });
@@ -28,9 +26,10 @@ public:
         button->x = 50, button->y = 50;
         // The button is the root's child: it must not own the root, or neither is ever freed.
         button->on(PointerEventType::Click, [this](const PointerEvent&) {
-            rt_.services().http->get("http://server/ann?u=" + std::string("a b"), weak_from_this(),
-                                     [this](const std::string& body) { lastReply = body; },
-                                     [this](const std::string&) { lastReply = "failed"; });
+            rt_.services().http->get(
+                "http://server/ann?u=" + std::string("a b"), weak_from_this(),
+                [this](const std::string& body) { lastReply = body; },
+                [this](const std::string&) { lastReply = "failed"; });
             Snd = rt_.services().audio->play("SntS1");
             if (auto* sim = rt_.services().sim) sim->soundStarted("SntS1", "Snd");
             haltAt("home");
@@ -43,7 +42,9 @@ public:
         tile->x = 300, tile->y = 200;
         RectShape* t = tile.get();
         RectShape* s = slot.get();
-        tile->on(PointerEventType::Press, [this, t](const PointerEvent&) { rt_.input().startDrag(*t, {0, 0, 944, 704}); });
+        tile->on(PointerEventType::Press, [this, t](const PointerEvent&) {
+            rt_.input().startDrag(*t, {0, 0, 944, 704});
+        });
         tile->on(PointerEventType::Release, [this, t, s](const PointerEvent&) {
             rt_.input().stopDrag();
             placed = overlaps(*t, *s);
@@ -55,8 +56,9 @@ public:
         password->masked = true;
         login->addChild(password);
         addChild(login);
-        rt_.services().http->get("http://server/start", weak_from_this(), [](const std::string&) {},
-                                 [](const std::string&) {});
+        rt_.services().http->get(
+            "http://server/start", weak_from_this(), [](const std::string&) {},
+            [](const std::string&) {});
         rt_.services().lifecycle->onActivate = [this] { lifecycle += "+"; };
         rt_.services().lifecycle->onDeactivate = [this] { lifecycle += "-"; };
         // Written and never committed by the scene itself.
@@ -74,7 +76,7 @@ public:
     bool placed = false;
     ChannelPtr Snd;
 
-private:
+  private:
     void report(int position) {
         if (auto* sim = rt_.services().sim) sim->enteredPosition(position, currentLabel());
     }
@@ -87,9 +89,11 @@ void startScene(Runtime& rt) {
     root->build();
 }
 
-std::vector<std::string> runScript(const std::vector<std::string>& script, HeadlessOptions options = {}) {
+std::vector<std::string> runScript(const std::vector<std::string>& script,
+                                   HeadlessOptions options = {}) {
     std::vector<std::string> out;
-    tavora::sim::SimSession session(startScene, options, [&](const std::string& line) { out.push_back(line); });
+    tavora::sim::SimSession session(startScene, options,
+                                    [&](const std::string& line) { out.push_back(line); });
     for (auto& line : script)
         if (!session.handle(line)) break;
     return out;
@@ -191,7 +195,8 @@ TEST(SimProtocol, WhatCannotBeDoneAnswersWithAReason) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Json& a = answers[i + 1];
         SCOPED_TRACE(cases[i].line);
-        EXPECT_EQ(a.str("re"), std::string(cases[i].line).substr(0, std::string(cases[i].line).find(' ')));
+        EXPECT_EQ(a.str("re"),
+                  std::string(cases[i].line).substr(0, std::string(cases[i].line).find(' ')));
         ASSERT_TRUE(a["ok"]);
         EXPECT_FALSE(a["ok"]->boolean);
         EXPECT_EQ(a.str("error").rfind(cases[i].error, 0), 0u) << a.str("error");
@@ -199,9 +204,9 @@ TEST(SimProtocol, WhatCannotBeDoneAnswersWithAReason) {
 }
 
 TEST(SimProtocol, SetTakesTextFlagsAndNumbersBeforeStart) {
-    auto out = runScript({"set a text two words", "set b flag true", "set c number -2.5", "set d flag yes",
-                          "set e number 12abc", "set f colour red", "set g", "store a", "store b", "store c",
-                          "store d", "", "# a comment", "   "});
+    auto out = runScript({"set a text two words", "set b flag true", "set c number -2.5",
+                          "set d flag yes", "set e number 12abc", "set f colour red", "set g",
+                          "store a", "store b", "store c", "store d", "", "# a comment", "   "});
     const std::vector<std::string> expected = {
         R"({"re":"set","ok":true})",
         R"({"re":"set","ok":true})",
@@ -228,7 +233,8 @@ TEST(SimProtocol, PrintedEventsAreNotKept) {
     std::size_t printed = 0;
     tavora::sim::SimSession session(startScene, {}, [&](const std::string&) { ++printed; });
     session.handle("start");
-    for (int i = 0; i < 200; ++i) session.handle("tap playBtn");  // a request, a sound, an entry each
+    for (int i = 0; i < 200; ++i)
+        session.handle("tap playBtn");  // a request, a sound, an entry each
     EXPECT_GT(printed, 600u);
     EXPECT_EQ(session.heldEvents(), 0u);
 }
@@ -242,10 +248,13 @@ TEST(SimProtocol, BackgroundCommitsTheStoresAndForegroundComesBack) {
     std::optional<StoreValue> onDisk;
     std::vector<std::string> out;
     {
-        tavora::sim::SimSession session(startScene, options, [&](const std::string& l) { out.push_back(l); });
-        for (const char* line : {"background", "start", "background", "get lifecycle", "foreground", "get lifecycle"})
+        tavora::sim::SimSession session(startScene, options,
+                                        [&](const std::string& l) { out.push_back(l); });
+        for (const char* line :
+             {"background", "start", "background", "get lifecycle", "foreground", "get lifecycle"})
             session.handle(line);
-        // Read while the session still runs: only the commit on going to the background put it there.
+        // Read while the session still runs: only the commit on going to the background put it
+        // there.
         onDisk = SqliteStore((dir / "ScoreDetails.db").string()).read("scene");
     }
     std::vector<std::string> answers;

@@ -12,7 +12,7 @@ namespace {
 
 // Two views: one shows a page once it completes, the other counts its failures.
 class PageScene : public Clip, public Inspectable {
-public:
+  public:
     explicit PageScene(Runtime& rt) : Clip("AppRoot", 1) {
         page = rt.services().webViews->create();
         page->setViewport({22, 13, 924, 718});
@@ -42,8 +42,8 @@ std::vector<std::string> answers(const std::vector<std::string>& script) {
 }
 
 TEST(SimWeb, PagesFinishWhenTheScriptSaysAndOnlyOnce) {
-    auto out = answers({"start", "webviews", "loaded 1", "loadfail 2", "get failures", "webviews", "loaded 1",
-                        "loadfail 2"});
+    auto out = answers({"start", "webviews", "loaded 1", "loadfail 2", "get failures", "webviews",
+                        "loaded 1", "loadfail 2"});
     const std::vector<std::string> expected = {
         R"({"re":"start","ok":true})",
         R"({"re":"webviews","ok":true,"value":[)"

@@ -1,12 +1,11 @@
 #include "tools/sim/SimSession.h"
 
-#include "platform/core/UrlCoding.h"
-
 #include <cerrno>
 #include <cstdlib>
 
 #include "platform/core/Input.h"
 #include "platform/core/Json.h"
+#include "platform/core/UrlCoding.h"
 
 namespace tavora::sim {
 
@@ -19,7 +18,8 @@ std::pair<std::string, std::string> firstWord(const std::string& s) {
     std::size_t end = s.find(' ', start);
     if (end == std::string::npos) return {s.substr(start), {}};
     std::size_t rest = s.find_first_not_of(' ', end);
-    return {s.substr(start, end - start), rest == std::string::npos ? std::string() : s.substr(rest)};
+    return {s.substr(start, end - start),
+            rest == std::string::npos ? std::string() : s.substr(rest)};
 }
 
 std::optional<double> number(const std::string& s) {
@@ -69,8 +69,10 @@ bool SimSession::handle(const std::string& rawLine) {
     Answer a = run(command, args);
     harness_.flush();
     std::string reply = "{\"re\":" + tv::jsonString(command) + ",\"ok\":" + tv::jsonBool(a.ok);
-    if (a.ok) reply += a.extra;
-    else reply += ",\"error\":" + tv::jsonString(a.error);
+    if (a.ok)
+        reply += a.extra;
+    else
+        reply += ",\"error\":" + tv::jsonString(a.error);
     out_(reply + "}");
     return !quit_;
 }
@@ -79,7 +81,9 @@ SimSession::Answer SimSession::fromOutcome(const tv::Outcome& o) { return {o.ok,
 
 SimSession::Answer SimSession::failed(std::string why) { return {false, std::move(why), {}}; }
 
-SimSession::Answer SimSession::value(const std::string& json) { return {true, {}, ",\"value\":" + json}; }
+SimSession::Answer SimSession::value(const std::string& json) {
+    return {true, {}, ",\"value\":" + json};
+}
 
 SimSession::Answer SimSession::run(const std::string& command, const std::string& args) {
     for (const auto& [name, action] : commands())
@@ -159,7 +163,8 @@ SimSession::Answer SimSession::requests() {
     for (auto& r : harness_.requests()) {
         if (list.size() > 1) list += ",";
         // Addresses are shown without the passwords they may carry.
-        list += "{\"id\":" + std::to_string(r.id) + ",\"url\":" + tv::jsonString(tv::redactSecrets(r.url)) +
+        list += "{\"id\":" + std::to_string(r.id) +
+                ",\"url\":" + tv::jsonString(tv::redactSecrets(r.url)) +
                 ",\"t\":" + std::to_string(r.t) + "}";
     }
     return value(list + "]");
@@ -173,7 +178,8 @@ SimSession::Answer SimSession::failRequest(const std::string& args) {
 
 SimSession::Answer SimSession::finishPage(const std::string& args, bool loaded) {
     auto id = integer(args);
-    if (!id || *id <= 0 || *id > 1'000'000) return failed(std::string(loaded ? "loaded" : "loadfail") + " needs a web view id");
+    if (!id || *id <= 0 || *id > 1'000'000)
+        return failed(std::string(loaded ? "loaded" : "loadfail") + " needs a web view id");
     int view = static_cast<int>(*id);
     return fromOutcome(loaded ? harness_.pageLoaded(view) : harness_.pageFailed(view));
 }
@@ -234,9 +240,12 @@ SimSession::Answer SimSession::pointer(const std::string& command, const std::st
     auto x = number(xs), y = number(ys);
     if (!x || !y) return failed(command + " needs X Y in stage units");
     tv::Point p{*x, *y};
-    if (command == "press") harness_.press(p);
-    else if (command == "move") harness_.move(p);
-    else harness_.release(p);
+    if (command == "press")
+        harness_.press(p);
+    else if (command == "move")
+        harness_.move(p);
+    else
+        harness_.release(p);
     return {};
 }
 
@@ -247,8 +256,8 @@ SimSession::Answer SimSession::answerRequest(const std::string& args) {
     auto status = integer(statuses);
     if (!id || *id <= 0 || !status || *status < 100 || *status > 999)
         return failed("reply needs ID STATUS BODY");
-    return fromOutcome(
-        harness_.reply(static_cast<tv::RequestId>(*id), static_cast<int>(*status), unescapeBody(body)));
+    return fromOutcome(harness_.reply(static_cast<tv::RequestId>(*id), static_cast<int>(*status),
+                                      unescapeBody(body)));
 }
 
 }  // namespace tavora::sim

@@ -10,7 +10,7 @@
 namespace tavora::sim {
 
 class SimSession {
-public:
+  public:
     using Output = std::function<void(const std::string& jsonLine)>;
 
     SimSession(tv::Harness::GameStart game, tv::HeadlessOptions options, Output out);
@@ -20,7 +20,7 @@ public:
     // Events held in memory: none, as each is printed when it happens.
     std::size_t heldEvents() const { return harness_.events().size(); }
 
-private:
+  private:
     struct Answer {
         bool ok = true;
         std::string error;

@@ -107,8 +107,11 @@ void BM_RuntimeStep(benchmark::State& state) {
     std::function<void()> again = [&] { scheduler.after(owner, 250, again); };
     again();
     // Four tiles gliding back and forth, each glide starting the next when it ends.
-    std::function<void(tv::RectShape*, double, double)> glide = [&](tv::RectShape* t, double from, double to) {
-        scheduler.tween(owner, from, to, 0.5, [t](double v) { t->x = v; }, [&, t, from, to] { glide(t, to, from); });
+    std::function<void(tv::RectShape*, double, double)> glide = [&](tv::RectShape* t, double from,
+                                                                    double to) {
+        scheduler.tween(
+            owner, from, to, 0.5, [t](double v) { t->x = v; },
+            [&, t, from, to] { glide(t, to, from); });
     };
     for (int k = 0; k < 4; ++k)
         glide(static_cast<tv::RectShape*>(screen.root->getChildByName(named("Qus", k))), 40, 600);

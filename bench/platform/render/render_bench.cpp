@@ -22,7 +22,8 @@ void writePng(const fs::path& file, int w, int h, bool soft) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Uint8 a = soft ? Uint8(255 - 200 * y / h) : 255;
-            px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, Uint8(x * 255 / w), Uint8(y * 255 / h), 180, a);
+            px[y * (s->pitch / 4) + x] =
+                SDL_MapRGBA(s->format, Uint8(x * 255 / w), Uint8(y * 255 / h), 180, a);
         }
     IMG_SavePNG(s, file.c_str());
     SDL_FreeSurface(s);
@@ -38,7 +39,8 @@ struct Assets {
         writePng(dir / "img" / "backdrop.png", 1024, 768, false);
         writePng(dir / "img" / "tile.png", 160, 64, true);
         for (const char* face : {"Andika-Regular.ttf", "Andika-Bold.ttf"})
-            fs::copy_file(fs::path(TAVORA_BENCH_FONT_DIR) / face, dir / "fonts" / face, fs::copy_options::overwrite_existing);
+            fs::copy_file(fs::path(TAVORA_BENCH_FONT_DIR) / face, dir / "fonts" / face,
+                          fs::copy_options::overwrite_existing);
     }
     ~Assets() {
         std::error_code ec;
@@ -46,8 +48,9 @@ struct Assets {
     }
 };
 
-const char* kWords[] = {"The", "cat", "sat", "on", "the", "mat.", "A", "dog", "ran", "to",
-                        "park", "We", "like", "red", "apples", "Sun", "is", "hot", "Birds", "sing."};
+const char* kWords[] = {"The",    "cat", "sat", "on",   "the",   "mat.", "A",
+                        "dog",    "ran", "to",  "park", "We",    "like", "red",
+                        "apples", "Sun", "is",  "hot",  "Birds", "sing."};
 
 void buildScene(tv::Stage& stage, std::vector<tv::TextBox*>& texts) {
     stage.addChild(std::make_shared<tv::Bitmap>("backdrop", "backdrop", tv::Size{1024, 768}));
@@ -71,7 +74,8 @@ void buildScene(tv::Stage& stage, std::vector<tv::TextBox*>& texts) {
 
 void renderFrames(benchmark::State& state, int width, int height, bool newWords) {
     Assets assets;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {
         tv::SdlCanvas canvas(renderer, assets.dir.string());
@@ -89,7 +93,8 @@ void renderFrames(benchmark::State& state, int width, int height, bool newWords)
             SDL_RenderFlush(renderer);
             ++frame;
         }
-        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["fps"] =
+            benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);

@@ -24,9 +24,11 @@ int main(int argc, char** argv) {
     bool mixer = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     TTF_Init();
     IMG_Init(IMG_INIT_PNG);
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Window* window =
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!window || !renderer) return 1;
     SDL_RendererInfo info{};
@@ -36,7 +38,8 @@ int main(int argc, char** argv) {
     SDL_Texture* picture = IMG_LoadTexture(renderer, (assets + "/img/bg_login.png").c_str());
     SDL_Texture* text = nullptr;
     if (TTF_Font* font = TTF_OpenFont((assets + "/fonts/Andika-Regular.ttf").c_str(), 32)) {
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, "Sign in to play", SDL_Color{40, 50, 90, 255})) {
+        if (SDL_Surface* s =
+                TTF_RenderUTF8_Blended(font, "Sign in to play", SDL_Color{40, 50, 90, 255})) {
             text = SDL_CreateTextureFromSurface(renderer, s);
             SDL_FreeSurface(s);
         }

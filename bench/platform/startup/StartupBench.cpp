@@ -58,7 +58,8 @@ bool runProcess(const std::string& shot, Sample& s) {
     close(out[1]);
     if (rc != 0) return false;
     std::string script = "start\nshot " + shot + "\nquit\n";
-    if (write(in[1], script.data(), script.size()) != static_cast<ssize_t>(script.size())) return false;
+    if (write(in[1], script.data(), script.size()) != static_cast<ssize_t>(script.size()))
+        return false;
     close(in[1]);
     FILE* f = fdopen(out[0], "r");
     char line[1 << 16];
@@ -92,7 +93,8 @@ Sample runHarness(const std::string& shot) {
 
 void report(const char* what, std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    std::printf("  %-34s min %7.2f  median %7.2f  max %7.2f ms\n", what, v.front(), v[v.size() / 2], v.back());
+    std::printf("  %-34s min %7.2f  median %7.2f  max %7.2f ms\n", what, v.front(), v[v.size() / 2],
+                v.back());
 }
 
 }  // namespace
@@ -113,14 +115,17 @@ double processorSeconds(pid_t pid) {
 
 // Runs a program to its end; the processor time it used from `settle` seconds after its start
 // for `window` seconds. Negative when it could not be measured.
-double stillCost(std::vector<std::string> args, double settle, double window, const std::string& dataHome) {
+double stillCost(std::vector<std::string> args, double settle, double window,
+                 const std::string& dataHome) {
     std::filesystem::remove_all(dataHome);
     // Every request fails at once (a proxy nobody listens on), so no reply, a ticker line for
     // one, moves anything on the screen: the login screen stands still.
     std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + dataHome,
-                                    "http_proxy=http://127.0.0.1:9", "HTTPS_PROXY=http://127.0.0.1:9"};
+                                    "http_proxy=http://127.0.0.1:9",
+                                    "HTTPS_PROXY=http://127.0.0.1:9"};
     auto ours = [](const std::string& e) {
-        for (const char* name : {"XDG_DATA_HOME=", "SDL_AUDIODRIVER=", "http_proxy=", "HTTPS_PROXY=", "no_proxy=", "NO_PROXY="})
+        for (const char* name : {"XDG_DATA_HOME=", "SDL_AUDIODRIVER=", "http_proxy=",
+                                 "HTTPS_PROXY=", "no_proxy=", "NO_PROXY="})
             if (e.rfind(name, 0) == 0) return true;
         return false;
     };
@@ -154,7 +159,8 @@ double stillCost(std::vector<std::string> args, double settle, double window, co
 void reportStillScreens() {
     constexpr double kSettle = 8, kWindow = 10;  // the login screen is up from about 5 s
     const std::string frames = std::to_string(int((kSettle + kWindow + 1) * 60));
-    const std::string data = (std::filesystem::temp_directory_path() / "tavora-still-bench").string();
+    const std::string data =
+        (std::filesystem::temp_directory_path() / "tavora-still-bench").string();
     const std::string seconds = std::to_string(int(kSettle + kWindow + 1));
     struct Run {
         const char* what;
@@ -163,23 +169,30 @@ void reportStillScreens() {
     };
     Run runs[] = {
         {"bare SDL2 program, one still picture", {TAVORA_BARE_SDL, TAVORA_ASSET_DIR, seconds}},
-        {"game, older loop (draws every frame)", {TAVORA_GAME, "--frames", frames, "--draw-every-frame", "--no-preload"}},
+        {"game, older loop (draws every frame)",
+         {TAVORA_GAME, "--frames", frames, "--draw-every-frame", "--no-preload"}},
         {"game, draws only what changed", {TAVORA_GAME, "--frames", frames}},
     };
     for (Run& run : runs) run.cost = stillCost(run.args, kSettle, kWindow, data);
-    std::printf("still screen (the login screen), processor time over %.0f s, one X server:\n", kWindow);
+    std::printf("still screen (the login screen), processor time over %.0f s, one X server:\n",
+                kWindow);
     const double bare = runs[0].cost;
     for (const Run& run : runs) {
-        if (run.cost < 0) std::printf("  %-40s could not be measured\n", run.what);
-        else if (bare > 0) std::printf("  %-40s %6.2f s  %5.2fx the bare program\n", run.what, run.cost, run.cost / bare);
-        else std::printf("  %-40s %6.2f s\n", run.what, run.cost);
+        if (run.cost < 0)
+            std::printf("  %-40s could not be measured\n", run.what);
+        else if (bare > 0)
+            std::printf("  %-40s %6.2f s  %5.2fx the bare program\n", run.what, run.cost,
+                        run.cost / bare);
+        else
+            std::printf("  %-40s %6.2f s\n", run.what, run.cost);
     }
 }
 
 int main(int argc, char** argv) {
     const bool display = tavora::bench::ensureDisplay(argc, argv);
     constexpr int kRuns = 15;
-    std::string shot = (std::filesystem::temp_directory_path() / "tavora-startup-bench.png").string();
+    std::string shot =
+        (std::filesystem::temp_directory_path() / "tavora-startup-bench.png").string();
     std::vector<double> procStart, procFrame, inStart, inFrame;
     bool shotsOk = true;
     for (int i = 0; i < kRuns; ++i) {

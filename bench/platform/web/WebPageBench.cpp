@@ -15,20 +15,21 @@
 namespace {
 
 class NoNetwork : public tv::Http {
-public:
+  public:
     tv::RequestId get(const std::string&, tv::Owner, Completion, Failure) override { return 0; }
     void deliver() override {}
 };
 
 class NoLinks : public tv::UrlOpener {
-public:
+  public:
     bool open(const std::string&) override { return false; }
 };
 
 std::string paragraphs(int count) {
     std::string page = "<html><body><h1>Announcement</h1>";
     for (int i = 0; i < count; ++i)
-        page += "<p>Line " + std::to_string(i) + " of the page, with <b>bold</b> and <a href='/x'>a link</a>.</p>";
+        page += "<p>Line " + std::to_string(i) +
+                " of the page, with <b>bold</b> and <a href='/x'>a link</a>.</p>";
     return page + "</body></html>";
 }
 

@@ -19,7 +19,9 @@ struct Face {
 
 std::vector<Face> facesFor(bool bold, bool italic) {
     if (bold && italic)
-        return {{"BoldItalic", 0}, {"Bold", TTF_STYLE_ITALIC}, {"Italic", TTF_STYLE_BOLD},
+        return {{"BoldItalic", 0},
+                {"Bold", TTF_STYLE_ITALIC},
+                {"Italic", TTF_STYLE_BOLD},
                 {"Regular", TTF_STYLE_BOLD | TTF_STYLE_ITALIC}};
     if (bold) return {{"Bold", 0}, {"Regular", TTF_STYLE_BOLD}};
     if (italic) return {{"Italic", 0}, {"Regular", TTF_STYLE_ITALIC}};

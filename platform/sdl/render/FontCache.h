@@ -14,7 +14,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace tv {
 
 class FontCache {
-public:
+  public:
     explicit FontCache(std::string assetDir);
     ~FontCache();
     FontCache(const FontCache&) = delete;
@@ -23,7 +23,7 @@ public:
     // nullptr when no file of the family (nor the fallback) can be opened; reported once.
     TTF_Font* font(const TextFormat& format, int pixelSize);
 
-private:
+  private:
     using Key = std::tuple<std::string, int, bool, bool, bool>;
     TTF_Font* open(const TextFormat& format, int pixelSize);
     void closeAll();

@@ -33,7 +33,8 @@ SDL_Texture* ImageCache::texture(const std::string& image) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     } else {
-        SDL_Log("canvas: cannot draw image \"%s\" (%s): %s", image.c_str(), path.c_str(), SDL_GetError());
+        SDL_Log("canvas: cannot draw image \"%s\" (%s): %s", image.c_str(), path.c_str(),
+                SDL_GetError());
     }
     textures_[image] = texture;  // a missing image is remembered too, so it is reported once
     return texture;

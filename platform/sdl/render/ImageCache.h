@@ -9,7 +9,7 @@ struct SDL_Texture;
 namespace tv {
 
 class ImageCache {
-public:
+  public:
     ImageCache(SDL_Renderer* renderer, std::string assetDir);
     ~ImageCache();
     ImageCache(const ImageCache&) = delete;
@@ -19,7 +19,7 @@ public:
     SDL_Texture* texture(const std::string& image);
     void clear();
 
-private:
+  private:
     SDL_Renderer* renderer_;
     std::string assetDir_;
     std::map<std::string, SDL_Texture*> textures_;

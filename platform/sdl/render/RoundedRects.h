@@ -11,7 +11,7 @@ struct SDL_Surface;
 namespace tv {
 
 class RoundedRects {
-public:
+  public:
     static constexpr int kMaxPixels = 1 << 21;
     static constexpr std::size_t kMaxTextures = 96;
 
@@ -24,7 +24,7 @@ public:
     SDL_Texture* mask(int w, int h, double rx, double ry);
     void clear();
 
-private:
+  private:
     SDL_Renderer* renderer_;
     std::map<std::tuple<int, int, int, int>, SDL_Texture*> masks_;
 };

@@ -13,7 +13,8 @@ SDL_Color withAlpha(Color c, double alpha) {
     return {c.r, c.g, c.b, std::uint8_t(std::lround(a))};
 }
 
-SDL_Vertex vertex(const Transform& t, double x, double y, SDL_Color color, float u = 0, float v = 0) {
+SDL_Vertex vertex(const Transform& t, double x, double y, SDL_Color color, float u = 0,
+                  float v = 0) {
     Point p = t.apply({x, y});
     return {{float(p.x), float(p.y)}, color, {u, v}};
 }
@@ -25,17 +26,24 @@ bool axisAligned(const Transform& t) { return t.b == 0 && t.c == 0; }
 // The screen rectangle of an axis-aligned transform, and which way it is mirrored.
 SDL_FRect screenRect(const Rect& r, const Transform& t, SDL_RendererFlip& flip) {
     Point p = t.apply({r.x, r.y}), q = t.apply({r.right(), r.bottom()});
-    flip = SDL_RendererFlip((q.x < p.x ? SDL_FLIP_HORIZONTAL : 0) | (q.y < p.y ? SDL_FLIP_VERTICAL : 0));
-    return {float(std::min(p.x, q.x)), float(std::min(p.y, q.y)), float(std::abs(q.x - p.x)), float(std::abs(q.y - p.y))};
+    flip = SDL_RendererFlip((q.x < p.x ? SDL_FLIP_HORIZONTAL : 0) |
+                            (q.y < p.y ? SDL_FLIP_VERTICAL : 0));
+    return {float(std::min(p.x, q.x)), float(std::min(p.y, q.y)), float(std::abs(q.x - p.x)),
+            float(std::abs(q.y - p.y))};
 }
 
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string assetDir)
-    : renderer_(renderer), images_(renderer, assetDir), fonts_(assetDir), texts_(renderer, fonts_), rounded_(renderer) {
+    : renderer_(renderer),
+      images_(renderer, assetDir),
+      fonts_(assetDir),
+      texts_(renderer, fonts_),
+      rounded_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlCanvas::~SdlCanvas() = default;
@@ -47,11 +55,14 @@ void SdlCanvas::beginFrame(Color background) {
     SDL_RenderClear(renderer_);
 }
 
-void SdlCanvas::fillRect(const Rect& local, const Transform& t, Color color, double alpha, double radius) {
+void SdlCanvas::fillRect(const Rect& local, const Transform& t, Color color, double alpha,
+                         double radius) {
     SDL_Color c = withAlpha(color, alpha);
     if (c.a == 0 || local.empty() || clippedOut()) return;
-    if (radius > 0) fillRounded(local, t, c, radius);
-    else fillQuad(local, t, c);
+    if (radius > 0)
+        fillRounded(local, t, c, radius);
+    else
+        fillQuad(local, t, c);
 }
 
 void SdlCanvas::fillQuad(const Rect& r, const Transform& t, SDL_Color c) {
@@ -63,8 +74,8 @@ void SdlCanvas::fillQuad(const Rect& r, const Transform& t, SDL_Color c) {
         SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
-    SDL_Vertex v[4] = {vertex(t, r.x, r.y, c), vertex(t, r.right(), r.y, c), vertex(t, r.x, r.bottom(), c),
-                       vertex(t, r.right(), r.bottom(), c)};
+    SDL_Vertex v[4] = {vertex(t, r.x, r.y, c), vertex(t, r.right(), r.y, c),
+                       vertex(t, r.x, r.bottom(), c), vertex(t, r.right(), r.bottom(), c)};
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
 }
@@ -88,13 +99,15 @@ void SdlCanvas::fillRounded(const Rect& r, const Transform& t, SDL_Color c, doub
         double start = M_PI + corner * M_PI / 2;
         for (int i = 0; i <= steps; ++i) {
             double angle = start + (M_PI / 2) * i / steps;
-            v.push_back(vertex(t, cx[corner] + radius * std::cos(angle), cy[corner] + radius * std::sin(angle), c));
+            v.push_back(vertex(t, cx[corner] + radius * std::cos(angle),
+                               cy[corner] + radius * std::sin(angle), c));
         }
     }
     std::vector<int> indices;
     int rim = int(v.size()) - 1;
     for (int i = 1; i <= rim; ++i) indices.insert(indices.end(), {0, i, i == rim ? 1 : i + 1});
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), indices.data(), int(indices.size()));
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), indices.data(),
+                       int(indices.size()));
 }
 
 void SdlCanvas::texturedQuad(SDL_Texture* texture, const Rect& r, const Transform& t, SDL_Color c) {
@@ -124,7 +137,8 @@ void SdlCanvas::texturedQuad(SDL_Texture* texture, const Rect& r, const Transfor
             int a = j * (cells + 1) + i, b = a + 1, d = a + cells + 1, e = d + 1;
             indices.insert(indices.end(), {a, b, d, d, b, e});
         }
-    SDL_RenderGeometry(renderer_, texture, v.data(), int(v.size()), indices.data(), int(indices.size()));
+    SDL_RenderGeometry(renderer_, texture, v.data(), int(v.size()), indices.data(),
+                       int(indices.size()));
 }
 
 int SdlCanvas::softwareCells(SDL_Texture* texture, double screenArea) const {
@@ -138,14 +152,16 @@ int SdlCanvas::softwareCells(SDL_Texture* texture, double screenArea) const {
     return std::clamp(int(std::ceil(std::sqrt(load / kLimit))), 1, 64);
 }
 
-void SdlCanvas::drawImage(const std::string& image, const Rect& local, const Transform& t, double alpha) {
+void SdlCanvas::drawImage(const std::string& image, const Rect& local, const Transform& t,
+                          double alpha) {
     if (local.empty() || clippedOut()) return;
     if (SDL_Texture* texture = images_.texture(image)) texturedQuad(texture, local, t, alpha);
 }
 
 void SdlCanvas::drawBorder(const Rect& r, const Transform& t, double alpha) {
     // One screen pixel wide whatever the scale.
-    double px = 1 / std::max(axisLength(t.a, t.b), 1e-6), py = 1 / std::max(axisLength(t.c, t.d), 1e-6);
+    double px = 1 / std::max(axisLength(t.a, t.b), 1e-6),
+           py = 1 / std::max(axisLength(t.c, t.d), 1e-6);
     Color black = Color::rgb(0x000000);
     fillRect({r.x, r.y, r.w, py}, t, black, alpha, 0);
     fillRect({r.x, r.bottom() - py, r.w, py}, t, black, alpha, 0);
@@ -158,10 +174,13 @@ void SdlCanvas::drawText(const TextBox& box, const Transform& t, double alpha) {
     Rect whole{0, 0, box.size.w, box.size.h};
     if (box.background) fillRect(whole, t, *box.background, alpha, 0);
     const TextImage& text = texts_.image(box, textScale(axisLength(t.c, t.d)));
-    if (text.texture) texturedQuad(text.texture, {0, 0, text.width / text.scale, text.height / text.scale}, t, alpha);
+    if (text.texture)
+        texturedQuad(text.texture, {0, 0, text.width / text.scale, text.height / text.scale}, t,
+                     alpha);
     if (box.focused() && box.editable) {
         double thickness = 1 / std::max(axisLength(t.a, t.b), 1e-6);
-        Rect caret{text.caretX / text.scale, text.caretY / text.scale, thickness, text.caretHeight / text.scale};
+        Rect caret{text.caretX / text.scale, text.caretY / text.scale, thickness,
+                   text.caretHeight / text.scale};
         fillRect(caret.intersected(whole), t, box.format.color, alpha, 0);
     }
     if (box.border) drawBorder(whole, t, alpha);
@@ -186,8 +205,10 @@ void SdlCanvas::popClip() {
 }
 
 void SdlCanvas::applyClip() {
-    if (clips_.empty() || clippedOut()) SDL_RenderSetClipRect(renderer_, nullptr);
-    else SDL_RenderSetClipRect(renderer_, &clips_.back());
+    if (clips_.empty() || clippedOut())
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    else
+        SDL_RenderSetClipRect(renderer_, &clips_.back());
 }
 
 }  // namespace tv

@@ -1,13 +1,13 @@
 #pragma once
 // The canvas over an SDL renderer: a window's, or a software renderer drawing into a surface
 // (screenshots, tests). Shapes and images are triangles, so every affine transform draws.
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/core/Canvas.h"
 #include "platform/sdl/render/FontCache.h"
@@ -18,7 +18,7 @@
 namespace tv {
 
 class SdlCanvas : public Canvas {
-public:
+  public:
     SdlCanvas(SDL_Renderer* renderer, std::string assetDir);
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
@@ -41,16 +41,20 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     const TextCache& texts() const { return texts_; }
 
-private:
+  private:
     void fillQuad(const Rect& local, const Transform& t, SDL_Color color);
     void fillRounded(const Rect& local, const Transform& t, SDL_Color color, double radius);
     void texturedQuad(SDL_Texture* texture, const Rect& local, const Transform& t, SDL_Color tint);
     void texturedQuad(SDL_Texture* texture, const Rect& local, const Transform& t, double alpha) {
-        texturedQuad(texture, local, t, SDL_Color{255, 255, 255, Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255))});
+        texturedQuad(
+            texture, local, t,
+            SDL_Color{255, 255, 255, Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255))});
     }
     int softwareCells(SDL_Texture* texture, double screenArea) const;
     void drawBorder(const Rect& local, const Transform& t, double alpha);
-    bool clippedOut() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
+    bool clippedOut() const {
+        return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
+    }
     void applyClip();
 
     SDL_Renderer* renderer_;

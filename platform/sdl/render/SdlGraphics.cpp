@@ -20,7 +20,8 @@ Size pngSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return {};
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (std::memcmp(head.data(), kSignature, 8) != 0 || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
+    if (std::memcmp(head.data(), kSignature, 8) != 0 ||
+        std::memcmp(head.data() + 12, "IHDR", 4) != 0)
         return {};
     auto be32 = [&](int at) {
         return double((std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |
@@ -38,7 +39,8 @@ double SdlGraphics::textWidth(const TextFormat& format, const std::string& text)
     if (!fonts_) fonts_ = std::make_unique<FontCache>(assetDir_);
     TTF_Font* font = fonts_->font(format, std::max(1, int(std::lround(format.size))));
     int w = 0, h = 0;
-    if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return Graphics::textWidth(format, text);
+    if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0)
+        return Graphics::textWidth(format, text);
     return w;
 }
 
@@ -47,7 +49,8 @@ Size SdlGraphics::imageSize(const std::string& image) {
     if (it != sizes_.end()) return it->second;
     std::string path = imagePath(assetDir_, image);
     Size size = pngSize(path);
-    if (size.w <= 0 || size.h <= 0) SDL_Log("graphics: no image \"%s\" (%s)", image.c_str(), path.c_str());
+    if (size.w <= 0 || size.h <= 0)
+        SDL_Log("graphics: no image \"%s\" (%s)", image.c_str(), path.c_str());
     sizes_[image] = size;
     return size;
 }

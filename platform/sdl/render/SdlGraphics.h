@@ -12,7 +12,7 @@ namespace tv {
 class FontCache;
 
 class SdlGraphics : public Graphics {
-public:
+  public:
     explicit SdlGraphics(std::string assetDir);
     ~SdlGraphics() override;
     // {0, 0} for a missing or unreadable image (reported once).
@@ -20,7 +20,7 @@ public:
     // Measured with the fonts the text is drawn with, at one pixel a design unit.
     double textWidth(const TextFormat& format, const std::string& text) override;
 
-private:
+  private:
     std::string assetDir_;
     std::unique_ptr<FontCache> fonts_;  // opened at the first measurement
     std::map<std::string, Size> sizes_;

@@ -18,9 +18,9 @@ constexpr double kGutter = 2;  // design units between the box edge and its text
 std::string cacheKey(const TextBox& box, const std::string& text, double scale) {
     const TextFormat& f = box.format;
     char buf[192];
-    std::snprintf(buf, sizeof buf, "|%g|%d%d%d%d|%02x%02x%02x%02x|%d|%d|%g|%g|%g", f.size, f.bold, f.italic,
-                  f.underline, f.smooth, f.color.r, f.color.g, f.color.b, f.color.a, int(f.align),
-                  box.wordWrap, box.size.w, box.size.h, scale);
+    std::snprintf(buf, sizeof buf, "|%g|%d%d%d%d|%02x%02x%02x%02x|%d|%d|%g|%g|%g", f.size, f.bold,
+                  f.italic, f.underline, f.smooth, f.color.r, f.color.g, f.color.b, f.color.a,
+                  int(f.align), box.wordWrap, box.size.w, box.size.h, scale);
     return text + '\0' + f.font + buf;
 }
 
@@ -42,9 +42,12 @@ SDL_Surface* renderLine(TTF_Font* font, const std::string& line, const TextForma
 
 double alignedX(TextAlign align, int boxWidth, int gutter, int width) {
     switch (align) {
-        case TextAlign::Center: return (boxWidth - width) / 2.0;
-        case TextAlign::Right: return boxWidth - gutter - width;
-        case TextAlign::Left: break;
+        case TextAlign::Center:
+            return (boxWidth - width) / 2.0;
+        case TextAlign::Right:
+            return boxWidth - gutter - width;
+        case TextAlign::Left:
+            break;
     }
     return gutter;
 }
@@ -112,7 +115,8 @@ TextImage TextCache::render(const TextBox& box, double scale) {
     out.caretX += measure(lines.back());
     if (text.empty()) return out;
 
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, out.width, out.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, out.width, out.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return out;
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 0, 0, 0, 0));
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -122,7 +126,8 @@ TextImage TextCache::render(const TextBox& box, double scale) {
         SDL_Surface* line = renderLine(font, lines[i], box.format);
         if (!line) continue;
         SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);  // copy the glyphs' own alpha
-        SDL_Rect at{int(std::lround(alignedX(box.format.align, out.width, gutter, line->w))), y, line->w, line->h};
+        SDL_Rect at{int(std::lround(alignedX(box.format.align, out.width, gutter, line->w))), y,
+                    line->w, line->h};
         SDL_BlitSurface(line, nullptr, canvas, &at);
         SDL_FreeSurface(line);
     }

@@ -24,7 +24,7 @@ struct TextImage {
 };
 
 class TextCache {
-public:
+  public:
     static constexpr std::size_t kMaxEntries = 256;
     static constexpr std::size_t kMaxPixels = 16u << 20;  // 64 MB of RGBA
 
@@ -38,7 +38,7 @@ public:
     void clear();
     std::size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         TextImage image;
         std::list<std::string>::iterator lru;

@@ -10,8 +10,10 @@ std::vector<std::string> paragraphs(const std::string& text) {
     std::vector<std::string> out{""};
     for (char c : text) {
         if (c == '\r') continue;
-        if (c == '\n') out.emplace_back();
-        else out.back() += c;
+        if (c == '\n')
+            out.emplace_back();
+        else
+            out.back() += c;
     }
     return out;
 }
@@ -34,15 +36,18 @@ void wrapParagraph(const std::string& paragraph, int maxWidth, const MeasureWidt
     std::size_t at = 0;
     while (at <= paragraph.size()) {
         std::size_t space = paragraph.find(' ', at);
-        std::string word = paragraph.substr(at, space == std::string::npos ? std::string::npos : space - at);
+        std::string word =
+            paragraph.substr(at, space == std::string::npos ? std::string::npos : space - at);
         std::string candidate = line.empty() ? word : line + " " + word;
         if (width(candidate) <= maxWidth) {
             line = candidate;
         } else {
             if (!line.empty()) lines.push_back(line);
             line.clear();
-            if (width(word) <= maxWidth) line = word;
-            else appendLongWord(word, maxWidth, width, lines, line);
+            if (width(word) <= maxWidth)
+                line = word;
+            else
+                appendLongWord(word, maxWidth, width, lines, line);
         }
         if (space == std::string::npos) break;
         at = space + 1;
@@ -52,11 +57,14 @@ void wrapParagraph(const std::string& paragraph, int maxWidth, const MeasureWidt
 
 }  // namespace
 
-std::vector<std::string> breakLines(const std::string& text, bool wrap, int maxWidth, const MeasureWidth& width) {
+std::vector<std::string> breakLines(const std::string& text, bool wrap, int maxWidth,
+                                    const MeasureWidth& width) {
     std::vector<std::string> lines;
     for (const std::string& paragraph : paragraphs(text)) {
-        if (!wrap || maxWidth <= 0) lines.push_back(paragraph);
-        else wrapParagraph(paragraph, maxWidth, width, lines);
+        if (!wrap || maxWidth <= 0)
+            lines.push_back(paragraph);
+        else
+            wrapParagraph(paragraph, maxWidth, width, lines);
     }
     return lines;
 }

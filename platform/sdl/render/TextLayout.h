@@ -10,6 +10,7 @@ namespace tv {
 using MeasureWidth = std::function<int(const std::string& utf8)>;
 
 // `maxWidth` <= 0 or `wrap` false: lines end only at "\n".
-std::vector<std::string> breakLines(const std::string& text, bool wrap, int maxWidth, const MeasureWidth& width);
+std::vector<std::string> breakLines(const std::string& text, bool wrap, int maxWidth,
+                                    const MeasureWidth& width);
 
 }  // namespace tv

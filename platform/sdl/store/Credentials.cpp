@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 FileCredentials::FileCredentials(std::string path) : path_(std::move(path)) { load(); }
 
 void FileCredentials::load() {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path_.c_str(), &st) != 0) return;
     // A file somebody made readable by others is taken back to owner-only first.
     if ((st.st_mode & 0077) != 0) ::chmod(path_.c_str(), 0600);
@@ -39,7 +39,8 @@ bool FileCredentials::save() {
         if (ec) return false;
     }
     std::string body;
-    for (auto& [key, secret] : secrets_) body += percentEncode(key) + "=" + percentEncode(secret) + "\n";
+    for (auto& [key, secret] : secrets_)
+        body += percentEncode(key) + "=" + percentEncode(secret) + "\n";
 
     std::string tmp = path_ + ".tmp-XXXXXX";
     int fd = ::mkstemp(tmp.data());  // created with mode 0600

@@ -20,8 +20,8 @@ constexpr const char* kSchema =
 
 std::string dateTimeText(const LocalDateTime& t) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second, t.millisecond);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second, t.millisecond);
     return buf;
 }
 
@@ -35,11 +35,12 @@ int weekdayOf(int y, int m, int d) {
 std::optional<LocalDateTime> parseDateTime(const std::string& s) {
     LocalDateTime t;
     char tail = 0;
-    int n = std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c", &t.year, &t.month, &t.day, &t.hour,
-                        &t.minute, &t.second, &t.millisecond, &tail);
+    int n = std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c", &t.year, &t.month, &t.day,
+                        &t.hour, &t.minute, &t.second, &t.millisecond, &tail);
     // The weekday sum below holds for years from 1 on; an earlier one comes only from damage.
-    if (n != 7 || t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
-        t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60 || t.millisecond < 0)
+    if (n != 7 || t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 ||
+        t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
+        t.second > 60 || t.millisecond < 0)
         return std::nullopt;
     t.weekday = weekdayOf(t.year, t.month, t.day);
     return t;
@@ -47,7 +48,8 @@ std::optional<LocalDateTime> parseDateTime(const std::string& s) {
 
 std::string columnText(sqlite3_stmt* st, int col) {
     const unsigned char* p = sqlite3_column_text(st, col);
-    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st, col)) : std::string();
+    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st, col))
+             : std::string();
 }
 
 // A stored row as a value; absent for a NULL value or a type this version does not know.
@@ -84,8 +86,10 @@ void bindValue(sqlite3_stmt* st, const StoreValue& v) {
         }
         void operator()(double d) const {
             sqlite3_bind_text(st, 2, "number", -1, SQLITE_STATIC);
-            if (std::isnan(d)) sqlite3_bind_text(st, 3, "nan", -1, SQLITE_STATIC);
-            else sqlite3_bind_double(st, 3, d);
+            if (std::isnan(d))
+                sqlite3_bind_text(st, 3, "nan", -1, SQLITE_STATIC);
+            else
+                sqlite3_bind_double(st, 3, d);
         }
         void operator()(const LocalDateTime& t) const {
             sqlite3_bind_text(st, 2, "datetime", -1, SQLITE_STATIC);
@@ -110,7 +114,9 @@ std::string percentEncodePath(const std::string& path) {
     return out;
 }
 
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 }  // namespace
 
@@ -166,7 +172,8 @@ bool SqliteStore::openFile() {
 // writable_ false.
 bool SqliteStore::openWritable() {
     matchLogFilesToTheFile();
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
         return false;
     sqlite3_busy_timeout(db_, 2000);
     sqlite3_stmt* st = nullptr;
@@ -176,14 +183,15 @@ bool SqliteStore::openWritable() {
     if (!ok) return false;
     writable_ = sqlite3_db_readonly(db_, "main") == 0;
     if (!writable_) return true;
-    return exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=FULL") && exec(db_, kSchema);
+    return exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=FULL") &&
+           exec(db_, kSchema);
 }
 
 // SQLite makes the log files beside the store with the store file's mode: a read-only file gets
 // read-only log files, which would keep the store read-only after the file itself can be written
 // again. They take the file's mode once more.
 void SqliteStore::matchLogFilesToTheFile() const {
-    struct stat file{};
+    struct stat file {};
     if (::stat(path_.c_str(), &file) != 0 || ::access(path_.c_str(), W_OK) != 0) return;
     for (const char* suffix : {"-wal", "-shm"}) {
         std::string log = path_ + suffix;
@@ -198,7 +206,8 @@ bool SqliteStore::openForReading() {
     for (const char* query : {"?mode=ro", "?immutable=1"}) {
         closeFile();
         std::string uri = "file:" + percentEncodePath(path_) + query;
-        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+            SQLITE_OK)
             continue;
         values_.clear();
         if (loadAll()) return true;
@@ -210,13 +219,14 @@ void SqliteStore::cannotWrite(const std::string& reason) {
     writable_ = false;
     if (complained_) return;
     complained_ = true;
-    std::fprintf(stderr, "store: %s cannot be written (%s); changes are kept until it can be\n", path_.c_str(),
-                 reason.c_str());
+    std::fprintf(stderr, "store: %s cannot be written (%s); changes are kept until it can be\n",
+                 path_.c_str(), reason.c_str());
 }
 
 bool SqliteStore::loadAll() {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &st, nullptr) !=
+        SQLITE_OK)
         return false;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -237,7 +247,8 @@ void SqliteStore::putAside() {
     }
     fs::rename(path_, aside, ec);
     if (ec) {
-        std::fprintf(stderr, "store: cannot move %s aside: %s\n", path_.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "store: cannot move %s aside: %s\n", path_.c_str(),
+                     ec.message().c_str());
         return;
     }
     if (fs::exists(path_ + "-wal", ec)) fs::rename(path_ + "-wal", aside + "-wal", ec);
@@ -282,9 +293,11 @@ bool SqliteStore::commit() {
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
     bool ok = exec(db_, "BEGIN IMMEDIATE") &&
-              sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)",
-                                 -1, &put, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK;
+              sqlite3_prepare_v2(
+                  db_, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                  &put, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db_, "DELETE FROM entries WHERE key = ?1", -1, &del, nullptr) ==
+                  SQLITE_OK;
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
         auto v = values_.find(*it);
         sqlite3_stmt* st = v == values_.end() ? del : put;
@@ -316,7 +329,8 @@ void SqliteStore::discardUncommitted() {
 SqliteStoreProvider::SqliteStoreProvider(std::string dir) : dir_(std::move(dir)) {
     std::error_code ec;
     fs::create_directories(dir_, ec);
-    if (ec) std::fprintf(stderr, "store: cannot create %s: %s\n", dir_.c_str(), ec.message().c_str());
+    if (ec)
+        std::fprintf(stderr, "store: cannot create %s: %s\n", dir_.c_str(), ec.message().c_str());
 }
 
 SqliteStoreProvider::~SqliteStoreProvider() { commitAll(); }
@@ -324,7 +338,8 @@ SqliteStoreProvider::~SqliteStoreProvider() { commitAll(); }
 std::string SqliteStoreProvider::safeFileName(const std::string& name) {
     std::string out;
     for (char c : name.substr(0, 64)) {
-        bool safe = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        bool safe = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-';
         out += safe ? c : '_';
     }
     return out.empty() ? "_" : out;

@@ -17,7 +17,7 @@ struct sqlite3;
 namespace tv {
 
 class SqliteStore : public Store {
-public:
+  public:
     // Opens (or creates) the file; never fails: a file that cannot be used is put aside.
     explicit SqliteStore(std::string path);
     ~SqliteStore() override;
@@ -38,7 +38,7 @@ public:
     // False while the file cannot be written (the changes wait in memory for the next commit).
     bool writable() const { return writable_; }
 
-private:
+  private:
     bool isEmptyFile() const;
     bool openFile();
     bool openWritable();
@@ -61,7 +61,7 @@ private:
 // One store per name, all in one folder. Names are reduced to [A-Za-z0-9_-] so that no outside
 // input can point a store at another file.
 class SqliteStoreProvider : public StoreProvider {
-public:
+  public:
     explicit SqliteStoreProvider(std::string dir);
     ~SqliteStoreProvider() override;  // commits every open store
 
@@ -73,7 +73,7 @@ public:
     // See SqliteStore::discardUncommitted: every open store's file keeps only its commits.
     void discardUncommitted();
 
-private:
+  private:
     std::string dir_;
     std::map<std::string, std::shared_ptr<SqliteStore>> stores_;
 };

@@ -14,7 +14,8 @@ char lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) { return lower(a) == lower(b); });
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return lower(a) == lower(b); });
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -27,9 +28,12 @@ std::string_view trim(std::string_view s) {
 
 bool hasScheme(std::string_view url) {
     auto colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) return false;
-    return std::all_of(url.begin(), url.begin() + long(colon),
-                       [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
+    if (colon == std::string_view::npos || colon == 0 ||
+        !std::isalpha(static_cast<unsigned char>(url[0])))
+        return false;
+    return std::all_of(url.begin(), url.begin() + long(colon), [](unsigned char c) {
+        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+    });
 }
 
 // One tag of the page: its lower-case name, its attribute text, and where it ends.
@@ -48,7 +52,8 @@ std::optional<Tag> readTag(std::string_view html, std::size_t at) {
     Tag tag;
     if (i < html.size() && html[i] == '/') tag.closing = true, ++i;
     if (i >= html.size() || !std::isalpha(static_cast<unsigned char>(html[i]))) return std::nullopt;
-    for (; i < html.size() && !isSpace(html[i]) && html[i] != '/' && html[i] != '>'; ++i) tag.name += lower(html[i]);
+    for (; i < html.size() && !isSpace(html[i]) && html[i] != '/' && html[i] != '>'; ++i)
+        tag.name += lower(html[i]);
     // Up to the first '>' outside a quoted attribute value.
     std::size_t attrStart = i;
     bool afterEquals = false;
@@ -62,8 +67,10 @@ std::optional<Tag> readTag(std::string_view html, std::size_t at) {
             }
             i = close;
         }
-        if (c == '=') afterEquals = true;
-        else if (!isSpace(c)) afterEquals = false;
+        if (c == '=')
+            afterEquals = true;
+        else if (!isSpace(c))
+            afterEquals = false;
     }
     if (i >= html.size()) {
         tag.end = html.size();
@@ -112,27 +119,29 @@ std::optional<std::string> attribute(std::string_view attrs, std::string_view na
 // Where the text of a raw-text element (script, style...) that starts at `from` ends: at its
 // closing tag, or at the end of the page.
 std::size_t rawTextEnd(std::string_view html, std::size_t from, const std::string& name) {
-    for (std::size_t i = html.find("</", from); i != std::string_view::npos; i = html.find("</", i + 2))
+    for (std::size_t i = html.find("</", from); i != std::string_view::npos;
+         i = html.find("</", i + 2))
         if (startsWithNoCase(html.substr(i + 2), name)) return i;
     return html.size();
 }
 
 bool isRawText(const std::string& name) {
-    return name == "script" || name == "style" || name == "textarea" || name == "title" || name == "xmp" ||
-           name == "noscript" || name == "iframe" || name == "noembed" || name == "noframes" || name == "plaintext";
+    return name == "script" || name == "style" || name == "textarea" || name == "title" ||
+           name == "xmp" || name == "noscript" || name == "iframe" || name == "noembed" ||
+           name == "noframes" || name == "plaintext";
 }
 
 bool isVoid(const std::string& name) {
-    static const std::array<const char*, 16> kVoid = {"area", "base",  "br",   "col",    "embed", "hr",
-                                                      "img",  "input", "link", "meta",   "param", "source",
-                                                      "track", "wbr", "keygen", "basefont"};
+    static const std::array<const char*, 16> kVoid = {
+        "area", "base", "br",    "col",    "embed", "hr",  "img",    "input",
+        "link", "meta", "param", "source", "track", "wbr", "keygen", "basefont"};
     return std::any_of(kVoid.begin(), kVoid.end(), [&](const char* v) { return name == v; });
 }
 
 // Elements that a new one of the same name closes, as HTML's parser does (<p>, <li>...).
 bool closesItsSibling(const std::string& name) {
-    return name == "p" || name == "li" || name == "dt" || name == "dd" || name == "tr" || name == "td" ||
-           name == "th" || name == "option";
+    return name == "p" || name == "li" || name == "dt" || name == "dd" || name == "tr" ||
+           name == "td" || name == "th" || name == "option";
 }
 
 // Walks the page's tags, skipping comments, declarations and raw text; `visit` may keep or
@@ -165,7 +174,8 @@ void eachTag(std::string_view html, Visit visit, std::string* out) {
         copyTo(i);
         if (!keep) copied = tag->end;
         i = tag->end;
-        if (!tag->closing && !tag->selfClosing && isRawText(tag->name)) i = rawTextEnd(html, i, tag->name);
+        if (!tag->closing && !tag->selfClosing && isRawText(tag->name))
+            i = rawTextEnd(html, i, tag->name);
     }
     copyTo(html.size());
 }
@@ -192,7 +202,9 @@ std::string resolveUrl(const std::string& base, const std::string& url) {
     return origin + path.substr(0, path.rfind('/') + 1) + std::string(u);
 }
 
-bool isUnreadableDocument(std::string_view body) { return body.find('\0') != std::string_view::npos; }
+bool isUnreadableDocument(std::string_view body) {
+    return body.find('\0') != std::string_view::npos;
+}
 
 std::optional<PageRedirect> pageRedirect(std::string_view html) {
     std::optional<PageRedirect> found;
@@ -202,7 +214,8 @@ std::optional<PageRedirect> pageRedirect(std::string_view html) {
             if (found || tag.closing || tag.name != "meta") return true;
             auto equiv = attribute(tag.attributes, "http-equiv");
             auto content = attribute(tag.attributes, "content");
-            if (!equiv || !content || !startsWithNoCase(trim(*equiv), "refresh") || trim(*equiv).size() != 7)
+            if (!equiv || !content || !startsWithNoCase(trim(*equiv), "refresh") ||
+                trim(*equiv).size() != 7)
                 return true;
             // "5; url=/next", "0;URL='/next'", "0, /next"
             std::string_view c = trim(*content);
@@ -210,7 +223,9 @@ std::optional<PageRedirect> pageRedirect(std::string_view html) {
             auto [end, error] = std::from_chars(c.data(), c.data() + c.size(), seconds);
             if (error != std::errc() || seconds < 0) return true;
             std::string_view rest = c.substr(std::size_t(end - c.data()));
-            while (!rest.empty() && (isdigit(static_cast<unsigned char>(rest.front())) || rest.front() == '.')) rest.remove_prefix(1);
+            while (!rest.empty() &&
+                   (isdigit(static_cast<unsigned char>(rest.front())) || rest.front() == '.'))
+                rest.remove_prefix(1);
             rest = trim(rest);
             if (rest.empty() || (rest.front() != ';' && rest.front() != ',')) return true;
             rest = trim(rest.substr(1));
@@ -243,7 +258,8 @@ std::string boundNesting(std::string_view html, int maxDepth) {
                 return true;
             }
             if (tag.selfClosing || isVoid(tag.name)) return true;
-            if (closesItsSibling(tag.name) && !open.empty() && open.back() == tag.name) open.pop_back();
+            if (closesItsSibling(tag.name) && !open.empty() && open.back() == tag.name)
+                open.pop_back();
             if (int(open.size()) >= maxDepth) return false;
             open.push_back(tag.name);
             return true;

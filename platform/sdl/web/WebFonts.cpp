@@ -34,12 +34,13 @@ std::vector<std::string> familyNames(const std::string& list) {
 }
 
 bool meansAndika(const std::string& lowered) {
-    return lowered == "andika" || lowered == "sans-serif" || lowered == "system-ui" || lowered == "inherit" ||
-           lowered == "initial";
+    return lowered == "andika" || lowered == "sans-serif" || lowered == "system-ui" ||
+           lowered == "inherit" || lowered == "initial";
 }
 
 bool isGeneric(const std::string& lowered) {
-    return lowered == "serif" || lowered == "monospace" || lowered == "cursive" || lowered == "fantasy";
+    return lowered == "serif" || lowered == "monospace" || lowered == "cursive" ||
+           lowered == "fantasy";
 }
 
 // fontconfig's best font for one family; `exact` tells whether it is that family itself.
@@ -67,8 +68,10 @@ SystemFont fontconfigMatch(const std::string& family, bool bold, bool italic, bo
             found.index = index;
             if (bold && weight < FC_WEIGHT_DEMIBOLD) found.style |= TTF_STYLE_BOLD;
             if (italic && slant == FC_SLANT_ROMAN) found.style |= TTF_STYLE_ITALIC;
-            if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch && matchedFamily)
-                exact = lowerCase(reinterpret_cast<const char*>(matchedFamily)) == lowerCase(family);
+            if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+                matchedFamily)
+                exact =
+                    lowerCase(reinterpret_cast<const char*>(matchedFamily)) == lowerCase(family);
         }
         FcPatternDestroy(match);
     }

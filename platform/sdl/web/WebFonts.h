@@ -23,7 +23,7 @@ struct SystemFont {
 SystemFont matchSystemFont(const std::string& families, bool bold, bool italic);
 
 class SystemFonts {
-public:
+  public:
     SystemFonts() = default;
     ~SystemFonts();
     SystemFonts(const SystemFonts&) = delete;
@@ -33,7 +33,7 @@ public:
     // nullptr when the file cannot be opened at that size.
     TTF_Font* open(const SystemFont& font, int pixelSize, bool underline);
 
-private:
+  private:
     void closeAll();
     std::map<std::tuple<std::string, bool, bool>, SystemFont> matches_;
     std::map<std::tuple<std::string, int, int, int, bool>, TTF_Font*> open_;

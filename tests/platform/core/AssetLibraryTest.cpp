@@ -9,14 +9,14 @@
 namespace {
 
 class FakeGraphics : public tv::Graphics {
-public:
+  public:
     tv::Size imageSize(const std::string& image) override {
         return image == "stars_full" ? tv::Size{200, 40} : tv::Size{};
     }
 };
 
 class AssetLibraryTest : public ::testing::Test {
-protected:
+  protected:
     tv::AssetLibrary library;
     int made = 0;
     void SetUp() override {

@@ -10,7 +10,7 @@ using tvtest::rect;
 
 // A clip of ten frames that logs every frame script it runs.
 class ClipTest : public tvtest::RuntimeFixture {
-protected:
+  protected:
     std::shared_ptr<tv::Clip> clip = std::make_shared<tv::Clip>("clip", 10);
     std::vector<int> entered;
 
@@ -184,7 +184,7 @@ TEST_F(ClipTest, AClipStartedByAnotherClipsScriptMovesOnTheNextTick) {
 
 // A timeline: one layer over frames 3 to 6, one over frame 8 only.
 class Timeline : public ClipTest {
-protected:
+  protected:
     int made = 0;
     void SetUp() override {
         ClipTest::SetUp();

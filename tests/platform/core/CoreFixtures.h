@@ -9,14 +9,16 @@
 
 namespace tvtest {
 
-inline std::shared_ptr<tv::RectShape> rect(const std::string& name, double x, double y, double w, double h) {
+inline std::shared_ptr<tv::RectShape> rect(const std::string& name, double x, double y, double w,
+                                           double h) {
     auto r = std::make_shared<tv::RectShape>(name, tv::Size{w, h}, tv::Color::rgb(0x808080));
     r->x = x;
     r->y = y;
     return r;
 }
 
-inline std::shared_ptr<tv::Container> container(const std::string& name, double x = 0, double y = 0) {
+inline std::shared_ptr<tv::Container> container(const std::string& name, double x = 0,
+                                                double y = 0) {
     auto c = std::make_shared<tv::Container>(name);
     c->x = x;
     c->y = y;
@@ -25,7 +27,7 @@ inline std::shared_ptr<tv::Container> container(const std::string& name, double 
 
 // A runtime with every service absent, as the core must cope with.
 class RuntimeFixture : public ::testing::Test {
-protected:
+  protected:
     tv::Runtime runtime{tv::Services{}};
     tv::Stage& stage = runtime.stage();
 

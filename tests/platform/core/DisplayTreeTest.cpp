@@ -153,10 +153,11 @@ TEST(DisplayTree, ChildrenOutliveNothingTheirParentOwned) {
 
 // A bar of stars: the full-stars bitmap shows as far as its mask, a rect scaled in x to the score.
 class StarBar : public ::testing::Test {
-protected:
+  protected:
     std::shared_ptr<tv::Stage> stage = std::make_shared<tv::Stage>();
     std::shared_ptr<tv::Container> bar = container("bar", 100, 100);
-    std::shared_ptr<tv::Bitmap> stars = std::make_shared<tv::Bitmap>("stars", "stars_full", tv::Size{200, 40});
+    std::shared_ptr<tv::Bitmap> stars =
+        std::make_shared<tv::Bitmap>("stars", "stars_full", tv::Size{200, 40});
     std::shared_ptr<tv::RectShape> mask = rect("mask", 0, 0, 200, 40);
 
     void SetUp() override {
@@ -221,12 +222,13 @@ TEST_P(Overlaps, IsStrictOnStageBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Overlaps,
-    ::testing::Values(OverlapCase{"crossing", {100, 100, 60, 40}, {140, 120, 60, 40}, true},
-                      OverlapCase{"inside", {100, 100, 60, 40}, {110, 110, 10, 10}, true},
-                      OverlapCase{"one unit in", {100, 100, 60, 40}, {159, 100, 60, 40}, true},
-                      OverlapCase{"touching at the right edge", {100, 100, 60, 40}, {160, 100, 60, 40}, false},
-                      OverlapCase{"touching at the bottom edge", {100, 100, 60, 40}, {100, 140, 60, 40}, false},
-                      OverlapCase{"touching at a corner", {100, 100, 60, 40}, {160, 140, 60, 40}, false},
-                      OverlapCase{"apart", {100, 100, 60, 40}, {300, 300, 60, 40}, false}));
+    ::testing::Values(
+        OverlapCase{"crossing", {100, 100, 60, 40}, {140, 120, 60, 40}, true},
+        OverlapCase{"inside", {100, 100, 60, 40}, {110, 110, 10, 10}, true},
+        OverlapCase{"one unit in", {100, 100, 60, 40}, {159, 100, 60, 40}, true},
+        OverlapCase{"touching at the right edge", {100, 100, 60, 40}, {160, 100, 60, 40}, false},
+        OverlapCase{"touching at the bottom edge", {100, 100, 60, 40}, {100, 140, 60, 40}, false},
+        OverlapCase{"touching at a corner", {100, 100, 60, 40}, {160, 140, 60, 40}, false},
+        OverlapCase{"apart", {100, 100, 60, 40}, {300, 300, 60, 40}, false}));
 
 }  // namespace

@@ -1,10 +1,9 @@
 // The picture's fingerprint decides whether the desktop draws a frame: every change that shows
 // must change it, and nothing that does not show may.
-#include "platform/core/DrawSignature.h"
-
 #include <functional>
 
 #include "CoreFixtures.h"
+#include "platform/core/DrawSignature.h"
 #include "platform/core/Input.h"
 #include "platform/core/TextBox.h"
 
@@ -46,7 +45,8 @@ TEST(DrawSignature, EveryChangeThatShowsChangesIt) {
         {"faded", [](auto& t) { t.box_->alpha = 0.9; }},
         {"hidden", [](auto& t) { t.box_->visible = false; }},
         {"shown", [](auto& t) { t.hidden_->visible = true; }},
-        {"recoloured", [](auto& t) { static_cast<tv::RectShape*>(t.box_)->fill = tv::Color::rgb(0x00FF00); }},
+        {"recoloured",
+         [](auto& t) { static_cast<tv::RectShape*>(t.box_)->fill = tv::Color::rgb(0x00FF00); }},
         {"parent moved", [](auto& t) { t.holder_->y = 11; }},
         {"child added", [](auto& t) { t.holder_->addChild(tvtest::rect("new", 0, 0, 1, 1)); }},
         {"child removed", [](auto& t) { t.holder_->removeChild(t.box_); }},

@@ -13,16 +13,20 @@ using tvtest::rect;
 
 const char* typeName(PointerEventType t) {
     switch (t) {
-        case PointerEventType::Press: return "press";
-        case PointerEventType::Release: return "release";
-        case PointerEventType::Click: return "click";
-        case PointerEventType::Leave: return "leave";
+        case PointerEventType::Press:
+            return "press";
+        case PointerEventType::Release:
+            return "release";
+        case PointerEventType::Click:
+            return "click";
+        case PointerEventType::Leave:
+            return "leave";
     }
     return "?";
 }
 
 class PointerTest : public tvtest::RuntimeFixture {
-protected:
+  protected:
     std::vector<std::string> log;
     tv::Input& input = runtime.input();
 
@@ -35,7 +39,8 @@ protected:
                 log.push_back(o.name + ":" + typeName(e.type));
             });
     }
-    std::shared_ptr<tv::RectShape> listening(const std::string& name, double x, double y, double w, double h) {
+    std::shared_ptr<tv::RectShape> listening(const std::string& name, double x, double y, double w,
+                                             double h) {
         auto r = rect(name, x, y, w, h);
         listen(*r);
         return r;
@@ -139,7 +144,8 @@ TEST_F(PointerTest, HandlersAttachAndDetachWhileDispatching) {
     tv::ListenerId secondId = 0;
     button->on(PointerEventType::Press, [&](const tv::PointerEvent&) {
         button->off(secondId);
-        button->on(PointerEventType::Release, [&](const tv::PointerEvent&) { log.push_back("late release"); });
+        button->on(PointerEventType::Release,
+                   [&](const tv::PointerEvent&) { log.push_back("late release"); });
     });
     secondId = button->on(PointerEventType::Press, [&](const tv::PointerEvent&) { ++second; });
     tap({10, 10});
@@ -160,7 +166,8 @@ TEST_F(PointerTest, AHandlerMayRemoveItsObjectFromTheStage) {
     popup->addChild(close);
     stage.addChild(popup);
     int clicks = 0;
-    close->on(PointerEventType::Release, [&, raw = popup.get()](const tv::PointerEvent&) { stage.removeChild(raw); });
+    close->on(PointerEventType::Release,
+              [&, raw = popup.get()](const tv::PointerEvent&) { stage.removeChild(raw); });
     close->on(PointerEventType::Click, [&](const tv::PointerEvent&) { ++clicks; });
     std::weak_ptr<tv::DisplayObject> weak = close;
     popup.reset();
@@ -182,7 +189,7 @@ TEST_F(PointerTest, InputQueuedWithTheRuntimeIsDeliveredByTheNextStep) {
 
 // A tile 60 x 40 dragged inside a screen that is moved and scaled, confined to a rectangle.
 class DragTest : public PointerTest {
-protected:
+  protected:
     std::shared_ptr<tv::Container> screen = container("screen", 100, 0);
     std::shared_ptr<tv::RectShape> tile = rect("tile", 100, 100, 60, 40);
     const tv::Rect confine{0, 0, 400, 300};
@@ -191,13 +198,15 @@ protected:
         screen->scaleX = screen->scaleY = 0.5;
         stage.addChild(screen);
         screen->addChild(tile);
-        tile->on(PointerEventType::Press, [this](const tv::PointerEvent&) { input.startDrag(*tile, confine); });
+        tile->on(PointerEventType::Press,
+                 [this](const tv::PointerEvent&) { input.startDrag(*tile, confine); });
         tile->on(PointerEventType::Release, [this](const tv::PointerEvent&) {
             log.push_back("release");
             input.stopDrag();
         });
         tile->on(PointerEventType::Leave, [this](const tv::PointerEvent&) {
-            log.push_back("leave at " + std::to_string(int(tile->x)) + "," + std::to_string(int(tile->y)));
+            log.push_back("leave at " + std::to_string(int(tile->x)) + "," +
+                          std::to_string(int(tile->y)));
             input.stopDrag();
         });
     }
@@ -253,7 +262,8 @@ TEST(Keys, StageListenersHearAPressBeforeTheApplication) {
     tv::Input input(*stage);
     std::vector<std::string> log;
     tv::KeyListenerId appId = 0;
-    input.listenKeys(tv::KeyLevel::Application, [&](tv::Key k) { log.push_back(std::string("app ") + tv::keyName(k)); });
+    input.listenKeys(tv::KeyLevel::Application,
+                     [&](tv::Key k) { log.push_back(std::string("app ") + tv::keyName(k)); });
     input.listenKeys(tv::KeyLevel::Stage, [&](tv::Key) {
         log.push_back("stage");
         input.unlistenKeys(appId);

@@ -12,7 +12,8 @@ TEST(RedactSecrets, HidesPasswordValuesAndKeepsTheRest) {
     } cases[] = {
         {"http://h/a.asmx/LoginUser?UserName=sam&Password=s%26cret&ProductID=18",
          "http://h/a.asmx/LoginUser?UserName=sam&Password=***&ProductID=18"},
-        {"http://h/x?pwd=1&strPassword=2&passcode=3", "http://h/x?pwd=***&strPassword=***&passcode=***"},
+        {"http://h/x?pwd=1&strPassword=2&passcode=3",
+         "http://h/x?pwd=***&strPassword=***&passcode=***"},
         {"http://h/x?Name=pass", "http://h/x?Name=pass"},
         {"http://h/x?Password", "http://h/x?Password"},
         {"http://h/no-query", "http://h/no-query"},

@@ -12,7 +12,7 @@ using tvtest::container;
 using tvtest::rect;
 
 class RecordingCanvas : public tv::Canvas {
-public:
+  public:
     struct Draw {
         std::string what;
         tv::Rect screen;
@@ -20,10 +20,12 @@ public:
     };
     std::vector<Draw> draws;
 
-    void fillRect(const tv::Rect& local, const tv::Transform& t, tv::Color, double alpha, double) override {
+    void fillRect(const tv::Rect& local, const tv::Transform& t, tv::Color, double alpha,
+                  double) override {
         draws.push_back({"rect", t.mapRect(local), alpha});
     }
-    void drawImage(const std::string& image, const tv::Rect& local, const tv::Transform& t, double alpha) override {
+    void drawImage(const std::string& image, const tv::Rect& local, const tv::Transform& t,
+                   double alpha) override {
         draws.push_back({"image " + image, t.mapRect(local), alpha});
     }
     void drawText(const tv::TextBox& box, const tv::Transform& t, double alpha) override {
@@ -54,11 +56,13 @@ TEST(Render, DrawsInOrderSkippingWhatIsHiddenAndMultiplyingAlpha) {
     label->alpha = 0.5;
     auto picture = std::make_shared<tv::Bitmap>("picture", "cat", tv::Size{20, 20});
     stage->addChild(screen);
-    for (auto o : std::vector<tv::DisplayPtr>{back, hidden, clear, label, picture}) screen->addChild(o);
+    for (auto o : std::vector<tv::DisplayPtr>{back, hidden, clear, label, picture})
+        screen->addChild(o);
 
     RecordingCanvas canvas;
     stage->renderAll(canvas);
-    EXPECT_EQ(canvas.names(), (std::vector<std::string>{"rect", "text \u2022\u2022\u2022", "image cat"}));
+    EXPECT_EQ(canvas.names(),
+              (std::vector<std::string>{"rect", "text \u2022\u2022\u2022", "image cat"}));
     EXPECT_DOUBLE_EQ(canvas.draws[0].alpha, 0.5);
     EXPECT_DOUBLE_EQ(canvas.draws[1].alpha, 0.25);
     tvtest::expectRect(canvas.draws[0].screen, {10, 0, 100, 100});

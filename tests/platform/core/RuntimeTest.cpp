@@ -9,7 +9,7 @@ namespace {
 
 // Records each delivery and lets a test queue completions for the next one.
 class FakeHttp : public tv::Http {
-public:
+  public:
     std::vector<std::function<void()>> pending;
     tv::RequestId get(const std::string&, tv::Owner owner, Completion done, Failure) override {
         pending.push_back(tv::guarded(owner, [done] { done("ok"); }));
@@ -23,14 +23,14 @@ public:
 };
 
 class FakeStores : public tv::StoreProvider {
-public:
+  public:
     int commits = 0;
     tv::StorePtr open(const std::string&) override { return nullptr; }
     void commitAll() override { ++commits; }
 };
 
 class FakeLifecycle : public tv::AppLifecycle {
-public:
+  public:
     void keepAwake(bool) override {}
     void exit() override {}
 };
@@ -48,7 +48,8 @@ TEST(RuntimeStep, RunsTheStagesOfOneStepInOrder) {
     auto button = tvtest::rect("button", 0, 0, 10, 10);
     button->on(tv::PointerEventType::Press, [&](const tv::PointerEvent&) {
         order.push_back("input");
-        http.get("http://127.0.0.1/", {}, [&](const std::string&) { order.push_back("network"); }, {});
+        http.get("http://127.0.0.1/", {}, [&](const std::string&) { order.push_back("network"); },
+                 {});
     });
     runtime.stage().addChild(clip);
     runtime.stage().addChild(button);
@@ -67,7 +68,8 @@ TEST(RuntimeStep, RunsTheStagesOfOneStepInOrder) {
     EXPECT_TRUE(order.empty());
     runtime.post(tv::PointerInput{tv::PointerInput::Down, {5, 5}});
     runtime.advanceTo(tv::Runtime::frameTime(1));
-    EXPECT_EQ(order, (std::vector<std::string>{"input", "network", "timer", "wait", "tween", "timeline", "frame"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "network", "timer", "wait", "tween",
+                                               "timeline", "frame"}));
 }
 
 TEST(RuntimeStep, TimelineTicksAreExact) {
@@ -106,7 +108,9 @@ TEST(RuntimeStep, GoingToTheBackgroundCommitsTheStores) {
     FakeStores stores;
     FakeLifecycle lifecycle;
     std::vector<std::string> seen;
-    lifecycle.onDeactivate = [&] { seen.push_back("deactivate " + std::to_string(stores.commits)); };
+    lifecycle.onDeactivate = [&] {
+        seen.push_back("deactivate " + std::to_string(stores.commits));
+    };
     lifecycle.onActivate = [&] { seen.push_back("activate"); };
     tv::Services services;
     services.stores = &stores;
@@ -121,13 +125,13 @@ TEST(RuntimeStep, GoingToTheBackgroundCommitsTheStores) {
 
 // A screen that cancels its callbacks when it goes, as screens tidy up after themselves.
 class TidyScreen : public tv::Container {
-public:
+  public:
     TidyScreen(tv::Scheduler& scheduler) : Container("tidy"), scheduler_(scheduler) {
         id_ = scheduler_.everyFrame({}, [] {});
     }
     ~TidyScreen() override { scheduler_.cancel(id_); }
 
-private:
+  private:
     tv::Scheduler& scheduler_;
     tv::CallbackId id_;
 };

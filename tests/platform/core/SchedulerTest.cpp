@@ -8,14 +8,18 @@
 namespace {
 
 class TimeTest : public tvtest::RuntimeFixture {
-protected:
+  protected:
     tv::Scheduler& scheduler = runtime.scheduler();
     std::vector<std::string> log;
 
-    void note(const std::string& what) { log.push_back(what + "@" + std::to_string(runtime.now())); }
+    void note(const std::string& what) {
+        log.push_back(what + "@" + std::to_string(runtime.now()));
+    }
     // Logs every tick ("name n@t") and the completion ("name done@t").
     void watch(tv::Timer& timer, const std::string& name) {
-        timer.onTick({}, [this, name](tv::Timer& t) { note(name + " " + std::to_string(t.currentCount())); });
+        timer.onTick({}, [this, name](tv::Timer& t) {
+            note(name + " " + std::to_string(t.currentCount()));
+        });
         timer.onComplete({}, [this, name](tv::Timer&) { note(name + " done"); });
     }
     using Log = std::vector<std::string>;
@@ -85,8 +89,8 @@ TEST_F(TimeTest, TimersAndWaitsFireInDueTimeOrder) {
     scheduler.after({}, 600, [this] { note("late wait"); });
     advance(1000);
     // At 600 all three are due: they go in the order they were scheduled.
-    EXPECT_EQ(log, (Log{"fast 1@200", "wait@250", "slow 1@300", "fast 2@400", "late wait@600", "slow 2@600",
-                        "slow done@600", "fast 3@600", "fast done@600"}));
+    EXPECT_EQ(log, (Log{"fast 1@200", "wait@250", "slow 1@300", "fast 2@400", "late wait@600",
+                        "slow 2@600", "slow done@600", "fast 3@600", "fast done@600"}));
 }
 
 TEST_F(TimeTest, AHandlerThatStopsItsTimerEndsItWithoutCompletion) {
@@ -170,8 +174,9 @@ TEST_F(TimeTest, FrameCallbacksRunOnceATimelineTick) {
 TEST(EaseOut, FollowsTheQuadraticCurve) {
     struct Case {
         double t, value;
-    } cases[] = {{-1, 10}, {0, 10}, {0.25, 10 + 90 * (1 - 0.5625)}, {0.5, 77.5}, {0.9, 10 + 90 * 0.99},
-                 {1, 100}, {5, 100}};
+    } cases[] = {
+        {-1, 10}, {0, 10}, {0.25, 10 + 90 * (1 - 0.5625)}, {0.5, 77.5}, {0.9, 10 + 90 * 0.99},
+        {1, 100}, {5, 100}};
     for (auto& c : cases) EXPECT_NEAR(tv::easeOutQuad(10, 100, c.t, 1), c.value, 1e-9) << c.t;
     EXPECT_EQ(tv::easeOutQuad(10, 100, 0, 0), 100);
     EXPECT_NEAR(tv::easeOutQuad(300, 100, 1, 2), 150, 1e-9);  // downwards too
@@ -180,10 +185,12 @@ TEST(EaseOut, FollowsTheQuadraticCurve) {
 TEST_F(TimeTest, ATweenSetsTheCurvesValueAndEndsOnTheEndValue) {
     std::vector<std::pair<tv::Millis, double>> seen;
     int done = 0;
-    scheduler.tween({}, 0, 200, 0.5, [&](double v) { seen.emplace_back(runtime.now(), v); }, [&] {
-        EXPECT_EQ(seen.back().second, 200);
-        ++done;
-    });
+    scheduler.tween(
+        {}, 0, 200, 0.5, [&](double v) { seen.emplace_back(runtime.now(), v); },
+        [&] {
+            EXPECT_EQ(seen.back().second, 200);
+            ++done;
+        });
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front().second, 0);  // set to the start at once
     advance(2000);
@@ -199,7 +206,8 @@ TEST_F(TimeTest, ATweenSetsTheCurvesValueAndEndsOnTheEndValue) {
 TEST_F(TimeTest, ACancelledTweenStopsWhereItWas) {
     double value = -1;
     bool done = false;
-    tv::CallbackId id = scheduler.tween({}, 0, 100, 1, [&](double v) { value = v; }, [&] { done = true; });
+    tv::CallbackId id = scheduler.tween(
+        {}, 0, 100, 1, [&](double v) { value = v; }, [&] { done = true; });
     advance(500);
     scheduler.cancel(id);
     double at = value;
@@ -220,7 +228,8 @@ TEST_F(TimeTest, ACallbackWhoseOwnerIsGoneNeverRuns) {
     timer->start();
     scheduler.after(screen, 100, hit);
     scheduler.everyFrame(screen, hit);
-    scheduler.tween(screen, 0, 1, 1, [hit](double) { hit(); }, hit);
+    scheduler.tween(
+        screen, 0, 1, 1, [hit](double) { hit(); }, hit);
     EXPECT_EQ(calls, 1);  // the tween's first value
     screen.reset();
     advance(2000);

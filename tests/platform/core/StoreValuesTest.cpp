@@ -8,17 +8,19 @@
 namespace {
 
 class MemoryStore : public tv::Store {
-public:
+  public:
     std::optional<tv::StoreValue> read(const std::string& key) const override {
         auto it = values_.find(key);
         if (it == values_.end()) return std::nullopt;
         return it->second;
     }
-    void write(const std::string& key, tv::StoreValue value) override { values_[key] = std::move(value); }
+    void write(const std::string& key, tv::StoreValue value) override {
+        values_[key] = std::move(value);
+    }
     void remove(const std::string& key) override { values_.erase(key); }
     bool commit() override { return true; }
 
-private:
+  private:
     std::map<std::string, tv::StoreValue> values_;
 };
 

@@ -40,16 +40,17 @@ TEST_P(Typing, GoesThroughTheRestrictionAndTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Typing,
-    ::testing::Values(TypingCase{"anything", "", 0, false, "", "Ab 1!", "Ab 1!", 1},
-                      TypingCase{"digits only", "0123456789", 0, false, "", "1a2 b3", "123", 1},
-                      TypingCase{"nothing allowed typed", "0123456789", 0, false, "12", "abc", "12", 0},
-                      TypingCase{"limit", "", 4, false, "ab", "cdef", "abcd", 1},
-                      TypingCase{"limit reached", "", 4, false, "abcd", "e", "abcd", 0},
-                      TypingCase{"digits and limit", "0123456789", 2, false, "", "x1y2z3", "12", 1},
-                      TypingCase{"limit counts characters", "", 3, false, "é", "日本語", "é日本", 1},
-                      TypingCase{"restricted to non-ASCII", "äöü", 0, false, "", "aäoöü", "äöü", 1},
-                      TypingCase{"single line drops breaks", "", 0, false, "", "a\nb\r", "ab", 1},
-                      TypingCase{"multiline keeps breaks", "", 0, true, "", "a\nb", "a\nb", 1}));
+    ::testing::Values(
+        TypingCase{"anything", "", 0, false, "", "Ab 1!", "Ab 1!", 1},
+        TypingCase{"digits only", "0123456789", 0, false, "", "1a2 b3", "123", 1},
+        TypingCase{"nothing allowed typed", "0123456789", 0, false, "12", "abc", "12", 0},
+        TypingCase{"limit", "", 4, false, "ab", "cdef", "abcd", 1},
+        TypingCase{"limit reached", "", 4, false, "abcd", "e", "abcd", 0},
+        TypingCase{"digits and limit", "0123456789", 2, false, "", "x1y2z3", "12", 1},
+        TypingCase{"limit counts characters", "", 3, false, "é", "日本語", "é日本", 1},
+        TypingCase{"restricted to non-ASCII", "äöü", 0, false, "", "aäoöü", "äöü", 1},
+        TypingCase{"single line drops breaks", "", 0, false, "", "a\nb\r", "ab", 1},
+        TypingCase{"multiline keeps breaks", "", 0, true, "", "a\nb", "a\nb", 1}));
 
 TEST(TextBox, MaskedTextShowsOneBulletACharacter) {
     tv::TextBox box("Password", {200, 30});

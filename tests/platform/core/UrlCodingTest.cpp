@@ -21,26 +21,27 @@ TEST_P(PercentEncoding, EncodesAndDecodesBack) {
     EXPECT_EQ(tv::percentDecode(c.encoded, true), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PercentEncoding,
-    ::testing::Values(CodingCase{"", ""}, CodingCase{"Az09-._~", "Az09-._~"},
-                      CodingCase{"a&b=c+d#e f", "a%26b%3Dc%2Bd%23e%20f"},
-                      CodingCase{"100% /?:@", "100%25%20%2F%3F%3A%40"},
-                      CodingCase{"Zoë", "Zo%C3%AB"}, CodingCase{"日", "%E6%97%A5"},
-                      CodingCase{"\x01\x7F\xFF", "%01%7F%FF"}));
+INSTANTIATE_TEST_SUITE_P(Cases, PercentEncoding,
+                         ::testing::Values(CodingCase{"", ""}, CodingCase{"Az09-._~", "Az09-._~"},
+                                           CodingCase{"a&b=c+d#e f", "a%26b%3Dc%2Bd%23e%20f"},
+                                           CodingCase{"100% /?:@", "100%25%20%2F%3F%3A%40"},
+                                           CodingCase{"Zoë", "Zo%C3%AB"},
+                                           CodingCase{"日", "%E6%97%A5"},
+                                           CodingCase{"\x01\x7F\xFF", "%01%7F%FF"}));
 
 TEST(PercentDecoding, TakesLowerCaseAndKeepsMalformedEscapes) {
     struct Case {
         const char* encoded;
         const char* text;
-    } cases[] = {{"%c3%ab", "ë"}, {"%", "%"}, {"%4", "%4"}, {"a%G1", "a%G1"}, {"100%", "100%"},
-                 {"%%41", "%A"}, {"%41%", "A%"}, {"a+b", "a+b"}};
+    } cases[] = {{"%c3%ab", "ë"},  {"%", "%"},     {"%4", "%4"},   {"a%G1", "a%G1"},
+                 {"100%", "100%"}, {"%%41", "%A"}, {"%41%", "A%"}, {"a+b", "a+b"}};
     for (auto& c : cases) EXPECT_EQ(tv::percentDecode(c.encoded), c.text) << c.encoded;
     EXPECT_EQ(tv::percentDecode("a+b%2B", true), "a b+");
 }
 
 TEST(UrlVariables, ParsesPairsAndDecodesThem) {
-    auto vars = tv::UrlVariables::parse("type=S&msg=Hello+world%21&name=Zo%C3%AB&empty=&bare&&last=%26");
+    auto vars =
+        tv::UrlVariables::parse("type=S&msg=Hello+world%21&name=Zo%C3%AB&empty=&bare&&last=%26");
     EXPECT_EQ(vars.get("type"), "S");
     EXPECT_EQ(vars.get("msg"), "Hello world!");
     EXPECT_EQ(vars.get("name"), "Zoë");

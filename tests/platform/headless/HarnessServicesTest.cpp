@@ -22,7 +22,7 @@ struct Asker {
 
 // A root that reports to the driver and lets it read one field.
 class ReportingRoot : public Clip, public Inspectable {
-public:
+  public:
     explicit ReportingRoot(Runtime& rt) : Clip("AppRoot", 3), rt_(rt) {
         addLabel("home", 2);
         for (int p = 1; p <= 3; ++p)
@@ -46,7 +46,7 @@ public:
     int countScore = 7;
     ChannelPtr Snd;
 
-private:
+  private:
     Runtime& rt_;
 };
 
@@ -57,7 +57,8 @@ TEST(HarnessRequests, RepliesAndFailuresReachTheirCallbacksInTheLoop) {
     auto screen = std::make_shared<Container>("screen");
     Harness h([&](Runtime& rt) {
         rt.stage().addChild(screen);
-        for (const char* url : {"http://a/1", "http://a/2", "http://a/3"}) asker.ask(rt, url, screen);
+        for (const char* url : {"http://a/1", "http://a/2", "http://a/3"})
+            asker.ask(rt, url, screen);
     });
     h.start();
     auto pending = h.requests();
@@ -67,7 +68,8 @@ TEST(HarnessRequests, RepliesAndFailuresReachTheirCallbacksInTheLoop) {
     EXPECT_TRUE(h.reply(pending[0].id, 200, "<ok/>"));
     EXPECT_TRUE(h.reply(pending[1].id, 500, "oops"));
     EXPECT_TRUE(h.fail(pending[2].id));
-    EXPECT_EQ(asker.heard, (std::vector<std::string>{"done:<ok/>", "failed:HTTP status 500", "failed:connection failed"}));
+    EXPECT_EQ(asker.heard, (std::vector<std::string>{"done:<ok/>", "failed:HTTP status 500",
+                                                     "failed:connection failed"}));
     EXPECT_TRUE(h.requests().empty());
 
     Outcome again = h.reply(pending[0].id, 200, "twice");
@@ -168,7 +170,9 @@ TEST(HarnessEvents, LinksWebViewsVolumeAndExitAreRecorded) {
 
 TEST(HarnessStore, PresetValuesAreThereAtStartAndOnlyBeforeIt) {
     std::optional<std::string> seenAtStart;
-    Harness h([&](Runtime& rt) { seenAtStart = rt.services().stores->open("ScoreDetails")->readText("keepMc"); });
+    Harness h([&](Runtime& rt) {
+        seenAtStart = rt.services().stores->open("ScoreDetails")->readText("keepMc");
+    });
     EXPECT_TRUE(h.preset("keepMc", std::string("2")));
     h.start();
     EXPECT_EQ(seenAtStart, "2");
@@ -183,11 +187,13 @@ TEST(HarnessStore, TheAppGoingToTheBackgroundCommitsTheStore) {
     HeadlessOptions options;
     options.dataDir = tmpl;
     {
-        Harness h([](Runtime& rt) {
-            auto store = rt.services().stores->open("ScoreDetails");
-            store->write("timerSet", 120.0);
-            store->write("rendomflag", true);
-        }, options);
+        Harness h(
+            [](Runtime& rt) {
+                auto store = rt.services().stores->open("ScoreDetails");
+                store->write("timerSet", 120.0);
+                store->write("rendomflag", true);
+            },
+            options);
         h.start();
         h.headless().setActive(false);
         h.headless().runtime().services().stores->open("ScoreDetails")->write("later", 1.0);

@@ -6,17 +6,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/headless/Harness.h"
-#include "platform/core/Json.h"
-#include "platform/headless/OggDuration.h"
 #include "VorbisFixture.h"
+#include "platform/core/Json.h"
+#include "platform/headless/Harness.h"
+#include "platform/headless/OggDuration.h"
 
 using namespace tv;
 
 TEST(OggDuration, ComesFromTheVorbisStreamsSampleCount) {
     std::string dir = (std::filesystem::temp_directory_path() / "tavora-ogg-length").string();
     std::filesystem::create_directories(dir);
-    const std::tuple<long, long, Millis> cases[] = {{22050, 55125, 2500}, {8000, 12000, 1500}, {44100, 441, 10}};
+    const std::tuple<long, long, Millis> cases[] = {
+        {22050, 55125, 2500}, {8000, 12000, 1500}, {44100, 441, 10}};
     for (auto [rate, samples, ms] : cases) {
         std::string file = dir + "/s" + std::to_string(rate) + ".ogg";
         ASSERT_TRUE(tvtest::writeVorbis(file, rate, samples));
@@ -47,7 +48,8 @@ TEST(RecordingAudio, ASoundLastsItsFilesDurationOrOneSecond) {
 TEST(VirtualClock, LocalTimeMovesWithVirtualTime) {
     Harness h(nullptr);
     LocalDateTime start;
-    start.year = 2024, start.month = 12, start.day = 31, start.hour = 23, start.minute = 59, start.second = 59;
+    start.year = 2024, start.month = 12, start.day = 31, start.hour = 23, start.minute = 59,
+    start.second = 59;
     h.headless().clock().setLocal(start);
     h.advance(1500);
     LocalDateTime t = h.headless().clock().localNow();
@@ -96,10 +98,12 @@ TEST(Json, StringsAreAlwaysValidJson) {
 
 TEST(HeadlessScreenshot, DrawsTheStageIntoAPngOrSaysWhyNot) {
     Harness h([](Runtime& rt) {
-        rt.stage().addChild(std::make_shared<RectShape>("red", Size{512, 384}, Color::rgb(0xFF0000)));
+        rt.stage().addChild(
+            std::make_shared<RectShape>("red", Size{512, 384}, Color::rgb(0xFF0000)));
     });
     h.start();
-    std::string file = (std::filesystem::temp_directory_path() / "tavora-headless-shot.png").string();
+    std::string file =
+        (std::filesystem::temp_directory_path() / "tavora-headless-shot.png").string();
     std::filesystem::remove(file);
     Outcome shot = h.screenshot(file);
 #ifdef TAVORA_HEADLESS_RENDERS

@@ -16,7 +16,7 @@ namespace {
 
 // Answers one connection with a canned HTTP response, then closes.
 class OneShotServer {
-public:
+  public:
     explicit OneShotServer(std::string response) : response_(std::move(response)) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -53,8 +53,11 @@ public:
         if (thread_.joinable()) thread_.join();
         return requestLine_;
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-private:
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+  private:
     std::string requestLine_;
     std::string response_;
     int fd_ = -1;
@@ -67,12 +70,14 @@ std::string askAndWait(const std::string& url) {
     auto screen = std::make_shared<Container>("screen");
     HeadlessOptions options;
     options.liveNetwork = true;
-    Harness h([&](Runtime& rt) {
-        rt.stage().addChild(screen);
-        rt.services().http->get(
-            url, screen, [&](const std::string& body) { heard = "done:" + body; },
-            [&](const std::string& why) { heard = "failed:" + why; });
-    }, options);
+    Harness h(
+        [&](Runtime& rt) {
+            rt.stage().addChild(screen);
+            rt.services().http->get(
+                url, screen, [&](const std::string& body) { heard = "done:" + body; },
+                [&](const std::string& why) { heard = "failed:" + why; });
+        },
+        options);
     h.start();
     for (int i = 0; i < 100 && heard.empty(); ++i) h.advance(100);
     return heard;
@@ -87,13 +92,17 @@ TEST(LiveNetwork, AnAnswerFromTheServerReachesTheGame) {
 }
 
 TEST(LiveNetwork, AnErrorStatusIsAFailure) {
-    OneShotServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    OneShotServer server(
+        "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(askAndWait(server.url("/missing")), "failed:HTTP status 404");
 }
 
 TEST(LiveNetwork, ARefusedConnectionIsAFailure) {
     std::string url;
-    { OneShotServer closed("");  url = closed.url("/"); }  // the port is free again
+    {
+        OneShotServer closed("");
+        url = closed.url("/");
+    }  // the port is free again
     std::string heard = askAndWait(url);
     EXPECT_EQ(heard.rfind("failed:", 0), 0u) << heard;
 }

@@ -45,7 +45,8 @@ TEST(RecordingWebView, EachLoadFinishesOnceWhicheverWayItEnds) {
         {"address completes", [](WebView& v) { v.load("http://site/a"); }, true, 1, 0},
         {"address fails", [](WebView& v) { v.load("http://site/a"); }, false, 0, 1},
         {"html completes", [](WebView& v) { v.loadHtml("<p>x</p>"); }, true, 1, 0},
-        {"replaced load finishes once", [](WebView& v) { v.load("http://site/a"), v.load("http://site/b"); }, true, 1, 0},
+        {"replaced load finishes once",
+         [](WebView& v) { v.load("http://site/a"), v.load("http://site/b"); }, true, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,8 +72,9 @@ TEST(RecordingWebView, ViewsAreListedByIdWhileTheyLive) {
     first->setViewport({22, 13, 924, 718});
     first->attach();
     second.reset();
-    EXPECT_EQ(h.webViewsJson(), R"([{"id":1,"location":"about:blank","attached":true,"loading":false,)"
-                                R"("viewport":{"x":22,"y":13,"w":924,"h":718}}])");
+    EXPECT_EQ(h.webViewsJson(),
+              R"([{"id":1,"location":"about:blank","attached":true,"loading":false,)"
+              R"("viewport":{"x":22,"y":13,"w":924,"h":718}}])");
     EXPECT_EQ(h.pageLoaded(2).error, "no web view 2");
 }
 

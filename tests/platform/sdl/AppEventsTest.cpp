@@ -9,7 +9,7 @@ namespace {
 // The backend's window on SDL's offscreen driver; each run() draws one frame after handling
 // whatever events were pushed before it.
 class SdlAppEvents : public ::testing::Test {
-protected:
+  protected:
     SdlAppEvents() {
         options.dataDir = data.str();
         options.frames = 1;
@@ -54,7 +54,8 @@ protected:
 
 TEST_F(SdlAppEvents, MouseClicksReachTheObjectUnderThePointer) {
     ASSERT_TRUE(app->ready()) << app->error();
-    auto button = std::make_shared<tv::RectShape>("button", tv::Size{100, 100}, tv::Color::rgb(0x3366CC));
+    auto button =
+        std::make_shared<tv::RectShape>("button", tv::Size{100, 100}, tv::Color::rgb(0x3366CC));
     button->x = 100, button->y = 100;
     int clicks = 0;
     button->on(tv::PointerEventType::Click, [&](const tv::PointerEvent&) { ++clicks; });
@@ -72,13 +73,14 @@ TEST_F(SdlAppEvents, HardwareKeysMapToTheGamesKeys) {
     ASSERT_TRUE(app->ready()) << app->error();
     std::vector<tv::Key> keys;
     runtime().input().listenKeys(tv::KeyLevel::Application, [&](tv::Key k) { keys.push_back(k); });
-    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_F1, SDLK_AC_HOME, SDLK_F2, SDLK_MENU, SDLK_F3,
-                             SDLK_AC_SEARCH, SDLK_a})
+    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_F1, SDLK_AC_HOME, SDLK_F2, SDLK_MENU,
+                             SDLK_F3, SDLK_AC_SEARCH, SDLK_a})
         pushKey(code);
     pushKey(SDLK_ESCAPE, true);  // a held key counts once
     app->run();
     using K = tv::Key;
-    EXPECT_EQ(keys, (std::vector<K>{K::Back, K::Back, K::Home, K::Home, K::Menu, K::Menu, K::Search, K::Search, K::Other}));
+    EXPECT_EQ(keys, (std::vector<K>{K::Back, K::Back, K::Home, K::Home, K::Menu, K::Menu, K::Search,
+                                    K::Search, K::Other}));
 }
 
 TEST_F(SdlAppEvents, TypingAndBackspaceEditTheFocusedBox) {

@@ -8,7 +8,7 @@
 namespace {
 
 class SdlAppLoop : public ::testing::Test {
-protected:
+  protected:
     SdlAppLoop() {
         options.dataDir = data.str();
         app = std::make_unique<tv::SdlApp>(options);
@@ -37,7 +37,8 @@ TEST_F(SdlAppLoop, AStillScreenIsDrawnOnceAndEachChangeOnceMore) {
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"moved", [&] { box->x += 4; }},
         {"text", [&] { label->setText("Hello"); }},
-        {"exposed", [] {
+        {"exposed",
+         [] {
              SDL_Event e{};
              e.type = SDL_WINDOWEVENT;
              e.window.event = SDL_WINDOWEVENT_EXPOSED;
@@ -59,7 +60,8 @@ TEST_F(SdlAppLoop, ATweenIsDrawnEveryTurnWhileItRuns) {
     rt.stage().addChild(box);
     settle();
     bool done = false;
-    rt.scheduler().tween(box, 0, 500, 0.3, [b = box.get()](double v) { b->x = v; }, [&] { done = true; });
+    rt.scheduler().tween(
+        box, 0, 500, 0.3, [b = box.get()](double v) { b->x = v; }, [&] { done = true; });
     int turns = 0, drawn = 0;
     while (!done && turns < 10000) {
         SDL_Delay(2);

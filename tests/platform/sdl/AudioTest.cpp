@@ -22,7 +22,7 @@ void writeTone(const std::filesystem::path& file) {
 }
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { writeTone(assets.path / "snd" / "Tone.ogg"); }
     tvtest::TempDir assets{"tavora-audio-"};
 };

@@ -15,7 +15,8 @@ namespace tvtest {
 struct TempDir {
     std::filesystem::path path;
     explicit TempDir(const std::string& prefix) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
         path = mkdtemp(pattern.data());
     }
     ~TempDir() {
@@ -39,7 +40,8 @@ inline void makeTestAssets(const std::filesystem::path& dir) {
     writeSolidPng(dir / "img" / "backdrop.png", 1024, 768, {255, 0, 0, 255});
     std::filesystem::create_directories(dir / "fonts");
     for (const char* face : {"Andika-Regular.ttf", "Andika-Bold.ttf"})
-        std::filesystem::copy_file(std::filesystem::path(TAVORA_TEST_FONT_DIR) / face, dir / "fonts" / face);
+        std::filesystem::copy_file(std::filesystem::path(TAVORA_TEST_FONT_DIR) / face,
+                                   dir / "fonts" / face);
 }
 
 struct Pixel {
@@ -47,7 +49,7 @@ struct Pixel {
 };
 
 class SurfaceCanvas {
-public:
+  public:
     SurfaceCanvas(int w, int h, const std::string& assetDir) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
@@ -74,7 +76,8 @@ public:
     int inked(int x0, int y0, int x1, int y1) const {
         int n = 0;
         for (int y = std::max(y0, 0); y < std::min(y1, surface->h); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, surface->w); ++x) n += !isBackground(x, y);
+            for (int x = std::max(x0, 0); x < std::min(x1, surface->w); ++x)
+                n += !isBackground(x, y);
         return n;
     }
     int inkedTotal() const { return inked(0, 0, surface->w, surface->h); }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "CanvasSupport.h"
-#include "platform/sdl/render/RoundedRects.h"
 #include "platform/core/Input.h"
 #include "platform/core/Stage.h"
 #include "platform/core/TextBox.h"
+#include "platform/sdl/render/RoundedRects.h"
 
 namespace {
 
@@ -14,8 +14,10 @@ using tvtest::Pixel;
 using tvtest::SurfaceCanvas;
 
 class CanvasTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { assets_ = new tvtest::TempDir("tavora-canvas-"), tvtest::makeTestAssets(assets_->path); }
+  protected:
+    static void SetUpTestSuite() {
+        assets_ = new tvtest::TempDir("tavora-canvas-"), tvtest::makeTestAssets(assets_->path);
+    }
     static void TearDownTestSuite() { delete assets_; }
     static std::string assetDir() { return assets_->str(); }
     static inline tvtest::TempDir* assets_ = nullptr;
@@ -34,10 +36,18 @@ struct Placement {
 
 TEST_F(CanvasTest, ImageLandsWhereItsTransformPutsIt) {
     const Placement cases[] = {
-        {"moved and stretched", Transform::translate(50, 60) * Transform::scale(2, 3), {52, 62, 16, 26}, {72, 60, 20, 30}},
-        {"turned a quarter", Transform::translate(100, 100) * Transform::rotate(90) * Transform::scale(4, 4),
-         {62, 102, 36, 36}, {102, 102, 36, 36}},
-        {"mirrored", Transform::translate(150, 20) * Transform::scale(-3, 3), {122, 22, 26, 26}, {152, 22, 26, 26}},
+        {"moved and stretched",
+         Transform::translate(50, 60) * Transform::scale(2, 3),
+         {52, 62, 16, 26},
+         {72, 60, 20, 30}},
+        {"turned a quarter",
+         Transform::translate(100, 100) * Transform::rotate(90) * Transform::scale(4, 4),
+         {62, 102, 36, 36},
+         {102, 102, 36, 36}},
+        {"mirrored",
+         Transform::translate(150, 20) * Transform::scale(-3, 3),
+         {122, 22, 26, 26},
+         {152, 22, 26, 26}},
     };
     for (const Placement& c : cases) {
         SurfaceCanvas fresh{200, 200, assetDir()};
@@ -45,22 +55,27 @@ TEST_F(CanvasTest, ImageLandsWhereItsTransformPutsIt) {
         for (int y = int(c.inside.y); y < int(c.inside.bottom()); ++y)
             for (int x = int(c.inside.x); x < int(c.inside.right()); ++x)
                 ASSERT_TRUE(isRed(fresh.at(x, y))) << c.what << " at " << x << "," << y;
-        EXPECT_EQ(fresh.inked(int(c.outside.x), int(c.outside.y), int(c.outside.right()), int(c.outside.bottom())), 0)
+        EXPECT_EQ(fresh.inked(int(c.outside.x), int(c.outside.y), int(c.outside.right()),
+                              int(c.outside.bottom())),
+                  0)
             << c.what;
     }
 }
 
 TEST_F(CanvasTest, AFullStageImageStretchedToALargeWindowCoversIt) {
     SurfaceCanvas large{1600, 1200, assetDir()};
-    large.canvas->drawImage("backdrop", {0, 0, 1024, 768}, Transform::scale(1600 / 1024.0, 1200 / 768.0), 1.0);
+    large.canvas->drawImage("backdrop", {0, 0, 1024, 768},
+                            Transform::scale(1600 / 1024.0, 1200 / 768.0), 1.0);
     EXPECT_EQ(large.inkedTotal(), 1600 * 1200);
-    for (auto [x, y] : {std::pair{0, 0}, {1599, 0}, {0, 1199}, {1599, 1199}, {800, 600}, {533, 400}})
+    for (auto [x, y] :
+         {std::pair{0, 0}, {1599, 0}, {0, 1199}, {1599, 1199}, {800, 600}, {533, 400}})
         EXPECT_TRUE(isRed(large.at(x, y))) << x << "," << y;
 }
 
 TEST_F(CanvasTest, AlphaBlendsOverWhatIsBelow) {
     s.canvas->drawImage("red", {0, 0, 10, 10}, Transform::translate(10, 10), 0.5);
-    s.canvas->fillRect({0, 0, 10, 10}, Transform::translate(40, 10), tv::Color::rgb(0x0000FF), 0.25, 0);
+    s.canvas->fillRect({0, 0, 10, 10}, Transform::translate(40, 10), tv::Color::rgb(0x0000FF), 0.25,
+                       0);
     Pixel image = s.at(15, 15), rect = s.at(45, 15);
     EXPECT_NEAR(image.r, 255, 2);
     EXPECT_NEAR(image.g, 128, 4);
@@ -95,7 +110,8 @@ TEST_F(CanvasTest, MaskedContainerShowsOnlyWhatTheMaskCovers) {
     holder->x = 20, holder->y = 20;
     auto mask = std::make_shared<tv::RectShape>("mask", tv::Size{30, 30}, tv::Color::rgb(0x00FF00));
     mask->x = 10, mask->y = 10;
-    holder->addChild(std::make_shared<tv::RectShape>("fill", tv::Size{100, 100}, tv::Color::rgb(0x000000)));
+    holder->addChild(
+        std::make_shared<tv::RectShape>("fill", tv::Size{100, 100}, tv::Color::rgb(0x000000)));
     holder->addChild(mask);
     holder->setMask(mask.get());
     holder->render(*s.canvas, Transform::scale(1.5, 1.5), 1.0);
@@ -108,11 +124,12 @@ TEST_F(CanvasTest, MaskedContainerShowsOnlyWhatTheMaskCovers) {
 }
 
 TEST_F(CanvasTest, RoundedRectLeavesItsCornersOut) {
-    s.canvas->fillRect({0, 0, 100, 60}, Transform::translate(50, 50), tv::Color::rgb(0x000000), 1, 20);
+    s.canvas->fillRect({0, 0, 100, 60}, Transform::translate(50, 50), tv::Color::rgb(0x000000), 1,
+                       20);
     EXPECT_TRUE(s.isBackground(51, 51));
     EXPECT_TRUE(s.isBackground(148, 108));
     EXPECT_FALSE(s.isBackground(100, 80));
-    EXPECT_FALSE(s.isBackground(51, 80));   // the straight edges are whole
+    EXPECT_FALSE(s.isBackground(51, 80));  // the straight edges are whole
     EXPECT_FALSE(s.isBackground(100, 51));
     EXPECT_EQ(s.inked(0, 0, 200, 50), 0);
     // The curve is smoothed: some pixels of the corner are neither background nor fill.
@@ -127,7 +144,8 @@ TEST(RoundedCoverage, WholeInsideNoneOutsidePartOnTheCurve) {
     EXPECT_DOUBLE_EQ(tv::roundedCoverage(0, 30, 100, 60, 20, 20), 1.0);   // a straight edge
     EXPECT_DOUBLE_EQ(tv::roundedCoverage(0, 0, 100, 60, 20, 20), 0.0);    // the corner's tip
     EXPECT_DOUBLE_EQ(tv::roundedCoverage(99, 59, 100, 60, 20, 20), 0.0);
-    double onCurve = tv::roundedCoverage(5, 6, 100, 60, 20, 20);  // about 20 from the centre (20, 20)
+    double onCurve =
+        tv::roundedCoverage(5, 6, 100, 60, 20, 20);  // about 20 from the centre (20, 20)
     EXPECT_GT(onCurve, 0.0);
     EXPECT_LT(onCurve, 1.0);
     EXPECT_DOUBLE_EQ(tv::roundedCoverage(0, 0, 100, 60, 0, 0), 1.0);  // square corners
@@ -176,7 +194,8 @@ TEST_F(CanvasTest, AlignmentMovesTheLine) {
             if (c.inked(x, 0, x + 1, 40)) return x;
         return -1;
     };
-    int left = leftInk(tv::TextAlign::Left), centre = leftInk(tv::TextAlign::Center), right = leftInk(tv::TextAlign::Right);
+    int left = leftInk(tv::TextAlign::Left), centre = leftInk(tv::TextAlign::Center),
+        right = leftInk(tv::TextAlign::Right);
     EXPECT_GE(left, 0);
     EXPECT_GT(centre, left + 50);
     EXPECT_GT(right, centre + 50);
@@ -194,8 +213,12 @@ TEST_F(CanvasTest, MaskedTextDrawsBulletsNotTheText) {
     auto bullets = draw("\u2022\u2022\u2022\u2022\u2022\u2022", false);
     auto plain = draw("secret", false);
     EXPECT_GT(masked->inkedTotal(), 0);
-    EXPECT_EQ(SDL_memcmp(masked->surface->pixels, bullets->surface->pixels, 60 * masked->surface->pitch), 0);
-    EXPECT_NE(SDL_memcmp(masked->surface->pixels, plain->surface->pixels, 60 * masked->surface->pitch), 0);
+    EXPECT_EQ(
+        SDL_memcmp(masked->surface->pixels, bullets->surface->pixels, 60 * masked->surface->pitch),
+        0);
+    EXPECT_NE(
+        SDL_memcmp(masked->surface->pixels, plain->surface->pixels, 60 * masked->surface->pitch),
+        0);
 }
 
 TEST_F(CanvasTest, BackgroundAndBorderFillTheBox) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/utsname.h>
 
 #include <fstream>
@@ -13,7 +12,7 @@ namespace {
 
 TEST(DeviceInfo, NamesTheProcessorFamily) {
     const std::pair<const char*, const char*> cases[] = {
-        {"x86_64", "x86"}, {"i686", "x86"}, {"i386", "x86"}, {"aarch64", "ARM"},
+        {"x86_64", "x86"}, {"i686", "x86"},  {"i386", "x86"},        {"aarch64", "ARM"},
         {"armv7l", "ARM"}, {"arm64", "ARM"}, {"riscv64", "riscv64"},
     };
     for (auto [machine, name] : cases) EXPECT_EQ(tv::architectureName(machine), name) << machine;
@@ -52,10 +51,12 @@ TEST(NetworkInterfaces, ListsTheLoopback) {
     tv::PosixNetworkInterfaces network;
     auto list = network.list();
     ASSERT_TRUE(list.has_value());
-    auto lo = std::find_if(list->begin(), list->end(), [](const tv::NetworkInterface& n) { return n.name == "lo"; });
+    auto lo = std::find_if(list->begin(), list->end(),
+                           [](const tv::NetworkInterface& n) { return n.name == "lo"; });
     ASSERT_NE(lo, list->end());
     EXPECT_TRUE(lo->active);
-    EXPECT_NE(std::find(lo->addresses.begin(), lo->addresses.end(), "127.0.0.1"), lo->addresses.end());
+    EXPECT_NE(std::find(lo->addresses.begin(), lo->addresses.end(), "127.0.0.1"),
+              lo->addresses.end());
     EXPECT_EQ(lo->hardwareAddress, "");  // all zeros means none
 }
 
@@ -77,8 +78,10 @@ TEST(NetworkInterfaces, ReadsOnlyWellFormedHardwareAddresses) {
 
 TEST(Sha256, MatchesPublishedDigests) {
     auto hex = [](const std::array<std::uint8_t, 32>& d) { return tv::toHex(d.data(), d.size()); };
-    EXPECT_EQ(hex(tv::sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(hex(tv::sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(hex(tv::sha256("")),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(hex(tv::sha256("abc")),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(hex(tv::sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
               "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
     EXPECT_EQ(hex(tv::sha256(std::string(1000000, 'a'))),
@@ -92,7 +95,8 @@ TEST(DeviceIdentifier, IsStableHexAndNeverTheRawId) {
     tvtest::TempDir dir("tavora-machine-");
     const std::string machineId = "0123456789abcdef0123456789abcdef";
     std::ofstream(dir.path / "machine-id") << machineId << "\n";
-    tv::NativeExtensionsDesktop natives({(dir.path / "absent").string(), (dir.path / "machine-id").string()});
+    tv::NativeExtensionsDesktop natives(
+        {(dir.path / "absent").string(), (dir.path / "machine-id").string()});
     auto id = natives.call("device", "getDeviceimei");
     ASSERT_TRUE(id.has_value());
     EXPECT_EQ(*id, tv::deviceIdentifierFor(machineId));
@@ -143,9 +147,10 @@ TEST(DesktopServices, FilesAndClock) {
 
 TEST(DesktopServices, OnlyLinksAreOpened) {
     const std::pair<const char*, bool> cases[] = {
-        {"https://tavora.example/", true}, {"http://127.0.0.1:8765/site/", true},
+        {"https://tavora.example/", true},       {"http://127.0.0.1:8765/site/", true},
         {"mailto:support@tavora.example", true}, {"market://details?id=org.tavora", true},
-        {"file:///etc/passwd", false}, {"/usr/bin/xterm", false}, {"javascript:alert(1)", false}, {"", false},
+        {"file:///etc/passwd", false},           {"/usr/bin/xterm", false},
+        {"javascript:alert(1)", false},          {"", false},
     };
     for (auto [url, allowed] : cases) EXPECT_EQ(tv::linkSchemeAllowed(url), allowed) << url;
 }

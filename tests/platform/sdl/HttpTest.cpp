@@ -23,10 +23,11 @@ void deliverAll(tv::CurlHttp& http) {
 }
 
 class HttpTest : public ::testing::Test {
-protected:
+  protected:
     void request(const std::string& url, Outcome& out, tv::Owner owner = {}) {
-        http.get(url, owner, [&out](const std::string& body) { out.body = body, ++out.calls; },
-                 [&out](const std::string& why) { out.failure = why, ++out.calls; });
+        http.get(
+            url, owner, [&out](const std::string& body) { out.body = body, ++out.calls; },
+            [&out](const std::string& why) { out.failure = why, ++out.calls; });
     }
     tvtest::LocalServer server;
     tv::CurlHttp http;
@@ -74,8 +75,10 @@ TEST_F(HttpTest, NoCallbackOnceTheOwnerIsGone) {
 
 TEST_F(HttpTest, ACallbackMayStartTheNextRequest) {
     Outcome second;
-    http.get(server.url("/hello"), {}, [&](const std::string&) { request(server.url("/hello"), second); },
-             [](const std::string&) {});
+    http.get(
+        server.url("/hello"), {},
+        [&](const std::string&) { request(server.url("/hello"), second); },
+        [](const std::string&) {});
     deliverAll(http);
     EXPECT_EQ(second.body, "hello, tavora");
 }
@@ -84,8 +87,9 @@ TEST_F(HttpTest, PendingRequestsAreDroppedWithTheService) {
     Outcome never;
     {
         tv::CurlHttp shortLived;
-        shortLived.get(server.url("/hello"), {}, [&](const std::string&) { ++never.calls; },
-                       [&](const std::string&) { ++never.calls; });
+        shortLived.get(
+            server.url("/hello"), {}, [&](const std::string&) { ++never.calls; },
+            [&](const std::string&) { ++never.calls; });
     }
     EXPECT_EQ(never.calls, 0);
 }
@@ -101,8 +105,10 @@ TEST(HttpLimitsTest, ASlowReplyFinishesAndAStalledOneEnds) {
     tv::CurlHttp http(limits);
     Outcome slow, stalled;
     for (auto [path, out] : {std::pair{"/slow?ms=2500", &slow}, std::pair{"/stalled", &stalled}})
-        http.get(server.url(path), {}, [out](const std::string& body) { out->body = body, ++out->calls; },
-                 [out](const std::string& why) { out->failure = why, ++out->calls; });
+        http.get(
+            server.url(path), {},
+            [out](const std::string& body) { out->body = body, ++out->calls; },
+            [out](const std::string& why) { out->failure = why, ++out->calls; });
     deliverAll(http);
     EXPECT_EQ(slow.calls, 1);
     EXPECT_EQ(slow.failure, "");

@@ -11,7 +11,7 @@ namespace tvtest {
 
 // A tiny server on a loopback port, on its own thread.
 class LocalServer {
-public:
+  public:
     struct Page {
         std::string body;
         std::string type = "text/html";
@@ -25,16 +25,19 @@ public:
                 res.set_content(page.body, page.type);
             });
         server_.Get("/page", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<html><body style='margin:0'><h1>Hello reader</h1>"
-                            "<a href='/second' style='display:block;height:200px'>Next</a></body></html>", "text/html");
+            res.set_content(
+                "<html><body style='margin:0'><h1>Hello reader</h1>"
+                "<a href='/second' style='display:block;height:200px'>Next</a></body></html>",
+                "text/html");
         });
         server_.Get("/second", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<p>Second page</p>", "text/html");
         });
         server_.Get("/redirecting", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<html><head><meta http-equiv='refresh' content='0; url=/second'>"
-                            "<script>window.location.href = '/second';</script></head></html>",
-                            "text/html");
+            res.set_content(
+                "<html><head><meta http-equiv='refresh' content='0; url=/second'>"
+                "<script>window.location.href = '/second';</script></head></html>",
+                "text/html");
         });
         server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello, tavora", "text/plain");
@@ -47,27 +50,31 @@ public:
         server_.Get("/slow", [](const httplib::Request& req, httplib::Response& res) {
             int ms = req.has_param("ms") ? std::stoi(req.get_param_value("ms")) : 2500;
             // Not a text type: the server would compress it and send it all at the end.
-            res.set_chunked_content_provider("application/octet-stream", [ms](std::size_t offset, httplib::DataSink& sink) {
-                if (int(offset) * 250 >= ms) {
-                    sink.done();
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(250));
-                return sink.write("s", 1);
-            });
+            res.set_chunked_content_provider(
+                "application/octet-stream", [ms](std::size_t offset, httplib::DataSink& sink) {
+                    if (int(offset) * 250 >= ms) {
+                        sink.done();
+                        return true;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                    return sink.write("s", 1);
+                });
         });
         // A reply that starts and then sends nothing more for 2.5 s.
         server_.Get("/stalled", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-                if (offset > 0) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-                    sink.done();
-                    return true;
-                }
-                return sink.write("begun", 5);
-            });
+            res.set_chunked_content_provider(
+                "application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset > 0) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+                        sink.done();
+                        return true;
+                    }
+                    return sink.write("begun", 5);
+                });
         });
-        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/hello");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // Stopping before the accept loop runs would leave it running for ever.
@@ -77,9 +84,11 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
-private:
+  private:
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;

@@ -12,20 +12,25 @@ using Kind = tv::Preloader::Item::Kind;
 
 TEST(Preload, TheFirstScreensArtIsThePackageQuestionArtComesLater) {
     const std::tuple<Kind, const char*, bool> cases[] = {
-        {Kind::Image, "bg_loading", true},  {Kind::Image, "bg_login", true},  {Kind::Image, "btn_play", true},
-        {Kind::Image, "intro_mascot", true}, {Kind::Image, "panel_settings", true},
-        {Kind::Image, "scene12", false},     {Kind::Image, "Qus301", false},  {Kind::Image, "Ans11", false},
-        {Kind::Image, "ani7_trail", false},  {Kind::Image, "win_character", false},
-        {Kind::Sound, "intro", true},        {Kind::Sound, "SntS3", false},   {Kind::Sound, "Velcro", false},
+        {Kind::Image, "bg_loading", true},     {Kind::Image, "bg_login", true},
+        {Kind::Image, "btn_play", true},       {Kind::Image, "intro_mascot", true},
+        {Kind::Image, "panel_settings", true}, {Kind::Image, "scene12", false},
+        {Kind::Image, "Qus301", false},        {Kind::Image, "Ans11", false},
+        {Kind::Image, "ani7_trail", false},    {Kind::Image, "win_character", false},
+        {Kind::Sound, "intro", true},          {Kind::Sound, "SntS3", false},
+        {Kind::Sound, "Velcro", false},
     };
-    for (auto [kind, name, package] : cases) EXPECT_EQ(tv::neededByTheFirstScreens(kind, name), package) << name;
+    for (auto [kind, name, package] : cases)
+        EXPECT_EQ(tv::neededByTheFirstScreens(kind, name), package) << name;
 }
 
 TEST(Preload, TheLoadingScreenFirstThenThePackageThenTheRestInBytes) {
     tvtest::TempDir dir("tavora-preload-");
     std::filesystem::create_directories(dir.path / "img");
     std::filesystem::create_directories(dir.path / "snd");
-    auto file = [&](const char* path, std::size_t bytes) { std::ofstream(dir.path / path) << std::string(bytes, 'x'); };
+    auto file = [&](const char* path, std::size_t bytes) {
+        std::ofstream(dir.path / path) << std::string(bytes, 'x');
+    };
     file("img/scene1.png", 5000);
     file("img/bg_home.png", 300);
     file("img/loader_bar_fill.png", 20);
@@ -37,7 +42,8 @@ TEST(Preload, TheLoadingScreenFirstThenThePackageThenTheRestInBytes) {
     tv::Preloader preloader(dir.str(), nullptr, nullptr);
     std::vector<std::string> order;
     for (auto& item : preloader.items()) order.push_back(item.name);
-    const std::vector<std::string> expected = {"bg_loading", "loader_bar_fill", "bg_home", "intro", "scene1", "SntS1"};
+    const std::vector<std::string> expected = {"bg_loading", "loader_bar_fill", "bg_home",
+                                               "intro",      "scene1",          "SntS1"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(preloader.bytesTotal(), 100 + 20 + 300 + 80);
     EXPECT_EQ(preloader.bytesLoaded(), 0);

@@ -23,15 +23,24 @@ TEST(TextLayout, BreaksAtLineBreaksAndWhereWordsNoLongerFit) {
     const Case cases[] = {
         {"one line", "The cat", false, 30, {"The cat"}},
         {"line breaks without wrap", "The\ncat\r\nsat", false, 0, {"The", "cat", "sat"}},
-        {"wraps between words", "The cat sat on the mat", true, 70, {"The cat", "sat on", "the mat"}},
+        {"wraps between words",
+         "The cat sat on the mat",
+         true,
+         70,
+         {"The cat", "sat on", "the mat"}},
         {"a word wider than the line is cut", "Hippopotamus", true, 50, {"Hippo", "potam", "us"}},
         {"a long word after a short one", "A crocodile", true, 50, {"A", "croco", "dile"}},
         {"an empty paragraph stays", "Up\n\nDown", true, 100, {"Up", "", "Down"}},
         {"exactly the width fits", "abc def", true, 70, {"abc def"}},
-        {"characters, not bytes", "\u00e9\u00e9\u00e9 \u00e9\u00e9", true, 40, {"\u00e9\u00e9\u00e9", "\u00e9\u00e9"}},
+        {"characters, not bytes",
+         "\u00e9\u00e9\u00e9 \u00e9\u00e9",
+         true,
+         40,
+         {"\u00e9\u00e9\u00e9", "\u00e9\u00e9"}},
         {"empty text is one empty line", "", true, 50, {""}},
     };
-    for (const Case& c : cases) EXPECT_EQ(tv::breakLines(c.text, c.wrap, c.width, tenEach), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(tv::breakLines(c.text, c.wrap, c.width, tenEach), c.expected) << c.what;
 }
 
 }  // namespace

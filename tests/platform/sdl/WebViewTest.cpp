@@ -13,12 +13,14 @@ TEST(PageRedirect, FindsWhereARefreshTagSendsTheViewerOn) {
         std::optional<R> expected;
     };
     const Case cases[] = {
-        {"<meta http-equiv=\"refresh\" content=\"0; url=https://tavora.example/\">", R{0, "https://tavora.example/"}},
+        {"<meta http-equiv=\"refresh\" content=\"0; url=https://tavora.example/\">",
+         R{0, "https://tavora.example/"}},
         {"<META HTTP-EQUIV='Refresh' CONTENT='5;URL=/next'>", R{5, "/next"}},
         {"<meta content=\"2, url='/quoted'\" http-equiv=refresh>", R{2, "/quoted"}},
         {"<meta http-equiv=\"refresh\" content=\"1; /bare\">", R{1, "/bare"}},
         {"<!-- <meta http-equiv=refresh content='0;url=/commented'> --><p>x</p>", std::nullopt},
-        {"<script>var s = \"<meta http-equiv=refresh content='0;url=/in-script'>\";</script>", std::nullopt},
+        {"<script>var s = \"<meta http-equiv=refresh content='0;url=/in-script'>\";</script>",
+         std::nullopt},
         {"<meta http-equiv=\"refresh\" content=\"30\">", std::nullopt},  // a reload of itself
         {"<meta http-equiv=\"refresh\" content=\"soon; url=/x\">", std::nullopt},
         // The view runs no scripts, so a script's redirect is not followed.
@@ -129,7 +131,7 @@ TEST_F(WebViewTest, ItTakesThePointerOverItsViewportAndFollowsLinks) {
 namespace {
 
 class WebViewRules : public tvtest::WebViewTest {
-protected:
+  protected:
     WebViewRules()
         : WebViewTest({{"/picture.png", {tvtest::pngBytes(4, 4, {0, 0, 255, 255}), "image/png"}},
                        {"/huge", {std::string(tv::kMaxPageBytes + 1, 'x')}}}) {}

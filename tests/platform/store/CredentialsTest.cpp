@@ -1,18 +1,17 @@
-#include "platform/sdl/store/Credentials.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "StoreTestSupport.h"
+#include "platform/sdl/store/Credentials.h"
 #include "platform/sdl/store/SqliteStore.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 unsigned modeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 0777;
 }

@@ -1,15 +1,14 @@
-#include "platform/sdl/store/SqliteStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <functional>
 #include <filesystem>
+#include <functional>
 
 #include "StoreTestSupport.h"
+#include "platform/sdl/store/SqliteStore.h"
 
 namespace fs = std::filesystem;
 using tv::LocalDateTime;
@@ -20,7 +19,8 @@ namespace {
 
 LocalDateTime sampleDate() {
     LocalDateTime t;
-    t.year = 2024, t.month = 2, t.day = 29, t.hour = 23, t.minute = 59, t.second = 58, t.millisecond = 7;
+    t.year = 2024, t.month = 2, t.day = 29, t.hour = 23, t.minute = 59, t.second = 58,
+    t.millisecond = 7;
     t.weekday = 4;  // a Thursday
     return t;
 }
@@ -49,7 +49,10 @@ void rawSql(const std::string& path, const char* sql) {
 
 // The store "ScoreDetails" (holding "ok" = "x") after rows were written into its file directly.
 tv::StorePtr storeWithRawRows(const TempDir& dir, const char* sql) {
-    { SqliteStoreProvider provider(dir.path()); provider.open("ScoreDetails")->write("ok", std::string("x")); }
+    {
+        SqliteStoreProvider provider(dir.path());
+        provider.open("ScoreDetails")->write("ok", std::string("x"));
+    }
     rawSql(dir.file("ScoreDetails.db"), sql);
     return SqliteStoreProvider(dir.path()).open("ScoreDetails");
 }
@@ -62,7 +65,8 @@ TEST(SqliteStore, EveryKindOfValueSurvivesACloseAndReopen) {
         {"text", StoreValue(std::string("Hello, world"))},
         {"empty text", StoreValue(std::string())},
         {"quotes", StoreValue(std::string("it's \"x\"; DROP TABLE entries; --"))},
-        {"unicode", StoreValue(std::string("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80"))},
+        {"unicode", StoreValue(std::string("Gr\xC3\xBC\xC3\x9F"
+                                           "e \xF0\x9F\x98\x80"))},
         {"embedded nul", StoreValue(std::string("a\0b", 3))},
         {"flag on", StoreValue(true)},
         {"flag off", StoreValue(false)},
@@ -161,13 +165,16 @@ TEST(SqliteStore, ADamagedFileStartsEmptyAndIsKeptAside) {
         std::function<void(const std::string& path)> apply;
     };
     const std::vector<Damage> damages = {
-        {"garbage bytes", [](const std::string& p) { writeBytes(p, std::string(4096, '\x5a') + "not a database"); }},
+        {"garbage bytes",
+         [](const std::string& p) { writeBytes(p, std::string(4096, '\x5a') + "not a database"); }},
         {"a few bytes", [](const std::string& p) { writeBytes(p, "SQLite"); }},
-        {"truncated", [](const std::string& p) {
+        {"truncated",
+         [](const std::string& p) {
              std::string bytes = readBytes(p);
              writeBytes(p, bytes.substr(0, bytes.size() / 2));
          }},
-        {"overwritten pages", [](const std::string& p) {
+        {"overwritten pages",
+         [](const std::string& p) {
              std::string bytes = readBytes(p);
              for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = char(i * 7);
              writeBytes(p, bytes);
@@ -180,7 +187,8 @@ TEST(SqliteStore, ADamagedFileStartsEmptyAndIsKeptAside) {
         {
             SqliteStoreProvider provider(dir.path());
             auto store = provider.open("ScoreDetails");
-            for (int i = 0; i < 200; ++i) store->write("key" + std::to_string(i), std::string(100, 'v'));
+            for (int i = 0; i < 200; ++i)
+                store->write("key" + std::to_string(i), std::string(100, 'v'));
             store->commit();
         }
         // Fold the log into the file so that the damage hits the data itself.
@@ -207,7 +215,10 @@ TEST(SqliteStore, ASecondDamageDoesNotOverwriteTheFirstKeptFile) {
     writeBytes(file + ".damaged-1", "earlier");
     writeBytes(file, std::string(2048, '\x01'));
     testing::internal::CaptureStderr();
-    { SqliteStoreProvider provider(dir.path()); provider.open("ScoreDetails"); }
+    {
+        SqliteStoreProvider provider(dir.path());
+        provider.open("ScoreDetails");
+    }
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(readBytes(file + ".damaged-1"), "earlier");
     EXPECT_EQ(readBytes(file + ".damaged-2"), std::string(2048, '\x01'));
@@ -215,11 +226,12 @@ TEST(SqliteStore, ASecondDamageDoesNotOverwriteTheFirstKeptFile) {
 
 TEST(SqliteStore, StoredNothingAndUnknownKindsReadAsAbsent) {
     TempDir dir;
-    auto store = storeWithRawRows(dir,
-                                  "INSERT INTO entries VALUES ('null text', 'text', NULL);"
-                                  "INSERT INTO entries VALUES ('null flag', 'flag', NULL);"
-                                  "INSERT INTO entries VALUES ('odd kind', 'colour', 'red');"
-                                  "INSERT INTO entries VALUES ('bad date', 'datetime', 'yesterday');");
+    auto store =
+        storeWithRawRows(dir,
+                         "INSERT INTO entries VALUES ('null text', 'text', NULL);"
+                         "INSERT INTO entries VALUES ('null flag', 'flag', NULL);"
+                         "INSERT INTO entries VALUES ('odd kind', 'colour', 'red');"
+                         "INSERT INTO entries VALUES ('bad date', 'datetime', 'yesterday');");
     EXPECT_EQ(store->readText("ok"), "x");
     for (const char* key : {"null text", "null flag", "odd kind", "bad date"})
         EXPECT_FALSE(store->read(key).has_value()) << key;
@@ -228,10 +240,11 @@ TEST(SqliteStore, StoredNothingAndUnknownKindsReadAsAbsent) {
 // Only the app writes dates, from the clock; a row that says otherwise was damaged.
 TEST(SqliteStore, ADateBeforeYearOneReadsAsAbsentNotWithAWeekdayOutsideTheWeek) {
     TempDir dir;
-    auto store = storeWithRawRows(dir,
-                                  "INSERT INTO entries VALUES ('year -100', 'datetime', '-100-01-01T00:00:00.000');"
-                                  "INSERT INTO entries VALUES ('year 0', 'datetime', '0000-01-01T00:00:00.000');"
-                                  "INSERT INTO entries VALUES ('year 1', 'datetime', '0001-01-01T00:00:00.000');");
+    auto store = storeWithRawRows(
+        dir,
+        "INSERT INTO entries VALUES ('year -100', 'datetime', '-100-01-01T00:00:00.000');"
+        "INSERT INTO entries VALUES ('year 0', 'datetime', '0000-01-01T00:00:00.000');"
+        "INSERT INTO entries VALUES ('year 1', 'datetime', '0001-01-01T00:00:00.000');");
     EXPECT_FALSE(store->read("year -100").has_value());
     EXPECT_FALSE(store->read("year 0").has_value());
     auto first = store->read("year 1");
@@ -242,7 +255,8 @@ TEST(SqliteStore, ADateBeforeYearOneReadsAsAbsentNotWithAWeekdayOutsideTheWeek) 
 TEST(SqliteStore, AStoreNameCannotLeaveItsFolder) {
     TempDir outer;
     std::string inner = outer.file("data");
-    const char* names[] = {"../escaped", "../../etc/passwd", "a/b", "..", "", "/abs", "x\\y", "name with spaces"};
+    const char* names[] = {"../escaped", "../../etc/passwd", "a/b", "..", "", "/abs",
+                           "x\\y",       "name with spaces"};
     SqliteStoreProvider provider(inner);
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -250,12 +264,15 @@ TEST(SqliteStore, AStoreNameCannotLeaveItsFolder) {
         store->write("k", true);
         EXPECT_TRUE(store->commit());
         std::string file = SqliteStoreProvider::safeFileName(name);
-        EXPECT_EQ(file.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-"),
+        EXPECT_EQ(file.find_first_not_of(
+                      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-"),
                   std::string::npos);
         EXPECT_TRUE(fs::exists(inner + "/" + file + ".db"));
     }
-    for (auto& entry : fs::directory_iterator(outer.path())) EXPECT_EQ(entry.path().filename(), "data");
-    for (auto& entry : fs::directory_iterator(inner)) EXPECT_TRUE(entry.is_regular_file()) << entry.path();
+    for (auto& entry : fs::directory_iterator(outer.path()))
+        EXPECT_EQ(entry.path().filename(), "data");
+    for (auto& entry : fs::directory_iterator(inner))
+        EXPECT_TRUE(entry.is_regular_file()) << entry.path();
 }
 
 namespace {
@@ -263,7 +280,8 @@ namespace {
 // Runs `check` where file permissions hold: as the unprivileged user "nobody" in a child process
 // when the tests run as root (root writes through any mode bits). `check` returns what went
 // wrong, "" for nothing.
-std::string withoutPrivileges(const std::string& folder, const std::function<std::string()>& check) {
+std::string withoutPrivileges(const std::string& folder,
+                              const std::function<std::string()>& check) {
     if (::geteuid() != 0) return check();
     constexpr uid_t kNobody = 65534;
     if (::chown(folder.c_str(), kNobody, kNobody) != 0) return "cannot hand the folder over";
@@ -272,7 +290,8 @@ std::string withoutPrivileges(const std::string& folder, const std::function<std
     pid_t child = ::fork();
     if (child == 0) {
         ::close(out[0]);
-        std::string broken = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 ? check() : "cannot drop privileges";
+        std::string broken =
+            ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 ? check() : "cannot drop privileges";
         if (!broken.empty() && ::write(out[1], broken.data(), broken.size()) < 0) ::_exit(2);
         ::_exit(0);
     }
@@ -283,7 +302,8 @@ std::string withoutPrivileges(const std::string& folder, const std::function<std
     ::close(out[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check did not finish: " + broken;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the check did not finish: " + broken;
     return broken;
 }
 
@@ -303,8 +323,14 @@ TEST(SqliteStore, WhatCannotBeWrittenIsReadKeptAndWrittenLater) {
         std::function<void(const std::string& dir, const std::string& file, bool locked)> lock;
     };
     const Case cases[] = {
-        {"read-only folder", [](const std::string& d, const std::string&, bool l) { fs::permissions(d, l ? fs::perms(0555) : fs::perms(0755)); }},
-        {"read-only file", [](const std::string&, const std::string& f, bool l) { fs::permissions(f, l ? fs::perms(0444) : fs::perms(0644)); }},
+        {"read-only folder",
+         [](const std::string& d, const std::string&, bool l) {
+             fs::permissions(d, l ? fs::perms(0555) : fs::perms(0755));
+         }},
+        {"read-only file",
+         [](const std::string&, const std::string& f, bool l) {
+             fs::permissions(f, l ? fs::perms(0444) : fs::perms(0644));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,7 +353,8 @@ TEST(SqliteStore, WhatCannotBeWrittenIsReadKeptAndWrittenLater) {
             std::string log = testing::internal::GetCapturedStderr();
             if (committed) return "a commit that cannot be written reported success";
             if (store.readText("keepMc") != "2") return "the change was dropped";
-            if (count(log, "cannot be written") != 1) return "the log did not say it exactly once: " + log;
+            if (count(log, "cannot be written") != 1)
+                return "the log did not say it exactly once: " + log;
             c.lock(dir.path(), path, false);
             testing::internal::CaptureStderr();
             bool late = store.commit();

@@ -7,9 +7,10 @@
 
 // A fresh folder under the system temp folder, removed again at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tavora-store-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "tavora-store-XXXXXX").string();
         path_ = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
     }
     ~TempDir() {
@@ -19,7 +20,7 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 

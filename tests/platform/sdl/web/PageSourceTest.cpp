@@ -6,9 +6,10 @@
 namespace {
 
 TEST(PageSource, OnlyWebAddressesLoad) {
-    for (const char* url : {"http://a/", "https://a/b", "HTTPS://A/"}) EXPECT_TRUE(tv::isWebAddress(url)) << url;
-    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "data:text/html,<p>x", "mailto:a@b",
-                            "ftp://a/", "about:blank", "/relative", "", " http://a/"})
+    for (const char* url : {"http://a/", "https://a/b", "HTTPS://A/"})
+        EXPECT_TRUE(tv::isWebAddress(url)) << url;
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "data:text/html,<p>x",
+                            "mailto:a@b", "ftp://a/", "about:blank", "/relative", "", " http://a/"})
         EXPECT_FALSE(tv::isWebAddress(url)) << url;
 }
 
@@ -33,7 +34,8 @@ TEST(PageSource, RelativeAddressesResolveAgainstTheirPage) {
         {"", "img.png", "img.png"},
         {"file:///home/", "img.png", "img.png"},
     };
-    for (const Case& c : cases) EXPECT_EQ(tv::resolveUrl(c.base, c.url), c.expected) << c.base << " + " << c.url;
+    for (const Case& c : cases)
+        EXPECT_EQ(tv::resolveUrl(c.base, c.url), c.expected) << c.base << " + " << c.url;
 }
 
 TEST(PageSource, BinaryBodiesAreNoDocuments) {
@@ -46,8 +48,10 @@ TEST(PageSource, BinaryBodiesAreNoDocuments) {
 int depthOf(const std::string& html) {
     int depth = 0, most = 0;
     for (std::size_t i = 0; (i = html.find('<', i)) != std::string::npos; ++i) {
-        if (html.compare(i, 2, "</") == 0) --depth;
-        else most = std::max(most, ++depth);
+        if (html.compare(i, 2, "</") == 0)
+            --depth;
+        else
+            most = std::max(most, ++depth);
     }
     return most;
 }
@@ -71,15 +75,18 @@ TEST(PageSource, HostileNestingIsCutAndTheTextKept) {
 
 TEST(PageSource, OrdinaryPagesPassUnchanged) {
     std::string paragraphs;
-    for (int i = 0; i < 400; ++i) paragraphs += "<p>line " + std::to_string(i) + "<br><img src=a.png>";
+    for (int i = 0; i < 400; ++i)
+        paragraphs += "<p>line " + std::to_string(i) + "<br><img src=a.png>";
     const std::string pages[] = {
         paragraphs,
         "<ul><li>one<li>two<li>three</ul><table><tr><td>a<td>b<tr><td>c</table>",
-        "<!DOCTYPE html><!-- <div><div> --><script>if (a < b) document.write('<div>')</script><p a=\"x>y\">z</p>",
+        "<!DOCTYPE html><!-- <div><div> --><script>if (a < b) document.write('<div>')</script><p "
+        "a=\"x>y\">z</p>",
         "<p title='unclosed>quote",
         "a < b and c <3 d",
     };
-    for (const std::string& page : pages) EXPECT_EQ(tv::boundNesting(page, 8), page) << page.substr(0, 60);
+    for (const std::string& page : pages)
+        EXPECT_EQ(tv::boundNesting(page, 8), page) << page.substr(0, 60);
 }
 
 }  // namespace

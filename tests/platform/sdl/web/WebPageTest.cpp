@@ -11,7 +11,8 @@ namespace {
 
 const char* const kSvgStar =
     "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
-    "<polygon points='20,2 25,15 38,15 27,24 31,38 20,30 9,38 13,24 2,15 15,15' fill='#f0a000'/></svg>";
+    "<polygon points='20,2 25,15 38,15 27,24 31,38 20,30 9,38 13,24 2,15 15,15' "
+    "fill='#f0a000'/></svg>";
 
 const char* const kFixturePage = R"html(<html><head>
 <meta http-equiv="refresh" content="1; url=/second">
@@ -36,7 +37,8 @@ std::string deepPage(int levels) {
 
 std::string hugePage() {
     std::string page = "<html><body>";
-    for (int i = 0; i < 6000; ++i) page += "<p>line " + std::to_string(i) + " of a very long page</p>";
+    for (int i = 0; i < 6000; ++i)
+        page += "<p>line " + std::to_string(i) + " of a very long page</p>";
     return page + "<p style='background:#00ff00'>the end</p></body></html>";
 }
 
@@ -52,7 +54,7 @@ const char* const kHostilePage = R"html(<html><head><base href="file:///etc/">
 <script>document.location = 'file:///etc/passwd'</script></body></html>)html";
 
 class WebPageTest : public tvtest::WebViewTest {
-protected:
+  protected:
     WebPageTest()
         : WebViewTest({{"/fixture", {kFixturePage}},
                        {"/blue.png", {tvtest::pngBytes(6, 4, {30, 60, 220, 255}), "image/png"}},
@@ -71,13 +73,15 @@ protected:
         return view;
     }
     int inkedOutside(tv::Rect r) const {
-        return surface.inkedTotal() - surface.inked(int(r.x), int(r.y), int(r.right()), int(r.bottom()));
+        return surface.inkedTotal() -
+               surface.inked(int(r.x), int(r.y), int(r.right()), int(r.bottom()));
     }
 };
 
 // The viewport's pixels as an image of their own.
 SDL_Surface* cut(SDL_Surface* from, const SDL_Rect& area) {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Rect src = area;
     SDL_BlitSurface(from, &src, out, nullptr);
     return out;
@@ -102,11 +106,14 @@ std::string unlike(SDL_Surface* a, SDL_Surface* b) {
             for (int y = by; y < by + kBlock; ++y)
                 for (int x = bx; x < bx + kBlock; ++x) {
                     auto pa = pixel(a, x, y), pb = pixel(b, x, y);
-                    sa[0] += pa.r, sa[1] += pa.g, sa[2] += pa.b, sb[0] += pb.r, sb[1] += pb.g, sb[2] += pb.b;
+                    sa[0] += pa.r, sa[1] += pa.g, sa[2] += pa.b, sb[0] += pb.r, sb[1] += pb.g,
+                        sb[2] += pb.b;
                 }
-            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(sa[c] - sb[c]) / (kBlock * kBlock));
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(sa[c] - sb[c]) / (kBlock * kBlock));
             if (worst > kTolerance)
-                return "the block at " + std::to_string(bx) + "," + std::to_string(by) + " differs by " + std::to_string(worst);
+                return "the block at " + std::to_string(bx) + "," + std::to_string(by) +
+                       " differs by " + std::to_string(worst);
         }
     return "";
 }
@@ -117,7 +124,8 @@ TEST_F(WebPageTest, AFixturePageLooksLikeItsReferenceAndMovesOnByItsRefresh) {
     EXPECT_EQ(inkedOutside(view->viewport()), 0);
     SDL_Rect area{100, 100, 400, 300};
     SDL_Surface* picture = cut(surface.surface, area);
-    std::filesystem::path reference = std::filesystem::path(TAVORA_TEST_WEB_REFERENCE) / "fixture-page.png";
+    std::filesystem::path reference =
+        std::filesystem::path(TAVORA_TEST_WEB_REFERENCE) / "fixture-page.png";
     std::filesystem::path candidate = std::filesystem::current_path() / "fixture-page.png";
     IMG_SavePNG(picture, candidate.c_str());
     SDL_Surface* expected = IMG_Load(reference.c_str());
@@ -131,7 +139,8 @@ TEST_F(WebPageTest, AFixturePageLooksLikeItsReferenceAndMovesOnByItsRefresh) {
     SDL_FreeSurface(expected);
     SDL_FreeSurface(picture);
 
-    EXPECT_TRUE(settleUntil([&] { return view->location() == server.url("/second"); })) << view->location();
+    EXPECT_TRUE(settleUntil([&] { return view->location() == server.url("/second"); }))
+        << view->location();
     EXPECT_TRUE(settleUntil([&] { return completed == 2; }));
 }
 
@@ -158,7 +167,8 @@ TEST_F(WebPageTest, ATallPageScrollsToItsEndByWheelAndByDrag) {
     EXPECT_TRUE(views.pointer(tv::PointerInput::Up, {300, -5000}, stage));
     settle();
     EXPECT_EQ(view->location(), server.url("/tall"));
-    EXPECT_FALSE(views.pointer(tv::PointerInput::Move, {300, 600}, stage)) << "released: the game has it again";
+    EXPECT_FALSE(views.pointer(tv::PointerInput::Move, {300, 600}, stage))
+        << "released: the game has it again";
 
     // A tap on the link still follows it.
     views.wheel({300, 250}, 1000);
@@ -201,8 +211,10 @@ TEST_F(WebPageTest, DeepAndHugePagesLoadAndShowWithoutHarm) {
 TEST_F(WebPageTest, ANamedFontDrawsInTheSystemsNearestFontAndTheRestInAndika) {
     auto picture = [&](const char* family, const char* file) {
         auto view = makeView();
-        view->loadHtml(std::string("<p style='margin:0;padding:20px;font-size:16px;font-weight:bold;font-family:") +
-                       family + "'>Cannot connect to Internet</p>");
+        view->loadHtml(
+            std::string(
+                "<p style='margin:0;padding:20px;font-size:16px;font-weight:bold;font-family:") +
+            family + "'>Cannot connect to Internet</p>");
         views.pump();
         view->attach();
         draw();
@@ -214,7 +226,9 @@ TEST_F(WebPageTest, ANamedFontDrawsInTheSystemsNearestFontAndTheRestInAndika) {
     SDL_Surface* andika = picture("Andika", "font-andika.png");
     SDL_Surface* tahoma = picture("Tahoma", "font-tahoma.png");
     SDL_Surface* fallback = picture("NoSuchFont, sans-serif", "font-fallback.png");
-    auto same = [](SDL_Surface* a, SDL_Surface* b) { return std::memcmp(a->pixels, b->pixels, std::size_t(a->pitch) * a->h) == 0; };
+    auto same = [](SDL_Surface* a, SDL_Surface* b) {
+        return std::memcmp(a->pixels, b->pixels, std::size_t(a->pitch) * a->h) == 0;
+    };
     EXPECT_FALSE(same(andika, tahoma)) << "Tahoma is not drawn in Andika";
     EXPECT_TRUE(same(andika, fallback)) << "a list that ends in sans-serif falls back to Andika";
     for (SDL_Surface* s : {andika, tahoma, fallback}) SDL_FreeSurface(s);

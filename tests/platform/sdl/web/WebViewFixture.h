@@ -16,7 +16,7 @@
 namespace tvtest {
 
 class RecordingOpener : public tv::UrlOpener {
-public:
+  public:
     bool open(const std::string& url) override {
         opened.push_back(url);
         return true;
@@ -38,13 +38,17 @@ inline std::string pngBytes(int w, int h, SDL_Color color) {
 }
 
 class WebViewTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { assets_ = new TempDir("tavora-web-"), makeTestAssets(assets_->path); }
+  protected:
+    static void SetUpTestSuite() {
+        assets_ = new TempDir("tavora-web-"), makeTestAssets(assets_->path);
+    }
     static void TearDownTestSuite() { delete assets_; }
     static inline TempDir* assets_ = nullptr;
 
     explicit WebViewTest(const std::map<std::string, LocalServer::Page>& pages = {})
-        : server(pages), surface(1024, 768, assets_->str()), views(http, opener, surface.renderer, assets_->str()) {}
+        : server(pages),
+          surface(1024, 768, assets_->str()),
+          views(http, opener, surface.renderer, assets_->str()) {}
 
     std::shared_ptr<tv::SdlWebView> makeView(tv::Rect viewport = {100, 100, 400, 300}) {
         auto view = std::static_pointer_cast<tv::SdlWebView>(views.create());
