@@ -69,7 +69,7 @@ litehtml::uint_ptr HtmlPainter::create_font(const char* face, int size, int weig
     font.format.bold = weight >= 600;
     font.format.italic = italic == litehtml::fontStyleItalic;
     font.format.underline = (decoration & litehtml::font_decoration_underline) != 0;
-    fontSpecs_.push_back(font);
+    pageFonts_.push_back(font);
     if (fm) {
         if (TTF_Font* f = ttf(font, int(font.format.size))) {
             fm->ascent = TTF_FontAscent(f);
@@ -82,13 +82,13 @@ litehtml::uint_ptr HtmlPainter::create_font(const char* face, int size, int weig
         }
         fm->draw_spaces = font.format.underline;
     }
-    return litehtml::uint_ptr(fontSpecs_.size());  // 0 stays "no font"
+    return litehtml::uint_ptr(pageFonts_.size());  // 0 stays "no font"
 }
 
 int HtmlPainter::text_width(const char* text, litehtml::uint_ptr font) {
-    if (font == 0 || font > fontSpecs_.size()) return 0;
-    const Font& spec = fontSpecs_[font - 1];
-    TTF_Font* f = ttf(spec, int(spec.format.size));
+    if (font == 0 || font > pageFonts_.size()) return 0;
+    const Font& chosen = pageFonts_[font - 1];
+    TTF_Font* f = ttf(chosen, int(chosen.format.size));
     int w = 0, h = 0;
     if (!f || !text || !*text || TTF_SizeUTF8(f, text, &w, &h) != 0) return 0;
     return w;
@@ -109,7 +109,7 @@ const HtmlPainter::Glyphs& HtmlPainter::glyphs(const char* text, litehtml::uint_
     if (it != glyphs_.end()) return it->second;
     if (glyphs_.size() >= 2048) dropGlyphs();
     Glyphs made;
-    if (TTF_Font* f = ttf(fontSpecs_[font - 1], pixelSize)) {
+    if (TTF_Font* f = ttf(pageFonts_[font - 1], pixelSize)) {
         std::string shown = fittingPrefix(f, text);
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(
                 f, shown.c_str(), SDL_Color{color.red, color.green, color.blue, 255})) {
@@ -123,9 +123,9 @@ const HtmlPainter::Glyphs& HtmlPainter::glyphs(const char* text, litehtml::uint_
 
 void HtmlPainter::draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr font,
                             litehtml::web_color color, const litehtml::position& pos) {
-    if (!target_.canvas || font == 0 || font > fontSpecs_.size() || !text || !*text) return;
+    if (!target_.canvas || font == 0 || font > pageFonts_.size() || !text || !*text) return;
     // Glyphs at the size they appear on screen, so that a stretched page stays sharp.
-    int pixelSize = std::clamp(int(std::lround(fontSpecs_[font - 1].format.size * target_.scale)),
+    int pixelSize = std::clamp(int(std::lround(pageFonts_[font - 1].format.size * target_.scale)),
                                1, 2 * kMaxFontPixels);
     const Glyphs& g = glyphs(text, font, color, pixelSize);
     if (!g.texture) return;

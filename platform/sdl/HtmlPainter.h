@@ -104,7 +104,7 @@ class HtmlPainter final : public litehtml::document_container {
     SDL_Renderer* renderer_;
     FontCache fonts_;
     SystemFonts systemFonts_;
-    std::vector<Font> fontSpecs_;
+    std::vector<Font> pageFonts_;
     std::map<std::string, Image> images_;
     std::map<std::string, Glyphs> glyphs_;
     std::string baseUrl_;
