@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DisplayTreeJson.h"
 #include "platform/core/Runtime.h"
 #include "platform/headless/Events.h"
 #include "platform/headless/Headless.h"
@@ -125,7 +126,5 @@ class Harness : public SimEvents {
 // One event as the automation driver prints it: {"ev":"sound","t":120,"name":"Velcro",...}.
 std::string eventJson(const Event& e);
 std::string storeValueJson(const std::optional<StoreValue>& value);
-// The display tree below `root`: name, kind, stage bounds, visibility, frames, texts.
-std::string displayTreeJson(const DisplayObject& root);
 
 }  // namespace tv

@@ -1,44 +1,11 @@
-// The harness's reads as the automation driver prints them: the display tree, events and
-// stored values as JSON.
+// The harness's reads as the automation driver prints them: events and stored values as JSON.
 #include "platform/core/Json.h"
-#include "platform/core/TextBox.h"
 #include "platform/core/UrlCoding.h"
 #include "platform/headless/Harness.h"
 
 namespace tv {
 
 namespace {
-
-const char* kindOf(const DisplayObject& o) {
-    if (dynamic_cast<const Clip*>(&o)) return "clip";
-    if (dynamic_cast<const TextBox*>(&o)) return "text";
-    if (dynamic_cast<const Bitmap*>(&o)) return "bitmap";
-    if (dynamic_cast<const RectShape*>(&o)) return "rect";
-    if (dynamic_cast<const Container*>(&o)) return "container";
-    return "object";
-}
-
-JsonValue treeOf(const DisplayObject& o) {
-    Rect r = o.boundsIn(nullptr);
-    JsonValue node = {{"name", o.name},
-                      {"kind", kindOf(o)},
-                      {"x", jsonNumberValue(r.x)},
-                      {"y", jsonNumberValue(r.y)},
-                      {"w", jsonNumberValue(r.w)},
-                      {"h", jsonNumberValue(r.h)},
-                      {"visible", o.visible}};
-    if (o.alpha != 1) node["alpha"] = jsonNumberValue(o.alpha);
-    if (auto* clip = dynamic_cast<const Clip*>(&o)) {
-        node["frame"] = clip->currentFrame();
-        node["label"] = clip->currentLabel();
-    }
-    if (auto* box = dynamic_cast<const TextBox*>(&o)) node["text"] = box->displayText();
-    if (auto* c = dynamic_cast<const Container*>(&o); c && c->numChildren()) {
-        JsonValue& children = node["children"] = JsonValue::array();
-        for (auto& child : c->children()) children.push_back(treeOf(*child));
-    }
-    return node;
-}
 
 JsonValue storeValue(const std::optional<StoreValue>& value) {
     if (!value) return nullptr;
@@ -93,8 +60,6 @@ JsonValue event(const Event& e) {
 }
 
 }  // namespace
-
-std::string displayTreeJson(const DisplayObject& root) { return jsonText(treeOf(root)); }
 
 std::string storeValueJson(const std::optional<StoreValue>& value) {
     return jsonText(storeValue(value));
