@@ -35,13 +35,29 @@ BatchWriter::~BatchWriter() {
     thread_.join();
 }
 
-void BatchWriter::run(const std::function<void(Connection&)>& work) {
-    Job job{&work, nullptr, false};
-    std::unique_lock lock(mutex_);
-    queue_.push_back(&job);
+void BatchWriter::run(const Work& work) {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::exception_ptr error;
+    submit([&work](Connection& connection) { work(connection); },
+           [&](std::exception_ptr failure) {
+               std::lock_guard guard(mutex);
+               error = std::move(failure);
+               done = true;
+               finished.notify_one();
+           });
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&done] { return done; });
+    if (error) std::rethrow_exception(error);
+}
+
+void BatchWriter::submit(Work work, Done done) {
+    {
+        std::lock_guard guard(mutex_);
+        queue_.push_back({std::move(work), std::move(done), nullptr});
+    }
     queued_.notify_one();
-    finished_.wait(lock, [&job] { return job.done; });
-    if (job.error) std::rethrow_exception(job.error);
 }
 
 void BatchWriter::loop() {
@@ -63,27 +79,32 @@ void BatchWriter::loop() {
         queued_.wait_for(lock, gather, [&] {
             return stopping_ || queue_.size() >= std::min(expected, kMaxBatch);
         });
-        std::deque<Job*> batch;
+        std::deque<Job> batch;
         while (!queue_.empty() && batch.size() < kMaxBatch) {
-            batch.push_back(queue_.front());
+            batch.push_back(std::move(queue_.front()));
             queue_.pop_front();
         }
         lock.unlock();
         const auto started = std::chrono::steady_clock::now();
         commit_batch(batch);
         last_commit = std::chrono::steady_clock::now() - started;
+        for (Job& job : batch) {
+            try {
+                job.done(job.error);
+            } catch (...) {
+                // What a writer does with its answer must not stop the others'.
+            }
+        }
         lock.lock();
-        for (Job* job : batch) job->done = true;
         expected = batch.size() + queue_.size();
-        finished_.notify_all();
     }
 }
 
-void BatchWriter::commit_batch(std::deque<Job*>& batch) {
+void BatchWriter::commit_batch(std::deque<Job>& batch) {
     if (batch.size() > 1) {
         try {
             connection_->begin();
-            for (Job* job : batch) (*job->work)(*connection_);
+            for (Job& job : batch) job.work(*connection_);
             connection_->commit();
             return;
         } catch (...) {
@@ -92,14 +113,14 @@ void BatchWriter::commit_batch(std::deque<Job*>& batch) {
     }
     // One write of the batch failed, or the commit did: each write now gets a transaction
     // of its own, so that only the faulty one fails.
-    for (Job* job : batch) run_alone(*job);
+    for (Job& job : batch) run_alone(job);
 }
 
 void BatchWriter::run_alone(Job& job) {
     for (int attempt = 1;; ++attempt) {
         try {
             connection_->begin();
-            (*job.work)(*connection_);
+            job.work(*connection_);
             connection_->commit();
             job.error = nullptr;
             return;

@@ -61,6 +61,11 @@ Rows Database::query(std::string_view sql, std::initializer_list<SqlValue> param
 
 void Database::write_and_wait(const std::function<void(Connection&)>& work) { writer_->run(work); }
 
+void Database::write_then(std::function<void(Connection&)> work,
+                          std::function<void(std::exception_ptr error)> done) {
+    writer_->submit(std::move(work), std::move(done));
+}
+
 bool Database::reachable() {
     try {
         return query("SELECT 1").integer(0, 0) == 1;

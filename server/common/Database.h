@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -138,6 +139,12 @@ class Database {
             return std::move(*result);
         }
     }
+
+    // As write, without waiting: done is told on the writer's thread once the transaction is
+    // committed (a null error) or has failed, so a request can be answered then without a
+    // thread waiting for it. done must be quick and must not throw.
+    void write_then(std::function<void(Connection&)> work,
+                    std::function<void(std::exception_ptr error)> done);
 
     // Whether a statement can be run now; for health checks.
     bool reachable();

@@ -23,6 +23,8 @@ HttpRequest make_request(const http::request<http::string_body>& message, std::s
         request.params = Params(pairs.begin(), pairs.end());
     }
     request.remote_addr = std::move(client);
+    request.if_none_match = std::string(message[http::field::if_none_match]);
+    request.accept_encoding = std::string(message[http::field::accept_encoding]);
     return request;
 }
 
@@ -30,6 +32,11 @@ bool is_quiet_end(const beast::error_code& ec) {
     return ec == http::error::end_of_stream || ec == net::error::eof ||
            ec == beast::error::timeout || ec == net::error::operation_aborted ||
            ec == net::error::connection_reset || ec == http::error::partial_message;
+}
+
+// Retry-After means something with a busy or rate-limited reply and with a redirect.
+bool may_carry_retry_after(int status) {
+    return status == 503 || status == 429 || (status >= 300 && status < 400);
 }
 
 }  // namespace
@@ -47,6 +54,7 @@ Connection<Stream>::Connection(ConnectionShared& shared, std::string client,
                                StreamArgs&&... stream_args)
     : shared_(shared),
       stream_(std::forward<StreamArgs>(stream_args)...),
+      reply_timer_(stream_.get_executor()),
       client_(std::move(client)),
       buffer_(shared.limits.max_header_bytes + kReadChunk) {}
 
@@ -165,23 +173,49 @@ void Connection<Stream>::on_request() {
     state_ = State::answering;
     tcp().expires_never();
     const auto message = parser_->release();
-    const bool keep_alive = message.keep_alive();
-    const unsigned version = message.version();
+    reply_keep_alive_ = message.keep_alive();
+    reply_version_ = message.version();
     HttpRequest request = make_request(message, client_);
+    reply_head_only_ = request.method == "HEAD";
     request_id_ = shared_.new_request_id();
-    net::post(shared_.workers, [self = this->shared_from_this(), request = std::move(request),
-                                keep_alive, version]() mutable {
-        RoutedReply reply;
-        try {
-            reply = self->shared_.router.route(request);
-        } catch (...) {
-            reply = {self->shared_.router.error_reply(500), {}};
-        }
-        net::post(self->stream_.get_executor(),
-                  [self, reply = std::move(reply), keep_alive, version,
-                   method = std::move(request.method)]() mutable {
-                      self->send(std::move(reply), keep_alive, method == "HEAD", version);
+    const std::uint64_t number = ++request_number_;
+    awaiting_reply_ = true;
+    answer_started_ = Clock::now();
+    net::post(shared_.workers,
+              [self = this->shared_from_this(), request = std::move(request), number]() mutable {
+                  const Respond respond([self, number](RoutedReply routed) {
+                      net::post(self->stream_.get_executor(),
+                                [self, number, routed = std::move(routed)]() mutable {
+                                    self->deliver(number, std::move(routed));
+                                });
                   });
+                  if (self->shared_.router.dispatch(request, respond))
+                      net::post(self->stream_.get_executor(),
+                                [self, number] { self->arm_reply_deadline(number); });
+              });
+}
+
+template <class Stream>
+void Connection<Stream>::deliver(std::uint64_t request, RoutedReply routed) {
+    // A reply that comes after its deadline has been answered for already.
+    if (request != request_number_ || !awaiting_reply_) return;
+    awaiting_reply_ = false;
+    reply_timer_.cancel();
+    send(std::move(routed), reply_keep_alive_, reply_head_only_, reply_version_);
+}
+
+// A deferred reply must come within the request time-out of the request's arrival; past it
+// the client hears that the server is busy.
+template <class Stream>
+void Connection<Stream>::arm_reply_deadline(std::uint64_t request) {
+    if (request != request_number_ || !awaiting_reply_) return;
+    reply_timer_.expires_at(answer_started_ + shared_.limits.request_timeout);
+    reply_timer_.async_wait([self = this->shared_from_this(), request](beast::error_code ec) {
+        if (ec || request != self->request_number_ || !self->awaiting_reply_) return;
+        self->awaiting_reply_ = false;
+        Reply busy{503, {}, {}};
+        busy.retry_after = 1;
+        self->send({std::move(busy), {}}, false, self->reply_head_only_, self->reply_version_);
     });
 }
 
@@ -189,17 +223,20 @@ template <class Stream>
 void Connection<Stream>::refuse(int status) {
     state_ = State::answering;
     request_id_ = shared_.new_request_id();
-    send({shared_.router.error_reply(status), {}}, false, false, 11);
+    send({Reply{status, {}, {}}, {}}, false, false, 11);
 }
 
 template <class Stream>
 void Connection<Stream>::send(RoutedReply routed, bool keep_alive, bool head_only,
                               unsigned version) {
-    Reply& reply = routed.reply;
+    Reply reply = shared_.router.completed(std::move(routed.reply));
     keep_alive = keep_alive && !shared_.draining;
     response_.emplace(static_cast<http::status>(reply.status), version);
     if (!reply.content_type.empty()) response_->set(http::field::content_type, reply.content_type);
     if (!routed.location.empty()) response_->set(http::field::location, routed.location);
+    if (reply.retry_after > 0 && may_carry_retry_after(reply.status))
+        response_->set(http::field::retry_after, std::to_string(reply.retry_after));
+    for (const auto& [name, value] : reply.headers) response_->set(name, value);
     response_->set("X-Request-Id", request_id_);
     response_->keep_alive(keep_alive);
     body_bytes_ = reply.body.size();

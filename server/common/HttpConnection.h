@@ -14,6 +14,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -86,6 +87,8 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     void read_header();
     void on_header(beast::error_code ec);
     void on_request();
+    void deliver(std::uint64_t request, RoutedReply routed);
+    void arm_reply_deadline(std::uint64_t request);
     void refuse(int status);
     void send(RoutedReply routed, bool keep_alive, bool head_only, unsigned version);
     void on_written(beast::error_code ec, bool keep_alive);
@@ -95,6 +98,7 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
 
     ConnectionShared& shared_;
     Stream stream_;
+    net::steady_timer reply_timer_;  // a deferred reply's deadline
     std::string client_;
     beast::flat_buffer buffer_;
     std::optional<Parser> parser_;
@@ -104,6 +108,13 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     int status_ = 0;
     std::size_t body_bytes_ = 0;
     State state_ = State::waiting;
+    // The request being answered: its number on this connection, and how to answer it.
+    std::uint64_t request_number_ = 0;
+    bool awaiting_reply_ = false;
+    bool reply_keep_alive_ = false;
+    bool reply_head_only_ = false;
+    unsigned reply_version_ = 11;
+    Clock::time_point answer_started_;
     std::array<char, 4096> scratch_{};
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tavora::server {
 
@@ -9,6 +11,11 @@ struct Reply {
     int status = 200;
     std::string content_type;
     std::string body;
+    // Seconds the client should wait before it tries again; above 0 it is sent as Retry-After
+    // with the statuses that may carry it (503, 429 and redirects).
+    int retry_after = 0;
+    // Further header fields, sent as they are (Cache-Control, ETag ...).
+    std::vector<std::pair<std::string, std::string>> headers = {};
 };
 
 }  // namespace tavora::server

@@ -1,28 +1,71 @@
 #include "server/common/Router.h"
 
+#include <atomic>
+
 namespace tavora::server {
 
+struct Respond::State {
+    explicit State(Sink s) : sink(std::move(s)) {}
+    ~State() {
+        if (answered.exchange(true)) return;
+        try {
+            sink({Reply{500, {}, {}}, {}});
+        } catch (...) {
+            // Nobody is left to tell.
+        }
+    }
+    Sink sink;
+    std::atomic<bool> answered{false};
+};
+
+Respond::Respond(Sink sink) : state_(std::make_shared<State>(std::move(sink))) {}
+
+void Respond::send(RoutedReply routed) const {
+    if (state_->answered.exchange(true)) return;
+    state_->sink(std::move(routed));
+}
+
+bool Respond::answered() const { return state_->answered; }
+
 void Router::get(const std::string& pattern, Handler handler) {
-    routes_.push_back({std::regex(pattern), std::move(handler)});
+    routes_.push_back({std::regex(pattern), std::move(handler), {}});
+}
+
+void Router::get_deferred(const std::string& pattern, DeferredHandler handler) {
+    routes_.push_back({std::regex(pattern), {}, std::move(handler)});
 }
 
 void Router::redirect(const std::string& path, std::string location) {
     redirects_.emplace_back(path, std::move(location));
 }
 
-RoutedReply Router::route(HttpRequest& request) const {
-    if (request.method != "GET" && request.method != "HEAD") return {error_reply(404), {}};
-    for (const auto& [path, location] : redirects_)
-        if (request.path == path) return {{302, "text/plain; charset=utf-8", ""}, location};
+bool Router::dispatch(HttpRequest& request, const Respond& respond) const {
+    if (request.method != "GET" && request.method != "HEAD") {
+        respond(Reply{404, {}, {}});
+        return false;
+    }
+    for (const auto& [path, location] : redirects_) {
+        if (request.path != path) continue;
+        respond.send({{302, "text/plain; charset=utf-8", ""}, location});
+        return false;
+    }
     for (const auto& route : routes_) {
         std::smatch match;
         if (!std::regex_match(request.path, match, route.pattern)) continue;
         request.matches.assign(match.begin(), match.end());
-        Reply reply = route.handler(request);
-        if (reply.body.empty() && reply.status >= 400) reply = error_reply(reply.status);
-        return {std::move(reply), {}};
+        try {
+            if (!route.deferred) {
+                respond(route.handler(request));
+                return false;
+            }
+            route.deferred(request, respond);
+        } catch (...) {
+            respond(Reply{500, {}, {}});
+        }
+        return !respond.answered();
     }
-    return {error_reply(404), {}};
+    respond(Reply{404, {}, {}});
+    return false;
 }
 
 Reply Router::error_reply(int status) const {
@@ -32,6 +75,14 @@ Reply Router::error_reply(int status) const {
         return reply;
     }
     return {status, "text/plain; charset=utf-8", status == 404 ? "not found\n" : "error\n"};
+}
+
+Reply Router::completed(Reply reply) const {
+    if (!reply.body.empty() || reply.status < 400) return reply;
+    Reply page = error_reply(reply.status);
+    page.retry_after = reply.retry_after;
+    page.headers = std::move(reply.headers);
+    return page;
 }
 
 }  // namespace tavora::server

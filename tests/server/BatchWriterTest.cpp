@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -84,6 +86,39 @@ TEST_P(BatchWriterTest, AWriteIsVisibleToReadsOnceItIsAnswered) {
         });
         EXPECT_EQ(notes(), i);
     }
+}
+
+// Writes queued without waiting: each is told once, after its row can be read, and a failing
+// one is told its own failure.
+TEST_P(BatchWriterTest, AQueuedWriteIsToldOnceWhenItIsCommitted) {
+    constexpr int kWrites = 300;  // more than one batch holds
+    std::mutex mutex;
+    std::condition_variable all_told;
+    int told = 0, failed = 0, unseen = 0;
+    for (int i = 1; i <= kWrites; ++i)
+        db_->write_then(
+            [i](Connection& c) {
+                c.query("INSERT INTO notes (id, writer) VALUES (?1, 0)", {std::int64_t{i}});
+                if (i % 50 == 0) throw DatabaseError("refused");
+            },
+            [&, i](std::exception_ptr error) {
+                // The row is there already when its writer hears of it (asked on a pooled
+                // connection; the writer's thread is the one telling).
+                const bool seen =
+                    db_->query("SELECT count(*) FROM notes WHERE id = ?1", {std::int64_t{i}})
+                        .integer(0, 0) == 1;
+                std::lock_guard guard(mutex);
+                if (error) ++failed;
+                if (!error && !seen) ++unseen;
+                ++told;
+                all_told.notify_one();
+            });
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(all_told.wait_for(lock, std::chrono::seconds(60), [&] { return told == kWrites; }));
+    EXPECT_EQ(failed, kWrites / 50);
+    EXPECT_EQ(unseen, 0);
+    lock.unlock();
+    EXPECT_EQ(notes(), kWrites - kWrites / 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BatchWriterTest, testing::kBothStores, testing::store_name);
