@@ -12,6 +12,20 @@
 
 namespace tavora::server {
 
+namespace {
+
+// Writes still queued hold the replies of their requests, which must be given (or dropped)
+// while the HTTP server they belong to is still there.
+void finish_writes(Database& db) {
+    try {
+        db.write([](Connection&) {});  // queued behind every other write
+    } catch (const DatabaseError&) {
+        // The writes before it have been told already, failed or not.
+    }
+}
+
+}  // namespace
+
 int run_server_program(const ServerProgram& program, int argc, char** argv) {
     const std::string& name = program.command_line.program;
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -62,7 +76,9 @@ int run_server_program(const ServerProgram& program, int argc, char** argv) {
     const std::string public_url = options.public_url.empty() ? base_url : options.public_url;
     try {
         const auto service = program.mount(router, *db, options, public_url);
-        return serve_until_stopped(http, base_url, std::cout);
+        const int code = serve_until_stopped(http, base_url, std::cout);
+        finish_writes(*db);
+        return code;
     } catch (const std::exception& error) {
         std::cerr << name << ": " << error.what() << '\n';
         return 1;

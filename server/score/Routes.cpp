@@ -20,9 +20,12 @@ Reply text(int status, std::string_view body) {
 }  // namespace
 
 void mount_score_routes(Router& router, ScoreService& service, Database& db) {
-    router.get(R"(/([A-Za-z_]+\.aspx))", [&service](const HttpRequest& req) {
-        return service.handle(req.matches[1], req.params);
-    });
+    // A score is answered once its row is committed, without a worker waiting for the flush.
+    router.get_deferred(
+        R"(/([A-Za-z_]+\.aspx))", [&service](const HttpRequest& req, Respond respond) {
+            service.handle_then(req.matches[1], req.params,
+                                [respond](Reply reply) { respond(std::move(reply)); });
+        });
     router.get("/well-done.html", [](const HttpRequest&) {
         return page("text/html; charset=utf-8", well_done_page());
     });

@@ -1,6 +1,7 @@
 #include "server/score/ScoreService.h"
 
 #include <chrono>
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -43,23 +44,48 @@ ScoreService::ScoreService(Database& db, ScoreSettings settings, Clock clock)
       settings_(std::move(settings)),
       clock_(clock ? std::move(clock) : Clock(seconds_now)) {}
 
+namespace {
+
+Reply failed_page(std::string_view page, const std::exception& error) {
+    std::cerr << "score server: " << page << ": " << error.what() << '\n';
+    return form_reply({{"error", "the server has a problem"}}, 500);
+}
+
+// Waits for an answer given through a callback.
+template <typename Start>
+Reply wait_for_answer(Start start) {
+    std::promise<Reply> answered;
+    auto future = answered.get_future();
+    start([&answered](Reply reply) { answered.set_value(std::move(reply)); });
+    return future.get();
+}
+
+}  // namespace
+
 Reply ScoreService::handle(std::string_view page, const Params& params) {
+    return wait_for_answer([&](Answer answer) { handle_then(page, params, std::move(answer)); });
+}
+
+void ScoreService::handle_then(std::string_view page, const Params& params, Answer answer) {
     for (const auto& [name, value] : params)
         if (value.size() > kMaxVariableBytes || !is_valid_utf8(value))
-            return form_reply({{"error", name + " is too long or not UTF-8 text"}}, 400);
+            return answer(form_reply({{"error", name + " is too long or not UTF-8 text"}}, 400));
     try {
-        if (page == "Save_Game_Score.aspx") return save_game_score(params);
-        if (page == "GetCurrentAnnouncement.aspx") return current_announcement(params);
-        if (page == "app_PopupAnnouncement.aspx") return popup_announcement(params);
-        return form_reply({{"error", "unknown page"}}, 404);
+        if (page == "Save_Game_Score.aspx") return save_game_score_then(params, answer);
+        if (page == "GetCurrentAnnouncement.aspx") return answer(current_announcement(params));
+        if (page == "app_PopupAnnouncement.aspx") return answer(popup_announcement(params));
+        answer(form_reply({{"error", "unknown page"}}, 404));
     } catch (const std::exception& error) {
-        std::cerr << "score server: " << page << ": " << error.what() << '\n';
-        return form_reply({{"error", "the server has a problem"}}, 500);
+        answer(failed_page(page, error));
     }
 }
 
-// score=<id> (saved, above 0), score=0 (saved already), score=-1 (refused).
 Reply ScoreService::save_game_score(const Params& params) {
+    return wait_for_answer([&](Answer answer) { save_game_score_then(params, std::move(answer)); });
+}
+
+// score=<id> (saved, above 0), score=0 (saved already), score=-1 (refused).
+void ScoreService::save_game_score_then(const Params& params, Answer answer) {
     ScoreReport report;
     report.game_name = param(params, "gamename");
     report.hardware_address = param(params, "hardwareaddress");
@@ -70,23 +96,33 @@ Reply ScoreService::save_game_score(const Params& params) {
     const auto total = count_param(params, "totalscore");
     const auto time_taken = count_param(params, "timetaken");
     const auto lives = count_param(params, "livesused");
-    if (report.game_name.empty()) return refused_score("gamename is missing");
+    if (report.game_name.empty()) return answer(refused_score("gamename is missing"));
     if (report.game_name.size() > kMaxGameNameBytes)
-        return refused_score("gamename is longer than 64 bytes");
+        return answer(refused_score("gamename is longer than 64 bytes"));
     if (!level || !difficulty || !score || !total || !time_taken || !lives)
-        return refused_score(
-            "levelsequence, difficulty, score, totalscore, timetaken and livesused "
-            "must be whole numbers of 0 or more");
-    if (*score > *total) return refused_score("score is more than totalscore");
+        return answer(
+            refused_score("levelsequence, difficulty, score, totalscore, timetaken and livesused "
+                          "must be whole numbers of 0 or more"));
+    if (*score > *total) return answer(refused_score("score is more than totalscore"));
     report.level_sequence = *level;
     report.difficulty = *difficulty;
     report.score = *score;
     report.total_score = *total;
     report.time_taken = *time_taken;
     report.lives_used = *lives;
-    const auto id = store_.add_score(report, clock_(), settings_.duplicate_window_seconds);
-    if (!id) return form_reply({{"score", "0"}, {"status", "duplicate"}});
-    return form_reply({{"score", std::to_string(*id)}, {"status", "saved"}});
+    store_.add_score_then(
+        report, clock_(), settings_.duplicate_window_seconds,
+        [answer = std::move(answer)](std::optional<std::int64_t> id, std::exception_ptr error) {
+            if (error) {
+                try {
+                    std::rethrow_exception(error);
+                } catch (const std::exception& failure) {
+                    return answer(failed_page("Save_Game_Score.aspx", failure));
+                }
+            }
+            if (!id) return answer(form_reply({{"score", "0"}, {"status", "duplicate"}}));
+            answer(form_reply({{"score", std::to_string(*id)}, {"status", "saved"}}));
+        });
 }
 
 // announcement=<text>, or announcement=0 when there is nothing to say.

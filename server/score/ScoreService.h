@@ -28,10 +28,16 @@ class ScoreService {
 
     ScoreService(Database& db, ScoreSettings settings, Clock clock = {});
 
+    using Answer = std::function<void(Reply)>;
+
     // Runs the named page ("Save_Game_Score.aspx", ...).
     Reply handle(std::string_view page, const Params& params);
+    // The same, answered through answer: a score once its row is committed (on the database
+    // writer's thread, nothing waiting for it meanwhile), the other pages at once.
+    void handle_then(std::string_view page, const Params& params, Answer answer);
 
     Reply save_game_score(const Params& params);
+    void save_game_score_then(const Params& params, Answer answer);
     Reply current_announcement(const Params& params);
     Reply popup_announcement(const Params& params);
 

@@ -1,5 +1,7 @@
 #include "server/score/ScoreStore.h"
 
+#include <memory>
+
 #include "server/common/Database.h"
 
 namespace tavora::server::score {
@@ -11,31 +13,46 @@ bool identifies_a_device(const std::string& hardware_address) {
            hardware_address.front() != 'H';
 }
 
+namespace {
+
+// The look for a duplicate and the insert share the writer's transaction, so two equal
+// reports arriving together at one server cannot both be saved.
+std::optional<std::int64_t> insert_score(Connection& c, const ScoreReport& r, std::int64_t now,
+                                         std::int64_t duplicate_window) {
+    if (identifies_a_device(r.hardware_address)) {
+        const Rows same = c.query(
+            "SELECT 1 FROM scores WHERE hardware_address = ?1 AND recorded_at > ?2"
+            " AND lower(game_name) = lower(CAST(?3 AS TEXT)) AND level_sequence = ?4 AND "
+            "difficulty = ?5"
+            " AND score = ?6 AND total_score = ?7 AND time_taken = ?8 AND lives_used = ?9"
+            " AND os = ?10 LIMIT 1",
+            {r.hardware_address, now - duplicate_window, r.game_name, r.level_sequence,
+             r.difficulty, r.score, r.total_score, r.time_taken, r.lives_used, r.os});
+        if (!same.empty()) return std::nullopt;
+    }
+    return c
+        .query(
+            "INSERT INTO scores (game_name, level_sequence, difficulty, score, total_score,"
+            " hardware_address, time_taken, lives_used, os, recorded_at)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) RETURNING id",
+            {r.game_name, r.level_sequence, r.difficulty, r.score, r.total_score,
+             r.hardware_address, r.time_taken, r.lives_used, r.os, now})
+        .integer(0, 0);
+}
+
+}  // namespace
+
 std::optional<std::int64_t> ScoreStore::add_score(const ScoreReport& r, std::int64_t now,
                                                   std::int64_t duplicate_window) {
-    // The look for a duplicate and the insert share the writer's transaction, so two equal
-    // reports arriving together at one server cannot both be saved.
-    return db_.write([&](Connection& c) -> std::optional<std::int64_t> {
-        if (identifies_a_device(r.hardware_address)) {
-            const Rows same = c.query(
-                "SELECT 1 FROM scores WHERE hardware_address = ?1 AND recorded_at > ?2"
-                " AND lower(game_name) = lower(CAST(?3 AS TEXT)) AND level_sequence = ?4 AND "
-                "difficulty = ?5"
-                " AND score = ?6 AND total_score = ?7 AND time_taken = ?8 AND lives_used = ?9"
-                " AND os = ?10 LIMIT 1",
-                {r.hardware_address, now - duplicate_window, r.game_name, r.level_sequence,
-                 r.difficulty, r.score, r.total_score, r.time_taken, r.lives_used, r.os});
-            if (!same.empty()) return std::nullopt;
-        }
-        return c
-            .query(
-                "INSERT INTO scores (game_name, level_sequence, difficulty, score, total_score,"
-                " hardware_address, time_taken, lives_used, os, recorded_at)"
-                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) RETURNING id",
-                {r.game_name, r.level_sequence, r.difficulty, r.score, r.total_score,
-                 r.hardware_address, r.time_taken, r.lives_used, r.os, now})
-            .integer(0, 0);
-    });
+    return db_.write([&](Connection& c) { return insert_score(c, r, now, duplicate_window); });
+}
+
+void ScoreStore::add_score_then(const ScoreReport& report, std::int64_t now,
+                                std::int64_t duplicate_window, Saved saved) {
+    auto id = std::make_shared<std::optional<std::int64_t>>();
+    db_.write_then([report, now, duplicate_window,
+                    id](Connection& c) { *id = insert_score(c, report, now, duplicate_window); },
+                   [id, saved = std::move(saved)](std::exception_ptr error) { saved(*id, error); });
 }
 
 std::optional<std::string> ScoreStore::ticker_text(const std::string& game_name,

@@ -2,6 +2,8 @@
 // Scores and the two kinds of announcement of the score server.
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +34,11 @@ class ScoreStore {
     // known address are never treated as duplicates.
     std::optional<std::int64_t> add_score(const ScoreReport& report, std::int64_t now,
                                           std::int64_t duplicate_window);
+    // The same without waiting: saved is told on the writer's thread once the row is
+    // committed (or the write has failed, with the error).
+    using Saved = std::function<void(std::optional<std::int64_t> id, std::exception_ptr error)>;
+    void add_score_then(const ScoreReport& report, std::int64_t now, std::int64_t duplicate_window,
+                        Saved saved);
     std::optional<std::string> ticker_text(const std::string& game_name, const std::string& app_os);
     std::optional<std::string> popup_url(const std::string& game_name);
 
