@@ -26,19 +26,18 @@ void GeolocationTest(AppRoot& root) {
     if (!location || !location->supported()) return;
     tv::Owner owner(root.weak_from_this());
     location->onPermissionChange =
-        tv::guarded(owner, [&root](bool permitted) { geoStatusHandler(root, permitted); });
+        tv::guarded(owner, [&root](tv::LocationPermission now) { geoStatusHandler(root, now); });
     location->onUpdate =
         tv::guarded(owner, [&root](const tv::GeoPosition& at) { geoUpdateHandler(root, at); });
-    if (location->permitted()) location->start();
+    // Not yet asked is not denied: starting is what makes a phone ask.
+    if (location->permission() != tv::LocationPermission::Denied) location->start();
 }
 
-void geoStatusHandler(AppRoot& root, bool permitted) {
+void geoStatusHandler(AppRoot& root, tv::LocationPermission now) {
     tv::LocationSource* location = root.runtime.services().location;
     if (!location) return;
-    if (permitted)
-        location->start();
-    else
-        location->stop();
+    if (now == tv::LocationPermission::Allowed) location->start();
+    if (now == tv::LocationPermission::Denied) location->stop();
 }
 
 void geoUpdateHandler(AppRoot& root, const tv::GeoPosition& at) {

@@ -24,9 +24,19 @@ void ScriptedLocation::report(const GeoPosition& at) {
     if (started && onUpdate) onUpdate(at);
 }
 
+LocationPermission ScriptedLocation::permission() {
+    if (!asked) return LocationPermission::NotAsked;
+    return isPermitted ? LocationPermission::Allowed : LocationPermission::Denied;
+}
+
 void ScriptedLocation::setPermitted(bool permitted) {
-    isPermitted = permitted;
-    if (onPermissionChange) onPermissionChange(permitted);
+    setPermission(permitted ? LocationPermission::Allowed : LocationPermission::Denied);
+}
+
+void ScriptedLocation::setPermission(LocationPermission permission) {
+    asked = permission != LocationPermission::NotAsked;
+    isPermitted = permission == LocationPermission::Allowed;
+    if (onPermissionChange) onPermissionChange(permission);
 }
 
 std::optional<std::string> ScriptedNatives::call(const std::string& extension,

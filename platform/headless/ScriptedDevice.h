@@ -35,16 +35,19 @@ class ScriptedNetwork : public NetworkInterfaces {
 class ScriptedLocation : public LocationSource {
   public:
     bool supported() override { return isSupported; }
-    bool permitted() override { return isPermitted; }
+    LocationPermission permission() override;
     void start() override { started = true; }
     void stop() override { started = false; }
 
     // A position fix while started.
     void report(const GeoPosition& at);
     void setPermitted(bool permitted);
+    // A phone's answer, "not yet asked" included.
+    void setPermission(LocationPermission permission);
 
     bool isSupported = false;
     bool isPermitted = false;
+    bool asked = true;  // false: the user has not been asked yet (isPermitted is then unused)
     bool started = false;
 };
 

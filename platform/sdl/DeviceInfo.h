@@ -52,7 +52,7 @@ class PosixNetworkInterfaces : public NetworkInterfaces {
 class NoLocation : public LocationSource {
   public:
     bool supported() override { return false; }
-    bool permitted() override { return false; }
+    LocationPermission permission() override { return LocationPermission::Denied; }
     void start() override {}
     void stop() override {}
 };

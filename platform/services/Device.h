@@ -37,15 +37,19 @@ struct GeoPosition {
     double latitude = 0, longitude = 0;
 };
 
+// What the user has said about the app's use of location. A phone asks at the first use, so until
+// then the answer is neither yes nor no.
+enum class LocationPermission { NotAsked, Allowed, Denied };
+
 class LocationSource {
   public:
     virtual ~LocationSource() = default;
     virtual bool supported() = 0;
-    virtual bool permitted() = 0;
+    virtual LocationPermission permission() = 0;
     virtual void start() = 0;
     virtual void stop() = 0;
     std::function<void(const GeoPosition&)> onUpdate;
-    std::function<void(bool permitted)> onPermissionChange;
+    std::function<void(LocationPermission)> onPermissionChange;
 };
 
 class NativeExtensions {

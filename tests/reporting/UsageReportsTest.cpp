@@ -110,6 +110,25 @@ TEST(SignInRecord, PermissionDeniedStopsUpdatesAndAllowedStartsThemAgain) {
     EXPECT_EQ(launch.records().back().param("Latitude"), "48.5");
 }
 
+// A phone that has not asked yet: starting the source is what asks, so the game listens from the
+// start; a later answer goes by the same rules as any change.
+TEST(SignInRecord, NotYetAskedIsNotDeniedSoTheSourceStartsAndTheAnswerDecidesAfter) {
+    RememberedLaunch launch(RememberedLaunch::Location::Denied);
+    auto& where = launch.s.h.headless().location();
+    where.asked = false;
+    ASSERT_EQ(where.permission(), tv::LocationPermission::NotAsked);
+    launch.toGate();
+    EXPECT_TRUE(where.started) << "not yet asked at start: listening";
+    where.report({47.25, 8.5});
+    EXPECT_EQ(launch.s.root().lat, "47.25");
+    where.setPermission(tv::LocationPermission::NotAsked);
+    EXPECT_TRUE(where.started) << "still not denied";
+    where.setPermission(tv::LocationPermission::Denied);
+    EXPECT_FALSE(where.started);
+    where.setPermission(tv::LocationPermission::Allowed);
+    EXPECT_TRUE(where.started);
+}
+
 TEST(SignInRecord, ADeviceWithoutALocationServiceNeverSendsAPosition) {
     RememberedLaunch launch(RememberedLaunch::Location::None);
     launch.toGate();
