@@ -1,0 +1,51 @@
+#pragma once
+// The browser's outside services: sound (Web Audio), the stores and the remembered password
+// (IndexedDB, read into memory before the game starts), requests (fetch), the web page overlay
+// (an <iframe> over the canvas), links, and what the device says of itself. The glue to the
+// browser is in the *.lib.js files beside this one.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/services/Services.h"
+
+namespace tv::browser {
+struct BrowserServices;
+}
+
+// The services' type stays inside the .cpp; its deleter is defined there.
+template <>
+struct std::default_delete<tv::browser::BrowserServices> {
+    void operator()(tv::browser::BrowserServices* services) const;
+};
+
+namespace tv::browser {
+
+std::unique_ptr<BrowserServices> makeBrowserServices();
+
+// Calls `ready` once the stores have been read from the browser's storage (or found refused, so
+// that they start empty in memory). The game reads its stores synchronously: start it from here.
+void whenServicesReady(BrowserServices& services, std::function<void()> ready);
+
+// Sets audio, stores, credentials, http, webViews, urls, device, network, location (none: no
+// position ever leaves the browser) and natives. Call it after `files` is set: that service is
+// wrapped so that it answers for the device properties file.
+void fillServices(BrowserServices& services, tv::Services& out);
+
+// Once per animation frame, before Runtime::advanceTo: reports the web views' loads and
+// failures and follows the stage's place on the page.
+void pollServices(BrowserServices& services);
+
+// Commits every store (visibilitychange to hidden, pagehide).
+void goToBackground(BrowserServices& services);
+
+// The loading bar's figures for DeviceQueries: bytes of the first screens' package fetched so
+// far and in all. Without them the package counts as fully present.
+void setPackageProgress(BrowserServices& services, std::function<double()> bytesLoaded,
+                        std::function<double()> bytesTotal);
+
+// Fetches and decodes a library sound ("Velcro") ahead of its first play, as the desktop's
+// preload does; a sound never prepared still plays, once it has arrived.
+void prepareSound(BrowserServices& services, const std::string& sound);
+
+}  // namespace tv::browser

@@ -1,0 +1,83 @@
+#include "platform/browser/services/FetchHttp.h"
+
+#include <utility>
+
+extern "C" {
+void tavora_http_start(unsigned id, const char* url, int connectTimeoutMs, int stallMs);
+unsigned tavora_http_next_finished();
+int tavora_http_status(unsigned id);  // 0 for a failure before any reply
+int tavora_http_body_size(unsigned id);
+void tavora_http_body_copy(unsigned id, char* into);
+int tavora_http_reason_size(unsigned id);
+void tavora_http_reason_copy(unsigned id, char* into);
+void tavora_http_forget(unsigned id);
+}
+
+namespace tv::browser {
+
+namespace {
+
+bool isWebAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+std::string taken(unsigned id, int (*size)(unsigned), void (*copy)(unsigned, char*)) {
+    int n = size(id);
+    if (n <= 0) return {};
+    std::string text(std::size_t(n), '\0');
+    copy(id, text.data());
+    return text;
+}
+
+}  // namespace
+
+RequestId FetchHttp::get(const std::string& url, Owner owner, Completion done, Failure failed) {
+    RequestId id = nextId_++;
+    Request request{std::move(owner), std::move(done), std::move(failed), {}};
+    if (!isWebAddress(url)) {
+        // Reported at the next delivery, like any other failure.
+        request.reason = "Unsupported protocol";
+        failedAtOnce_.push_back(std::move(request));
+        return id;
+    }
+    requests_.emplace(id, std::move(request));
+    tavora_http_start(unsigned(id), url.c_str(), int(limits_.connectTimeoutMs),
+                      int(limits_.stallMs));
+    return id;
+}
+
+void FetchHttp::deliver() {
+    std::vector<Request> refused = std::move(failedAtOnce_);
+    failedAtOnce_.clear();
+    for (Request& request : refused)
+        if (request.owner.alive() && request.failed) request.failed(request.reason);
+
+    // Take every finished request out first: a callback may start new ones.
+    struct Finished {
+        Request request;
+        int status;
+        std::string text;  // the body, or the reason of a failure
+    };
+    std::vector<Finished> finished;
+    while (unsigned id = tavora_http_next_finished()) {
+        auto it = requests_.find(id);
+        int status = tavora_http_status(id);
+        std::string text = status > 0 && status < 400
+                               ? taken(id, tavora_http_body_size, tavora_http_body_copy)
+                               : taken(id, tavora_http_reason_size, tavora_http_reason_copy);
+        tavora_http_forget(id);
+        if (it == requests_.end()) continue;
+        finished.push_back({std::move(it->second), status, std::move(text)});
+        requests_.erase(it);
+    }
+    for (Finished& f : finished) {
+        if (!f.request.owner.alive()) continue;
+        if (f.status > 0 && f.status < 400) {
+            if (f.request.done) f.request.done(f.text);
+        } else if (f.request.failed) {
+            f.request.failed(f.status >= 400 ? "HTTP " + std::to_string(f.status) : f.text);
+        }
+    }
+}
+
+}  // namespace tv::browser

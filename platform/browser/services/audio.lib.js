@@ -1,0 +1,204 @@
+// Web Audio for the game's sound. One AudioContext, one gain node for the global volume, each
+// library sound fetched and decoded once. The context is resumed on the first touch, click or
+// key, as browsers require; until it runs, plays are silent and last their sound's duration.
+mergeInto(LibraryManager.library, {
+  $TavoraAudio: {
+    ctx: null,
+    gain: null,
+    volume: 1,
+    ext: '',
+    sounds: {},  // name -> {state: 'loading' | 'ready' | 'missing' | 'failed', buffer}
+    plays: {},   // id -> {sound, state: 'pending' | 'playing' | 'silent' | 'ended', source, until, released}
+    heard: [],   // the last plays, for the page's hooks: {sound, audible}
+
+    base: function () {
+      var base = (typeof Module !== 'undefined' && Module.tavoraAssetBase) || 'assets/';
+      return base.endsWith('/') ? base : base + '/';
+    },
+
+    // Ogg Vorbis where the browser decodes it, else the MP3 copy the web build ships.
+    encoding: function () {
+      if (!TavoraAudio.ext) {
+        var vorbis = '';
+        try { vorbis = new Audio().canPlayType('audio/ogg; codecs="vorbis"'); } catch (e) {}
+        TavoraAudio.ext = vorbis ? 'ogg' : 'mp3';
+      }
+      return TavoraAudio.ext;
+    },
+
+    init: function () {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) {
+        console.warn('audio: this browser has no Web Audio; playing silently');
+        return;
+      }
+      try {
+        TavoraAudio.ctx = new Context();
+      } catch (e) {
+        console.warn('audio: cannot start Web Audio (' + e + '); playing silently');
+        return;
+      }
+      TavoraAudio.gain = TavoraAudio.ctx.createGain();
+      TavoraAudio.gain.gain.value = TavoraAudio.volume;
+      TavoraAudio.gain.connect(TavoraAudio.ctx.destination);
+      var events = ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'];
+      var unlock = function () {
+        var ctx = TavoraAudio.ctx;
+        if (ctx.state !== 'running') {
+          ctx.resume();
+          // Some browsers unlock only once a sound has started inside the gesture itself.
+          var tick = ctx.createBufferSource();
+          tick.buffer = ctx.createBuffer(1, 1, ctx.sampleRate);
+          tick.connect(ctx.destination);
+          tick.start(0);
+        }
+      };
+      events.forEach(function (e) { window.addEventListener(e, unlock, true); });
+      TavoraAudio.ctx.onstatechange = function () {
+        if (TavoraAudio.ctx.state !== 'running') return;
+        events.forEach(function (e) { window.removeEventListener(e, unlock, true); });
+      };
+    },
+
+    decode: function (bytes) {
+      var ctx = TavoraAudio.ctx;
+      return new Promise(function (resolve, reject) {
+        // The callback form: older Safari has no promise from decodeAudioData.
+        var promise = ctx.decodeAudioData(bytes, resolve, reject);
+        if (promise && promise.catch) promise.catch(reject);
+      });
+    },
+
+    load: function (name) {
+      var sound = TavoraAudio.sounds[name];
+      if (sound && sound.state !== 'failed') return;
+      sound = TavoraAudio.sounds[name] = {state: 'loading', buffer: null};
+      if (!TavoraAudio.ctx) {
+        sound.state = 'missing';
+        return;
+      }
+      var url = TavoraAudio.base() + 'snd/' + encodeURIComponent(name) + '.' + TavoraAudio.encoding();
+      fetch(url).then(function (response) {
+        if (!response.ok) {
+          sound.state = 'missing';  // reported once, as on the desktop
+          console.warn('audio: no sound "' + name + '" (HTTP ' + response.status + ')');
+          return;
+        }
+        return response.arrayBuffer().then(TavoraAudio.decode).then(function (buffer) {
+          sound.buffer = buffer;
+          sound.state = 'ready';
+        }, function (error) {
+          sound.state = 'missing';
+          console.warn('audio: cannot decode "' + name + '" (' + error + ')');
+        });
+      }, function () {
+        sound.state = 'failed';  // no network now: the next play asks again
+      }).then(function () {
+        Object.keys(TavoraAudio.plays).forEach(function (id) {
+          var play = TavoraAudio.plays[id];
+          if (play.sound === name && play.state === 'pending') TavoraAudio.start(play);
+        });
+      });
+    },
+
+    start: function (play) {
+      var sound = TavoraAudio.sounds[play.sound];
+      if (!sound || sound.state !== 'ready') {
+        play.state = 'ended';
+        if (play.released) delete TavoraAudio.plays[play.id];
+        return;
+      }
+      var ctx = TavoraAudio.ctx;
+      var audible = ctx.state === 'running';
+      TavoraAudio.heard.push({sound: play.sound, audible: audible});
+      if (TavoraAudio.heard.length > 50) TavoraAudio.heard.shift();
+      if (!audible) {
+        play.state = 'silent';
+        play.until = performance.now() + sound.buffer.duration * 1000;
+        if (play.released) delete TavoraAudio.plays[play.id];
+        return;
+      }
+      var source = ctx.createBufferSource();
+      source.buffer = sound.buffer;
+      source.connect(TavoraAudio.gain);
+      source.onended = function () {
+        play.state = 'ended';
+        play.source = null;
+        if (play.released) delete TavoraAudio.plays[play.id];
+      };
+      play.source = source;
+      play.state = 'playing';
+      source.start(0);
+    },
+
+    isPlaying: function (play) {
+      if (play.state === 'silent' && performance.now() >= play.until) play.state = 'ended';
+      return play.state === 'pending' || play.state === 'playing' || play.state === 'silent';
+    },
+  },
+
+  tavora_audio_init__deps: ['$TavoraAudio'],
+  tavora_audio_init: function () {
+    TavoraAudio.init();
+    var hooks = (window.tavora = window.tavora || {});
+    hooks.audio = {
+      state: function () { return TavoraAudio.ctx ? TavoraAudio.ctx.state : 'none'; },
+      encoding: function () { return TavoraAudio.encoding(); },
+      volume: function () { return TavoraAudio.volume; },
+      playing: function () {
+        return Object.keys(TavoraAudio.plays).map(function (id) {
+          return TavoraAudio.plays[id];
+        }).filter(TavoraAudio.isPlaying).map(function (p) { return p.sound; });
+      },
+      heard: function () { return TavoraAudio.heard.slice(); },
+    };
+  },
+
+  tavora_audio_prepare__deps: ['$TavoraAudio'],
+  tavora_audio_prepare: function (sound) { TavoraAudio.load(UTF8ToString(sound)); },
+
+  tavora_audio_play__deps: ['$TavoraAudio'],
+  tavora_audio_play: function (id, name) {
+    name = UTF8ToString(name);
+    TavoraAudio.load(name);
+    var sound = TavoraAudio.sounds[name];
+    if (sound.state === 'missing') return 0;
+    var play = {id: id, sound: name, state: 'pending', source: null, until: 0, released: false};
+    TavoraAudio.plays[id] = play;
+    if (sound.state === 'ready') TavoraAudio.start(play);
+    return 1;
+  },
+
+  tavora_audio_stop__deps: ['$TavoraAudio'],
+  tavora_audio_stop: function (id) {
+    var play = TavoraAudio.plays[id];
+    if (!play || play.state === 'ended') return;
+    if (play.source) {
+      play.source.onended = null;
+      try { play.source.stop(); } catch (e) {}
+      play.source = null;
+    }
+    play.state = 'ended';
+  },
+
+  tavora_audio_playing__deps: ['$TavoraAudio'],
+  tavora_audio_playing: function (id) {
+    var play = TavoraAudio.plays[id];
+    return play && TavoraAudio.isPlaying(play) ? 1 : 0;
+  },
+
+  tavora_audio_release__deps: ['$TavoraAudio'],
+  tavora_audio_release: function (id) {
+    var play = TavoraAudio.plays[id];
+    if (!play) return;
+    // A sound whose handle is gone plays on to its end, as on the desktop.
+    if (play.state === 'playing' || play.state === 'pending') play.released = true;
+    else delete TavoraAudio.plays[id];
+  },
+
+  tavora_audio_set_volume__deps: ['$TavoraAudio'],
+  tavora_audio_set_volume: function (volume) {
+    TavoraAudio.volume = volume;
+    if (TavoraAudio.gain) TavoraAudio.gain.gain.value = volume;
+  },
+});

@@ -1,0 +1,124 @@
+// fetch for the game's HTTP service. A request is aborted when its reply's headers do not come
+// within the connect time-out, or when its body stalls: no bytes for the stall time. It keeps no
+// cookies and sends no credentials, as the desktop's requests do not.
+mergeInto(LibraryManager.library, {
+  $TavoraHttp: {
+    requests: {},  // id -> {status, body (Uint8Array), reason, done}
+    finished: [],
+    started: 0,
+
+    finish: function (id, status, body, reason) {
+      var r = TavoraHttp.requests[id];
+      if (!r || r.done) return;
+      r.done = true;
+      r.status = status;
+      r.body = body || new Uint8Array(0);
+      r.reason = reason || '';
+      if (r.timer) clearTimeout(r.timer);
+      TavoraHttp.finished.push(id);
+    },
+
+    run: function (id, url, connectMs, stallMs) {
+      var r = TavoraHttp.requests[id];
+      var controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
+      var why = '';
+      var arm = function (ms, reason) {
+        if (r.timer) clearTimeout(r.timer);
+        r.timer = setTimeout(function () {
+          why = reason;
+          if (controller) controller.abort();
+          TavoraHttp.finish(id, 0, null, reason);
+        }, ms);
+      };
+      arm(connectMs, 'Connection timed out');
+      fetch(url, {
+        method: 'GET',
+        credentials: 'omit',
+        redirect: 'follow',
+        signal: controller ? controller.signal : undefined,
+      }).then(function (response) {
+        if (r.done) return;
+        if (response.status >= 400) {
+          TavoraHttp.finish(id, response.status, null, 'HTTP ' + response.status);
+          if (controller) controller.abort();
+          return;
+        }
+        arm(stallMs, 'Transfer stalled');
+        if (!response.body || !response.body.getReader) {
+          return response.arrayBuffer().then(function (buffer) {
+            TavoraHttp.finish(id, response.status || 200, new Uint8Array(buffer));
+          });
+        }
+        var reader = response.body.getReader();
+        var parts = [];
+        var length = 0;
+        var step = function () {
+          return reader.read().then(function (chunk) {
+            if (r.done) return;
+            if (chunk.done) {
+              var body = new Uint8Array(length);
+              var at = 0;
+              parts.forEach(function (part) { body.set(part, at); at += part.length; });
+              TavoraHttp.finish(id, response.status || 200, body);
+              return;
+            }
+            parts.push(chunk.value);
+            length += chunk.value.length;
+            arm(stallMs, 'Transfer stalled');  // bytes heard: the stall time starts again
+            return step();
+          });
+        };
+        return step();
+      }).catch(function (error) {
+        TavoraHttp.finish(id, 0, null, why || "Couldn't connect to server");
+      });
+    },
+  },
+
+  tavora_http_start__deps: ['$TavoraHttp'],
+  tavora_http_start: function (id, url, connectMs, stallMs) {
+    TavoraHttp.requests[id] = {done: false};
+    TavoraHttp.started++;
+    var hooks = (window.tavora = window.tavora || {});
+    if (!hooks.http) {
+      hooks.http = {
+        inFlight: function () {
+          return Object.keys(TavoraHttp.requests).filter(function (k) {
+            return !TavoraHttp.requests[k].done;
+          }).length;
+        },
+        started: function () { return TavoraHttp.started; },
+      };
+    }
+    // Tests may shorten the limits before the game starts (docs/browser.md).
+    var limits = (typeof Module !== 'undefined' && Module.tavoraHttpLimits) || {};
+    TavoraHttp.run(id, UTF8ToString(url), limits.connectTimeoutMs || connectMs,
+                   limits.stallMs || stallMs);
+  },
+
+  tavora_http_next_finished__deps: ['$TavoraHttp'],
+  tavora_http_next_finished: function () {
+    return TavoraHttp.finished.length ? TavoraHttp.finished.shift() : 0;
+  },
+
+  tavora_http_status__deps: ['$TavoraHttp'],
+  tavora_http_status: function (id) { return TavoraHttp.requests[id].status; },
+
+  tavora_http_body_size__deps: ['$TavoraHttp'],
+  tavora_http_body_size: function (id) { return TavoraHttp.requests[id].body.length; },
+
+  tavora_http_body_copy__deps: ['$TavoraHttp'],
+  tavora_http_body_copy: function (id, into) { HEAPU8.set(TavoraHttp.requests[id].body, into); },
+
+  tavora_http_reason_size__deps: ['$TavoraHttp'],
+  tavora_http_reason_size: function (id) { return lengthBytesUTF8(TavoraHttp.requests[id].reason); },
+
+  tavora_http_reason_copy__deps: ['$TavoraHttp'],
+  tavora_http_reason_copy: function (id, into) {
+    var reason = TavoraHttp.requests[id].reason;
+    stringToUTF8(reason, into, lengthBytesUTF8(reason) + 1);
+  },
+
+  tavora_http_forget__deps: ['$TavoraHttp'],
+  tavora_http_forget: function (id) { delete TavoraHttp.requests[id]; },
+});

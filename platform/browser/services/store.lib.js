@@ -1,0 +1,208 @@
+// The stores and the remembered password in IndexedDB. One database, "tavora", with two object
+// stores: "entries" (key [store name, key], value [type, value] as StoreCodec.h writes it) and
+// "credentials" (key, secret). Everything is read once before the game starts; commits go out
+// as readwrite transactions with strict durability, in the order they were made.
+mergeInto(LibraryManager.library, {
+  $TavoraStore: {
+    state: 'loading',  // then 'persistent' or 'memory'
+    snapshot: '',
+    db: null,
+    failed: {},  // by store name: the changes of a transaction that failed, sent again
+    warned: false,
+    commits: 0,
+    resolved: 0,
+
+    refuse: function (why) {
+      TavoraStore.state = 'memory';
+      TavoraStore.db = null;
+      if (!TavoraStore.warned) {
+        TavoraStore.warned = true;
+        console.warn('store: the browser keeps no data here (' + why +
+                     '); settings and sign-in last only until the page is closed');
+      }
+    },
+
+    openDb: function () {
+      return new Promise(function (resolve, reject) {
+        var request = indexedDB.open('tavora', 1);
+        request.onupgradeneeded = function () {
+          var db = request.result;
+          if (!db.objectStoreNames.contains('entries')) db.createObjectStore('entries');
+          if (!db.objectStoreNames.contains('credentials')) db.createObjectStore('credentials');
+        };
+        request.onsuccess = function () { resolve(request.result); };
+        request.onerror = function () { reject(request.error); };
+        request.onblocked = function () { reject(new Error('blocked by another tab')); };
+      });
+    },
+
+    readAll: function (db) {
+      return new Promise(function (resolve, reject) {
+        var out = {stores: {}, secrets: {}};
+        var tx = db.transaction(['entries', 'credentials'], 'readonly');
+        tx.objectStore('entries').openCursor().onsuccess = function (e) {
+          var cursor = e.target.result;
+          if (!cursor) return;
+          var key = cursor.key;
+          // Anything not of the shape written here is damage: that key starts from its default.
+          if (Array.isArray(key) && key.length === 2 && typeof key[0] === 'string' &&
+              typeof key[1] === 'string') {
+            (out.stores[key[0]] = out.stores[key[0]] || {})[key[1]] = cursor.value;
+          }
+          cursor.continue();
+        };
+        tx.objectStore('credentials').openCursor().onsuccess = function (e) {
+          var cursor = e.target.result;
+          if (!cursor) return;
+          if (typeof cursor.key === 'string' && typeof cursor.value === 'string')
+            out.secrets[cursor.key] = cursor.value;
+          cursor.continue();
+        };
+        tx.oncomplete = function () { resolve(out); };
+        tx.onerror = function () { reject(tx.error); };
+        tx.onabort = function () { reject(tx.error || new Error('aborted')); };
+      });
+    },
+
+    load: function () {
+      if (typeof indexedDB === 'undefined' || !indexedDB) {
+        TavoraStore.refuse('no IndexedDB');
+        return Promise.resolve();
+      }
+      var attempt = function (again) {
+        return TavoraStore.openDb().then(function (db) {
+          return TavoraStore.readAll(db).then(function (all) {
+            TavoraStore.db = db;
+            TavoraStore.state = 'persistent';
+            TavoraStore.snapshot = JSON.stringify(all);
+            db.onversionchange = function () { db.close(); };
+          });
+        }, function (error) {
+          var name = error && error.name;
+          // A database this browser cannot read any more is damage: it starts again empty.
+          // A refusal (private window, storage off) or a newer version is left as it is.
+          if (again && (name === 'UnknownError' || name === 'DataError')) {
+            console.warn('store: the saved data cannot be read (' + name + '); starting from defaults');
+            return new Promise(function (resolve) {
+              var del = indexedDB.deleteDatabase('tavora');
+              del.onsuccess = del.onerror = del.onblocked = function () { resolve(); };
+            }).then(function () { return attempt(false); });
+          }
+          throw error;
+        });
+      };
+      var started;
+      try {
+        started = attempt(true);
+      } catch (e) {
+        started = Promise.reject(e);
+      }
+      return started.catch(function (error) {
+        TavoraStore.refuse((error && (error.name || error.message)) || 'refused');
+      });
+    },
+
+    // Puts `ops` ({put: {key: pair}, remove: [key]}) of one store into one transaction.
+    write: function (name, ops) {
+      var db = TavoraStore.db;
+      var tx;
+      try {
+        tx = db.transaction('entries', 'readwrite', {durability: 'strict'});
+      } catch (e) {
+        TavoraStore.keepFailed(name, ops, e);
+        return;
+      }
+      var entries = tx.objectStore('entries');
+      Object.keys(ops.put).forEach(function (key) { entries.put(ops.put[key], [name, key]); });
+      ops.remove.forEach(function (key) { entries.delete([name, key]); });
+      var number = ++TavoraStore.commits;
+      tx.oncomplete = function () { TavoraStore.resolved = number; };
+      tx.onabort = function () { TavoraStore.keepFailed(name, ops, tx.error); };
+    },
+
+    // A failed transaction's changes wait for the store's next commit, unless that commit
+    // changes the same key again.
+    keepFailed: function (name, ops, error) {
+      if (!TavoraStore.warned) {
+        TavoraStore.warned = true;
+        console.warn('store: a commit could not be kept (' + (error && error.name) +
+                     '); it is tried again with the next one');
+      }
+      var kept = TavoraStore.failed[name] || {put: {}, remove: []};
+      ops.remove.forEach(function (key) { delete kept.put[key]; if (kept.remove.indexOf(key) < 0) kept.remove.push(key); });
+      Object.keys(ops.put).forEach(function (key) {
+        kept.put[key] = ops.put[key];
+        kept.remove = kept.remove.filter(function (k) { return k !== key; });
+      });
+      TavoraStore.failed[name] = kept;
+    },
+
+    secret: function (mode, key, secret) {
+      var db = TavoraStore.db;
+      if (!db) return false;
+      try {
+        var tx = db.transaction('credentials', 'readwrite', {durability: 'strict'});
+        if (mode === 'set') tx.objectStore('credentials').put(secret, key);
+        else tx.objectStore('credentials').delete(key);
+        tx.onabort = function () { console.warn('store: the remembered sign-in could not be kept'); };
+        return true;
+      } catch (e) {
+        return false;
+      }
+    },
+  },
+
+  tavora_store_start__deps: ['$TavoraStore'],
+  tavora_store_start: function () {
+    var hooks = (window.tavora = window.tavora || {});
+    hooks.store = {
+      state: function () { return TavoraStore.state; },
+      // Commits handed to IndexedDB, and the last one whose transaction has resolved.
+      commits: function () { return {made: TavoraStore.commits, resolved: TavoraStore.resolved}; },
+    };
+    TavoraStore.load();
+  },
+
+  tavora_store_ready__deps: ['$TavoraStore'],
+  tavora_store_ready: function () { return TavoraStore.state === 'loading' ? 0 : 1; },
+
+  tavora_store_persists__deps: ['$TavoraStore'],
+  tavora_store_persists: function () { return TavoraStore.state === 'persistent' ? 1 : 0; },
+
+  tavora_store_snapshot_size__deps: ['$TavoraStore'],
+  tavora_store_snapshot_size: function () { return lengthBytesUTF8(TavoraStore.snapshot); },
+
+  tavora_store_snapshot_copy__deps: ['$TavoraStore'],
+  tavora_store_snapshot_copy: function (into) {
+    var text = TavoraStore.snapshot;
+    stringToUTF8(text, into, lengthBytesUTF8(text) + 1);
+    TavoraStore.snapshot = '';
+  },
+
+  tavora_store_commit__deps: ['$TavoraStore'],
+  tavora_store_commit: function (json) {
+    if (TavoraStore.state !== 'persistent') return 0;
+    var commit = JSON.parse(UTF8ToString(json));
+    var ops = {put: commit.put, remove: commit.remove};
+    var kept = TavoraStore.failed[commit.store];
+    if (kept) {
+      delete TavoraStore.failed[commit.store];
+      Object.keys(kept.put).forEach(function (key) {
+        if (!(key in ops.put) && ops.remove.indexOf(key) < 0) ops.put[key] = kept.put[key];
+      });
+      kept.remove.forEach(function (key) {
+        if (!(key in ops.put) && ops.remove.indexOf(key) < 0) ops.remove.push(key);
+      });
+    }
+    TavoraStore.write(commit.store, ops);
+    return 1;
+  },
+
+  tavora_credentials_set__deps: ['$TavoraStore'],
+  tavora_credentials_set: function (key, secret) {
+    return TavoraStore.secret('set', UTF8ToString(key), UTF8ToString(secret)) ? 1 : 0;
+  },
+
+  tavora_credentials_remove__deps: ['$TavoraStore'],
+  tavora_credentials_remove: function (key) { TavoraStore.secret('remove', UTF8ToString(key)); },
+});
