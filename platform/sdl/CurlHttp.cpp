@@ -2,34 +2,76 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <chrono>
+#include <string_view>
 #include <vector>
+
+#include "platform/sdl/web/PageSource.h"
 
 namespace tv {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
 
 struct CurlHttp::Request {
-    RequestId id;
+    RequestId id = 0;
     Owner owner;
     Completion done;
     Failure failed;
     std::string body;
     SteadyTime lastHeard =
         std::chrono::steady_clock::now();  // the start, then the last bytes received
+    Http::Limits limits;
+    CURL* easy = nullptr;
+    const char* endedBecause = nullptr;  // a limit that ended the transfer
 };
 
 namespace {
 
+// Returning less than was given ends the transfer (CURLE_WRITE_ERROR).
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* request = static_cast<CurlHttp::Request*>(user);
+    std::size_t max = request->limits.maxBytes;
+    if (max && request->body.size() + size * count > max) {
+        request->endedBecause = Http::kTooLarge;
+        return 0;
+    }
     request->body.append(data, size * count);
     request->lastHeard = std::chrono::steady_clock::now();
     return size * count;
 }
 
-std::size_t heardHeader(char*, std::size_t size, std::size_t count, void* user) {
-    static_cast<CurlHttp::Request*>(user)->lastHeard = std::chrono::steady_clock::now();
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+// Where a redirect's Location header leads, resolved against the address that answered.
+std::string redirectTarget(CURL* easy, std::string_view line) {
+    std::string_view value = line.substr(9);  // "location:"
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
+        value.remove_suffix(1);
+    char* answered = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &answered);
+    return resolveUrl(answered ? answered : "", std::string(value));
+}
+
+std::size_t heardHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* request = static_cast<CurlHttp::Request*>(user);
+    request->lastHeard = std::chrono::steady_clock::now();
+    std::string_view line(data, size * count);
+    long status = 0;
+    curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
+    bool redirect = status >= 300 && status < 400;
+    if (redirect && request->limits.mayRedirectTo && startsWithNoCase(line, "location:") &&
+        !request->limits.mayRedirectTo(redirectTarget(request->easy, line))) {
+        request->endedBecause = Http::kRedirectRefused;
+        return 0;
+    }
     return size * count;
 }
 
@@ -50,10 +92,18 @@ CurlHttp::~CurlHttp() {
 }
 
 RequestId CurlHttp::get(const std::string& url, Owner owner, Completion done, Failure failed) {
+    return getWithin(url, {}, owner, std::move(done), std::move(failed));
+}
+
+RequestId CurlHttp::getWithin(const std::string& url, const Limits& limits, Owner owner,
+                              Completion done, Failure failed) {
     RequestId id = nextId_++;
     CURL* easy = curl_easy_init();
-    auto request =
-        std::make_unique<Request>(Request{id, owner, std::move(done), std::move(failed), {}});
+    auto request = std::make_unique<Request>();
+    request->id = id, request->owner = owner;
+    request->done = std::move(done), request->failed = std::move(failed);
+    request->limits = limits;
+    request->easy = easy;
     if (!easy) {
         // Reported at the next delivery, like any other failure.
         request->body = "cannot start a request";
@@ -120,7 +170,9 @@ void CurlHttp::finish(CURL* easy, int result) {
     curl_easy_cleanup(easy);
 
     if (!request->owner.alive()) return;
-    if (result != CURLE_OK) {
+    if (result != CURLE_OK && request->endedBecause) {
+        if (request->failed) request->failed(request->endedBecause);
+    } else if (result != CURLE_OK) {
         if (request->failed) request->failed(curl_easy_strerror(CURLcode(result)));
     } else if (status >= 400) {
         if (request->failed) request->failed("HTTP " + std::to_string(status));

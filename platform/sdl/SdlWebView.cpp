@@ -30,8 +30,11 @@ double acrossScale(const Stage& stage) {
 }  // namespace
 
 SdlWebView::SdlWebView(Http& http, SDL_Renderer* renderer, const std::string& assetDir,
-                       litehtml::context& context)
-    : http_(http), context_(context), painter_(std::make_unique<HtmlPainter>(renderer, assetDir)) {
+                       litehtml::context& context, AllowedHosts hosts)
+    : http_(http),
+      context_(context),
+      hosts_(std::move(hosts)),
+      painter_(std::make_unique<HtmlPainter>(renderer, assetDir)) {
     painter_->onLink = [this](const std::string& url) { follow(url); };
     painter_->onImageWanted = [this](const std::string& url) { fetchImage(url); };
 }
@@ -52,19 +55,29 @@ void SdlWebView::load(const std::string& url) {
         finish(Due::Error, "not a web address");
         return;
     }
+    fetchPage(url);
+}
+
+void SdlWebView::fetchPage(const std::string& url) {
     unsigned long generation = generation_;
     std::weak_ptr<SdlWebView> weak = weak_from_this();
-    http_.get(
-        url, Owner(weak),
+    Http::Limits limits;
+    limits.maxBytes = kMaxPageBytes;
+    // The address asked for may redirect on its own host; off it, only to the allowed hosts.
+    limits.mayRedirectTo = [hosts = hosts_, asked = hostAndPort(url)](const std::string& to) {
+        return hosts.allows(to) || (!asked.empty() && hostAndPort(to) == asked);
+    };
+    http_.getWithin(
+        url, limits, Owner(weak),
         [this, generation, url](const std::string& body) {
             if (generation != generation_) return;
-            if (body.size() > kMaxPageBytes) return finish(Due::Error, "page too large");
             if (isUnreadableDocument(body)) return finish(Due::Error, "not a text document");
             show(body, url);
             finish(Due::Completion);
         },
         [this, generation](const std::string& reason) {
-            if (generation == generation_) finish(Due::Error, reason);
+            if (generation != generation_) return;
+            finish(Due::Error, reason == Http::kTooLarge ? "page too large" : reason);
         });
 }
 
@@ -106,7 +119,7 @@ void SdlWebView::show(const std::string& html, const std::string& baseUrl) {
         std::string target = resolveUrl(painter_->baseUrl(), next->url);
         std::uint32_t delayMs =
             std::uint32_t(std::clamp(next->seconds, 0, kMaxRefreshSeconds)) * 1000;
-        if (isWebAddress(target)) refresh_ = {SDL_GetTicks() + delayMs, target};
+        if (hosts_.allows(target)) refresh_ = {SDL_GetTicks() + delayMs, target};
     }
 }
 
@@ -155,8 +168,9 @@ void SdlWebView::fetchImage(const std::string& url) {
 }
 
 void SdlWebView::follow(const std::string& url) {
-    // Only web pages open, and inside the view; any other link does nothing.
-    if (isWebAddress(url)) load(url);
+    // Only web pages of the allowed hosts open, and inside the view; any other link does
+    // nothing: the page stays as it is.
+    if (hosts_.allows(url)) load(url);
 }
 
 void SdlWebView::pump(std::uint32_t nowMs) {
@@ -242,7 +256,7 @@ SdlWebViews::SdlWebViews(Http& http, UrlOpener&, SDL_Renderer* renderer, std::st
 SdlWebViews::~SdlWebViews() = default;
 
 WebViewPtr SdlWebViews::create() {
-    auto view = std::make_shared<SdlWebView>(http_, renderer_, assetDir_, *context_);
+    auto view = std::make_shared<SdlWebView>(http_, renderer_, assetDir_, *context_, hosts_);
     std::erase_if(views_, [](const std::weak_ptr<SdlWebView>& v) { return v.expired(); });
     views_.push_back(view);
     return view;

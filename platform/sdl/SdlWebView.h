@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/sdl/web/AllowedHosts.h"
 #include "platform/sdl/web/PageSource.h"
 #include "platform/services/Services.h"
 
@@ -22,13 +23,15 @@ namespace tv {
 class HtmlPainter;
 class SdlCanvas;
 
-// A body larger than this is not laid out: the load fails as an unreadable page.
+// A body larger than this is not laid out: its transfer ends as soon as it is past the bound,
+// and the load fails with "page too large".
 constexpr std::size_t kMaxPageBytes = 8 * 1024 * 1024;
 
 class SdlWebView : public WebView, public std::enable_shared_from_this<SdlWebView> {
   public:
+    // `hosts`: where the page may send the view (links, refreshes, redirects).
     SdlWebView(Http& http, SDL_Renderer* renderer, const std::string& assetDir,
-               litehtml::context& context);
+               litehtml::context& context, AllowedHosts hosts);
     ~SdlWebView() override;
 
     void load(const std::string& url) override;
@@ -62,10 +65,12 @@ class SdlWebView : public WebView, public std::enable_shared_from_this<SdlWebVie
     int layoutWidth() const;
     void fetchImage(const std::string& url);
     void follow(const std::string& url);
+    void fetchPage(const std::string& url);
     double maxScroll() const;
 
     Http& http_;
     litehtml::context& context_;
+    AllowedHosts hosts_;
     std::unique_ptr<HtmlPainter> painter_;
     std::shared_ptr<litehtml::document> document_;
     std::string location_ = "about:blank";
@@ -91,10 +96,12 @@ class SdlWebView : public WebView, public std::enable_shared_from_this<SdlWebVie
 class SdlWebViews : public WebViews {
   public:
     // Links to other schemes than the web's are not handed to `urls`: a page opens nothing
-    // outside its view.
+    // outside its view, and only the allowed hosts inside it.
     SdlWebViews(Http& http, UrlOpener& urls, SDL_Renderer* renderer, std::string assetDir);
     ~SdlWebViews() override;
     WebViewPtr create() override;
+    // The hosts of views made from now on; the build's list (TAVORA_ALLOWED_HOSTS) until then.
+    void setAllowedHosts(AllowedHosts hosts) { hosts_ = std::move(hosts); }
 
     void pump();
     void draw(SdlCanvas& canvas, const Stage& stage);
@@ -113,6 +120,7 @@ class SdlWebViews : public WebViews {
     SDL_Renderer* renderer_;
     std::string assetDir_;
     std::unique_ptr<litehtml::context> context_;
+    AllowedHosts hosts_ = AllowedHosts::ofBuild();
     std::vector<std::weak_ptr<SdlWebView>> views_;
     std::weak_ptr<SdlWebView> pressed_;  // takes the pointer until its release
     std::size_t viewsSeen_ = 0;          // live views at the last consumeChanged()

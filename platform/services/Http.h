@@ -1,5 +1,6 @@
 #pragma once
 // Asynchronous HTTP GET: one completion with the body as text, or one failure. No retries.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,32 @@ class Http {
     virtual ~Http() = default;
     // The callbacks run in step 2 of the loop, and only while `owner` lives.
     virtual RequestId get(const std::string& url, Owner owner, Completion done, Failure failed) = 0;
+    // What a caller may bound on one request: the body's size (0: no bound), ended as soon as
+    // more arrives, with the failure kTooLarge; and where a redirect may lead (empty: anywhere),
+    // any other ended with the failure kRedirectRefused.
+    struct Limits {
+        std::size_t maxBytes = 0;
+        std::function<bool(const std::string& url)> mayRedirectTo;
+    };
+    static constexpr const char* kTooLarge = "too large";
+    static constexpr const char* kRedirectRefused = "redirect refused";
+    // A service that cannot stop a transfer early or see its redirects bounds the body when it
+    // has arrived.
+    virtual RequestId getWithin(const std::string& url, const Limits& limits, Owner owner,
+                                Completion done, Failure failed) {
+        std::size_t maxBytes = limits.maxBytes;
+        Failure onFailure = failed;
+        return get(
+            url, owner,
+            [maxBytes, done = std::move(done), onFailure](const std::string& body) {
+                if (maxBytes && body.size() > maxBytes) {
+                    if (onFailure) onFailure(kTooLarge);
+                } else if (done) {
+                    done(body);
+                }
+            },
+            std::move(failed));
+    }
     // Delivers what has finished (loop step 2).
     virtual void deliver() = 0;
 };

@@ -116,3 +116,48 @@ TEST(HttpLimitsTest, ASlowReplyFinishesAndAStalledOneEnds) {
     EXPECT_EQ(stalled.calls, 1);
     EXPECT_NE(stalled.failure, "");
 }
+
+namespace {
+
+TEST_F(HttpTest, ABoundedBodyEndsOnceItPassesTheBound) {
+    Outcome endless, known, within;
+    auto track = [](Outcome& out) {
+        return std::make_pair([&out](const std::string& body) { out.body = body, ++out.calls; },
+                              [&out](const std::string& why) { out.failure = why, ++out.calls; });
+    };
+    tv::Http::Limits limits;
+    limits.maxBytes = 100'000;
+    auto [doneA, failA] = track(endless);
+    http.getWithin(server.url("/endless?type=application/octet-stream"), limits, {}, doneA, failA);
+    auto [doneB, failB] = track(known);  // a body of known length
+    limits.maxBytes = 5;
+    http.getWithin(server.url("/hello"), limits, {}, doneB, failB);
+    auto [doneC, failC] = track(within);
+    limits.maxBytes = 13;
+    http.getWithin(server.url("/hello"), limits, {}, doneC, failC);
+    deliverAll(http);
+    EXPECT_EQ(endless.failure, tv::Http::kTooLarge);
+    EXPECT_EQ(known.failure, tv::Http::kTooLarge);
+    EXPECT_EQ(within.body, "hello, tavora") << within.failure;
+    EXPECT_EQ(endless.calls + known.calls + within.calls, 3);
+}
+
+TEST_F(HttpTest, ARedirectIsFollowedOnlyWhereTheCallerAllows) {
+    Outcome refused, allowed;
+    tv::Http::Limits limits;
+    limits.mayRedirectTo = [&](const std::string& url) { return url == server.url("/hello"); };
+    http.getWithin(
+        server.url("/redirect?to=/second"), limits, {},
+        [&](const std::string& body) { refused.body = body, ++refused.calls; },
+        [&](const std::string& why) { refused.failure = why, ++refused.calls; });
+    http.getWithin(
+        server.url("/moved"), limits, {},
+        [&](const std::string& body) { allowed.body = body, ++allowed.calls; },
+        [&](const std::string& why) { allowed.failure = why, ++allowed.calls; });
+    deliverAll(http);
+    EXPECT_EQ(refused.failure, tv::Http::kRedirectRefused);
+    EXPECT_EQ(allowed.body, "hello, tavora");
+    EXPECT_EQ(refused.calls + allowed.calls, 2);
+}
+
+}  // namespace

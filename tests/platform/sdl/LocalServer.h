@@ -75,6 +75,22 @@ class LocalServer {
         server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/hello");
         });
+        // A redirect to the address in `to`.
+        server_.Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("to"));
+        });
+        // A body that never ends (until 256 MiB, or the client goes away), of `type`.
+        server_.Get("/endless", [](const httplib::Request& req, httplib::Response& res) {
+            std::string type = req.has_param("type") ? req.get_param_value("type") : "text/html";
+            res.set_chunked_content_provider(type, [](std::size_t offset, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                if (offset >= 256u * 1024 * 1024) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // Stopping before the accept loop runs would leave it running for ever.

@@ -48,7 +48,14 @@ class WebViewTest : public ::testing::Test {
     explicit WebViewTest(const std::map<std::string, LocalServer::Page>& pages = {})
         : server(pages),
           surface(1024, 768, assets_->str()),
-          views(http, opener, surface.renderer, assets_->str()) {}
+          views(http, opener, surface.renderer, assets_->str()) {
+        views.setAllowedHosts(tv::AllowedHosts(tv::hostAndPort(server.url("/"))));
+    }
+    // The same server under another name: a host the views do not allow.
+    std::string offHost(const std::string& path) const {
+        std::string url = server.url(path);
+        return "http://localhost" + url.substr(url.find(':', 7));
+    }
 
     std::shared_ptr<tv::SdlWebView> makeView(tv::Rect viewport = {100, 100, 400, 300}) {
         auto view = std::static_pointer_cast<tv::SdlWebView>(views.create());
