@@ -7,11 +7,9 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/sdl/Sha256.h"
 
@@ -52,29 +50,7 @@ double DeviceInfo::packageBytes() {
     return packageBytes_;
 }
 
-std::string hardwareAddressFrom(const std::string& fileText) {
-    std::istringstream in(fileText);
-    std::string address;
-    if (!(in >> address) || address.size() % 3 != 2) return "";
-    bool zeros = true;
-    for (std::size_t i = 0; i < address.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(address[i]);
-        bool ok = i % 3 == 2 ? c == ':' : std::isxdigit(c) != 0;
-        if (!ok) return "";
-        zeros = zeros && (c == '0' || c == ':');
-        address[i] = static_cast<char>(std::toupper(c));
-    }
-    return zeros ? "" : address;
-}
-
 namespace {
-
-std::string hardwareAddress(const std::string& interface) {
-    std::ifstream in("/sys/class/net/" + interface + "/address");
-    std::stringstream text;
-    text << in.rdbuf();
-    return hardwareAddressFrom(text.str());
-}
 
 std::string addressText(const sockaddr* sa) {
     char buf[INET6_ADDRSTRLEN] = {};
@@ -87,19 +63,16 @@ std::string addressText(const sockaddr* sa) {
 
 }  // namespace
 
-std::optional<std::vector<NetworkInterface>> PosixNetworkInterfaces::list() {
-    ifaddrs* all = nullptr;
-    if (getifaddrs(&all) != 0) return std::nullopt;
+std::vector<NetworkInterface> interfacesFrom(const ifaddrs* list) {
     std::map<std::string, NetworkInterface> byName;
     std::vector<std::string> order;
-    for (ifaddrs* a = all; a; a = a->ifa_next) {
+    for (const ifaddrs* a = list; a; a = a->ifa_next) {
         if (!a->ifa_name) continue;
         auto [it, added] = byName.try_emplace(a->ifa_name);
         NetworkInterface& ni = it->second;
         if (added) {
             order.push_back(a->ifa_name);
-            ni.name = ni.displayName = a->ifa_name;
-            ni.hardwareAddress = hardwareAddress(a->ifa_name);
+            ni.name = a->ifa_name;  // displayName and hardwareAddress stay empty
         }
         ni.active = ni.active || ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING));
         if (a->ifa_addr &&
@@ -108,9 +81,16 @@ std::optional<std::vector<NetworkInterface>> PosixNetworkInterfaces::list() {
             if (!text.empty()) ni.addresses.push_back(text);
         }
     }
-    freeifaddrs(all);
     std::vector<NetworkInterface> out;
     for (const std::string& name : order) out.push_back(byName[name]);
+    return out;
+}
+
+std::optional<std::vector<NetworkInterface>> PosixNetworkInterfaces::list() {
+    ifaddrs* all = nullptr;
+    if (getifaddrs(&all) != 0) return std::nullopt;
+    auto out = interfacesFrom(all);
+    freeifaddrs(all);
     return out;
 }
 

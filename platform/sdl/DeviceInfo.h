@@ -1,6 +1,8 @@
 #pragma once
 // What the desktop tells the game about itself: processor, system, network interfaces, the
 // device identifier; location is not offered on the desktop.
+#include <ifaddrs.h>
+
 #include <string>
 
 #include "platform/services/Device.h"
@@ -40,14 +42,17 @@ class DeviceInfo : public DeviceQueries {
 // "ARM" for arm and aarch64 machines, "x86" for the x86 family, else the machine name.
 std::string architectureName(const std::string& machine);
 
-// The hardware address in the text of a `/sys/class/net/<name>/address` file: its first word when
-// that is hex pairs joined by colons, upper-cased; "" for all zeros or anything else.
-std::string hardwareAddressFrom(const std::string& fileText);
-
+// The machine's interfaces as the game sees them. A desktop has no display names of the system's
+// own (a phone names its Wi-Fi "WIFI") and gives no hardware address: any interface may be given
+// any name on Linux, "WIFI" included, and the game would send that interface's address out.
 class PosixNetworkInterfaces : public NetworkInterfaces {
   public:
     std::optional<std::vector<NetworkInterface>> list() override;
 };
+
+// The interfaces of a getifaddrs list, in the list's order, each with its IPv4 and IPv6 addresses:
+// the kernel's name, no display name and no hardware address.
+std::vector<NetworkInterface> interfacesFrom(const ifaddrs* list);
 
 class NoLocation : public LocationSource {
   public:

@@ -133,13 +133,6 @@ const ReplayCase kCases[] = {
     {"machine_id_usual", tavora::fuzz::machineIdFile, "0123456789abcdef0123456789abcdef\n"},
     {"machine_id_binary", tavora::fuzz::machineIdFile, std::string("\0\xFF\x80 x", 5)},
     {"machine_id_long", tavora::fuzz::machineIdFile, std::string(100000, 'f')},
-    {"address_empty", tavora::fuzz::hardwareAddressFile, ""},
-    {"address_usual", tavora::fuzz::hardwareAddressFile, "02:42:ac:11:00:02\n"},
-    {"address_zeros", tavora::fuzz::hardwareAddressFile, "00:00:00:00:00:00\n"},
-    {"address_infiniband", tavora::fuzz::hardwareAddressFile,
-     "80:00:02:08:fe:80:00:00:00:00:00:00:00:02:c9:03:00:0e:e5:61"},
-    {"address_broken", tavora::fuzz::hardwareAddressFile, "aa:bb:cc:dd:ee:f\xFF"},
-    {"address_query_inside", tavora::fuzz::hardwareAddressFile, "aa:bb&x=1"},
     {"properties_empty", tavora::fuzz::propertiesFile, ""},
     {"properties_usual", tavora::fuzz::propertiesFile,
      "# begin build "

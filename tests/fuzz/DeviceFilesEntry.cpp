@@ -33,23 +33,4 @@ std::string machineIdFile(std::string_view input) {
     return {};
 }
 
-std::string hardwareAddressFile(std::string_view input) {
-    const std::string address = tv::hardwareAddressFrom(std::string(input));
-    if (address.empty()) return {};
-    if (address.size() % 3 != 2) return "an address of a broken length";
-    bool zeros = true;
-    for (std::size_t i = 0; i < address.size(); ++i) {
-        char c = address[i];
-        bool ok = i % 3 == 2
-                      ? c == ':'
-                      : (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'));
-        if (!ok) return "an address that is not upper-case hex pairs joined by colons";
-        zeros = zeros && (c == '0' || c == ':');
-    }
-    if (zeros) return "an all-zero address taken as one";
-    if (tv::hardwareAddressFrom(address) != address)
-        return "an address does not read back as itself";
-    return {};
-}
-
 }  // namespace tavora::fuzz

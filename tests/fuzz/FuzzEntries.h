@@ -32,10 +32,6 @@ std::string messageCatalogue(std::string_view input);
 // exactly when the file holds a word, always 32 lower-case hex digits, never the raw id.
 std::string machineIdFile(std::string_view input);
 
-// The network-interface reader's hardware address (tv::hardwareAddressFrom) over any address
-// file: an address is upper-case hex pairs joined by colons, not all zeros, or nothing.
-std::string hardwareAddressFile(std::string_view input);
-
 // The system properties reader (NativeDeviceInfo::parse and its line rules) over any properties
 // file: every value is a piece of the file without "=", "#" or a line feed; the listeners are told
 // within parse(); a second parse and the same file with CR LF line ends give the same values; on

@@ -1,4 +1,7 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <net/if.h>
+#include <netpacket/packet.h>
 #include <sys/utsname.h>
 
 #include <fstream>
@@ -57,23 +60,46 @@ TEST(NetworkInterfaces, ListsTheLoopback) {
     EXPECT_TRUE(lo->active);
     EXPECT_NE(std::find(lo->addresses.begin(), lo->addresses.end(), "127.0.0.1"),
               lo->addresses.end());
-    EXPECT_EQ(lo->hardwareAddress, "");  // all zeros means none
+    EXPECT_EQ(lo->hardwareAddress, "");
 }
 
-TEST(NetworkInterfaces, ReadsOnlyWellFormedHardwareAddresses) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"aa:bb:cc:0d:1e:ff\n", "AA:BB:CC:0D:1E:FF"},
-        {"  02:42:ac:11:00:02 trailing words", "02:42:AC:11:00:02"},
-        {"00:00:00:00:00:00\n", ""},  // the loopback's: none
-        {"", ""},
-        {"aa:bb:cc:dd:ee", "AA:BB:CC:DD:EE"},
-        {"aa:bb:cc:dd:ee:f", ""},
-        {"aa-bb-cc-dd-ee-ff", ""},
-        {"zz:bb:cc:dd:ee:ff", ""},
-        {"aa:bb:cc:dd:ee:ff:", ""},
-        {"aa:bb:cc:dd:ee:ff%0Ax=1", ""},
-    };
-    for (auto [text, address] : cases) EXPECT_EQ(tv::hardwareAddressFrom(text), address) << text;
+// Linux lets any interface be called "WIFI" (udev, systemd .link files, ip link set name). The
+// game sends the hardware address of an interface whose display name is "WIFI", so the desktop's
+// list must carry no such name and no address, whatever the machine calls its interfaces.
+TEST(NetworkInterfaces, NoInterfaceReadsAsThePhonesWifiAndNoneGivesAHardwareAddress) {
+    sockaddr_in v4{};
+    v4.sin_family = AF_INET;
+    inet_pton(AF_INET, "192.168.1.23", &v4.sin_addr);
+    sockaddr_in6 v6{};
+    v6.sin6_family = AF_INET6;
+    inet_pton(AF_INET6, "fe80::1", &v6.sin6_addr);
+    sockaddr link{};
+    link.sa_family = AF_PACKET;  // where getifaddrs puts the hardware address
+    char wifi[] = "WIFI", eth[] = "eth0";
+    ifaddrs third{nullptr, eth, IFF_UP, reinterpret_cast<sockaddr*>(&v4), nullptr, {}, nullptr};
+    ifaddrs second{&third, wifi,   IFF_UP | IFF_RUNNING, reinterpret_cast<sockaddr*>(&v6), nullptr,
+                   {},     nullptr};
+    ifaddrs first{&second, wifi, IFF_UP, reinterpret_cast<sockaddr*>(&v4), nullptr, {}, nullptr};
+    ifaddrs packet{&first, wifi, IFF_UP, &link, nullptr, {}, nullptr};
+
+    auto list = tv::interfacesFrom(&packet);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "WIFI");
+    EXPECT_EQ(list[0].addresses, (std::vector<std::string>{"192.168.1.23", "fe80::1"}));
+    EXPECT_TRUE(list[0].active);
+    EXPECT_EQ(list[1].name, "eth0");
+    EXPECT_FALSE(list[1].active) << "up but not running";
+    for (const auto& ni : list) {
+        EXPECT_NE(ni.displayName, "WIFI") << ni.name;
+        EXPECT_EQ(ni.hardwareAddress, "") << ni.name;
+    }
+
+    auto real = tv::PosixNetworkInterfaces().list();
+    ASSERT_TRUE(real);
+    for (const auto& ni : *real) {
+        EXPECT_EQ(ni.displayName, "") << ni.name;
+        EXPECT_EQ(ni.hardwareAddress, "") << ni.name;
+    }
 }
 
 TEST(Sha256, MatchesPublishedDigests) {
