@@ -20,11 +20,22 @@ bool readsAsZero(const std::string& value) {
     return end == value.c_str() + value.size() && number == 0;
 }
 
+std::string cleanAddress(const std::string& address) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    std::size_t first = 0, end = address.size();
+    while (first < end && blank(address[first])) ++first;
+    while (end > first && blank(address[end - 1])) --end;
+    std::string cleaned;
+    for (std::size_t i = first; i < end; ++i)
+        if (address[i] != '\t' && address[i] != '\n' && address[i] != '\r') cleaned += address[i];
+    return cleaned;
+}
+
 std::optional<std::string> announcementAddress(const std::string& body) {
     pugi::xml_document doc;
     if (!loadWellFormed(doc, body)) return std::nullopt;
     pugi::xml_node url = childElement(doc.document_element(), "URL");
-    return url ? elementText(url) : std::string();
+    return url ? cleanAddress(elementText(url)) : std::string();
 }
 
 }  // namespace tavora

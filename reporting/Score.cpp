@@ -6,6 +6,7 @@
 
 #include "app/AppRoot.h"
 #include "platform/core/Runtime.h"
+#include "reporting/AnnouncementReplies.h"
 #include "reporting/ScoreServer.h"
 
 namespace tavora {
@@ -89,7 +90,7 @@ void Score::FetchAnnouncementURL() {
 
 // "0" means no page; so does an empty or missing `aurl`. The sum gate plays no part here.
 void Score::onAnnouncementURL(const tv::UrlVariables& reply) {
-    std::string aurl = reply.get("aurl").value_or("");
+    std::string aurl = cleanAddress(reply.get("aurl").value_or(""));
     if (aurl == "0" || aurl.empty()) return;
     PopupAnnouncement(aurl);
 }

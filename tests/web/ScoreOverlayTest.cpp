@@ -49,6 +49,25 @@ TEST(ScoreAnnouncementTest, OnlyANonEmptyAddressOtherThanZeroOpensAPageWhateverT
     }
 }
 
+// A browser drops blanks around an address it is given, and tabs and line breaks in it.
+TEST(ScoreAnnouncementTest, BlanksAroundTheAddressAreDroppedAsABrowserWould) {
+    struct Case {
+        std::string aurl;
+        std::optional<std::string> loads;
+    };
+    for (const Case& c : {Case{std::string(" \t") + kPage + "\r\n ", kPage},
+                          Case{std::string("http://127.0.0.1:8766/well-\tdone.html"), kPage},
+                          Case{" 0 ", std::nullopt}, Case{" \n ", std::nullopt}}) {
+        SCOPED_TRACE(c.aurl);
+        ResultGame g;
+        g.toResult("aurl=" + tv::percentEncode(c.aurl));
+        ASSERT_EQ(bool(g.page()), bool(c.loads));
+        if (c.loads) {
+            EXPECT_EQ(g.page()->location(), *c.loads);
+        }
+    }
+}
+
 TEST_F(ScoreOverlayTest, FrameAndCloseButtonShowAtOnceAndThePageJoinsThemWhenLoaded) {
     toResult(aPage);
     auto view = page();
