@@ -77,22 +77,29 @@ mergeInto(LibraryManager.library, {
         sound.state = 'missing';
         return;
       }
-      var url = TavoraAudio.base() + 'snd/' + encodeURIComponent(name) + '.' + TavoraAudio.encoding();
-      fetch(url).then(function (response) {
-        if (!response.ok) {
-          sound.state = 'missing';  // reported once, as on the desktop
-          console.warn('audio: no sound "' + name + '" (HTTP ' + response.status + ')');
-          return;
-        }
-        return response.arrayBuffer().then(TavoraAudio.decode).then(function (buffer) {
-          sound.buffer = buffer;
+      var file = 'snd/' + name + '.' + TavoraAudio.encoding();
+      // The page's loader fetches every asset once; without it the sound is fetched here.
+      var bytes = typeof Module !== 'undefined' && Module.tavoraAsset ? Module.tavoraAsset(file) :
+          fetch(TavoraAudio.base() + file).then(function (response) {
+            if (!response.ok) throw new Error('HTTP ' + response.status);
+            return response.arrayBuffer();
+          });
+      bytes.then(function (buffer) {
+        // Decoding takes the bytes away: the loader's copy stays whole.
+        return TavoraAudio.decode(buffer.slice(0)).then(function (decoded) {
+          sound.buffer = decoded;
           sound.state = 'ready';
         }, function (error) {
           sound.state = 'missing';
           console.warn('audio: cannot decode "' + name + '" (' + error + ')');
         });
-      }, function () {
-        sound.state = 'failed';  // no network now: the next play asks again
+      }, function (error) {
+        if (/^HTTP 4/.test(error && error.message)) {
+          sound.state = 'missing';  // reported once, as on the desktop
+          console.warn('audio: no sound "' + name + '" (' + error.message + ')');
+        } else {
+          sound.state = 'failed';  // no network now: the next play asks again
+        }
       }).then(function () {
         Object.keys(TavoraAudio.plays).forEach(function (id) {
           var play = TavoraAudio.plays[id];

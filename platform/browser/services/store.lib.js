@@ -17,14 +17,14 @@ mergeInto(LibraryManager.library, {
       TavoraStore.db = null;
       if (!TavoraStore.warned) {
         TavoraStore.warned = true;
-        console.warn('store: the browser keeps no data here (' + why +
-                     '); settings and sign-in last only until the page is closed');
+        console.warn('store: the browser refuses to keep data here (' + why +
+                     '); settings and the sign-in stay in memory until the page is closed');
       }
     },
 
     openDb: function () {
       return new Promise(function (resolve, reject) {
-        var request = indexedDB.open('tavora', 1);
+        var request = window.indexedDB.open('tavora', 1);
         request.onupgradeneeded = function () {
           var db = request.result;
           if (!db.objectStoreNames.contains('entries')) db.createObjectStore('entries');
@@ -65,7 +65,14 @@ mergeInto(LibraryManager.library, {
     },
 
     load: function () {
-      if (typeof indexedDB === 'undefined' || !indexedDB) {
+      var idb = null;
+      try {
+        idb = window.indexedDB || null;  // reading it may itself be refused
+      } catch (e) {
+        TavoraStore.refuse((e && e.name) || 'refused');
+        return Promise.resolve();
+      }
+      if (!idb) {
         TavoraStore.refuse('no IndexedDB');
         return Promise.resolve();
       }
@@ -84,7 +91,7 @@ mergeInto(LibraryManager.library, {
           if (again && (name === 'UnknownError' || name === 'DataError')) {
             console.warn('store: the saved data cannot be read (' + name + '); starting from defaults');
             return new Promise(function (resolve) {
-              var del = indexedDB.deleteDatabase('tavora');
+              var del = window.indexedDB.deleteDatabase('tavora');
               del.onsuccess = del.onerror = del.onblocked = function () { resolve(); };
             }).then(function () { return attempt(false); });
           }

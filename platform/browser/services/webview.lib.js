@@ -106,13 +106,15 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('tavora-stage', again);
       window.addEventListener('resize', again);
       var hooks = (window.tavora = window.tavora || {});
-      hooks.webviews = function () {
+      // Every live view: its viewport in stage units, whether it is attached, what it loads,
+      // and where its frame lies on the page in CSS pixels.
+      hooks.webViews = function () {
         return Object.keys(TavoraFrames.frames).map(function (id) {
           var f = TavoraFrames.frames[id];
           var box = f.el.getBoundingClientRect();
-          return {id: f.id, state: f.state, shown: f.shown, url: f.url,
-                  rect: {left: box.left, top: box.top, width: box.width, height: box.height},
-                  stageRect: f.rect.slice()};
+          return {id: f.id, attached: f.shown, state: f.state, url: f.url,
+                  viewport: {x: f.rect[0], y: f.rect[1], w: f.rect[2], h: f.rect[3]},
+                  frame: {x: box.left, y: box.top, w: box.width, h: box.height}};
         });
       };
     },
