@@ -4,7 +4,7 @@ PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all bootstrap configure build run test bench asan clean sim
+.PHONY: all bootstrap configure build web web-if-possible run test bench asan clean sim
 
 all: build
 
@@ -20,8 +20,19 @@ build: configure
 run: build
 	@bash scripts/run-local $(BUILD)
 
-test: build
+test: build web-if-possible
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# The browser build (docs/browser.md): build/web is the site, with the desktop tree's art, sound
+# and build settings.
+web: configure
+	@cmake --build --preset $(PRESET) --target tavora_assets -j $(JOBS)
+	@JOBS=$(JOBS) bash scripts/build-web $(BUILD)
+
+# The tests build the browser build too, for the browser tests; a machine with no emcc skips it.
+web-if-possible: build
+	@if command -v emcc >/dev/null 2>&1; then JOBS=$(JOBS) bash scripts/build-web $(BUILD); \
+	else echo "make: no emcc, so no browser build (scripts/bootstrap installs it)"; fi
 
 bench: PRESET = release
 bench: build

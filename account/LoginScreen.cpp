@@ -80,7 +80,7 @@ void LoginScreen::prefill() {
 void LoginScreen::assignListener() {
     for (auto [name, handler] : kButtons)
         if (auto* button = getChildByName(name))
-            setClick(*button, [this, handler] { (this->*handler)(); });
+            setClick(*button, [this, handler = handler] { (this->*handler)(); });
 }
 
 void LoginScreen::removeListeners_login() {

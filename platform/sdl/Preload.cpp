@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/core/FirstScreens.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/render/SdlCanvas.h"
 
@@ -35,10 +36,8 @@ void collect(const std::string& assetDir, const char* folder, const char* extens
 }  // namespace
 
 bool neededByTheFirstScreens(Preloader::Item::Kind kind, const std::string& name) {
-    if (kind == Preloader::Item::Sound) return name == "intro";
-    for (const char* later : {"Qus", "Ans", "scene", "ani", "win_", "lose_", "stars_"})
-        if (startsWith(name, later)) return false;
-    return true;
+    return neededByTheFirstScreens(
+        kind == Preloader::Item::Sound ? AssetKind::Sound : AssetKind::Image, name);
 }
 
 Preloader::Preloader(std::string assetDir, SdlCanvas* canvas, SdlAudio* audio)

@@ -1,0 +1,72 @@
+#include "platform/browser/AssetList.h"
+
+#include <algorithm>
+
+#include "platform/core/FirstScreens.h"
+#include "platform/core/Json.h"
+
+namespace tv::browser {
+
+namespace {
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// "img/bg_home.png" -> "bg_home"
+std::string stem(const std::string& path) {
+    auto slash = path.rfind('/');
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    return file.substr(0, file.rfind('.'));
+}
+
+}  // namespace
+
+AssetList::AssetList(const std::string& json) {
+    auto root = nlohmann::json::parse(json, nullptr, false);
+    if (!root.is_object()) return;
+    if (auto f = root.find("font"); f != root.end() && f->is_object()) {
+        font_.unitsPerEm = f->value("unitsPerEm", font_.unitsPerEm);
+        font_.ascender = f->value("ascender", font_.ascender);
+        font_.descender = f->value("descender", font_.descender);
+        font_.lineGap = f->value("lineGap", font_.lineGap);
+    }
+    auto files = root.find("files");
+    if (files == root.end() || !files->is_array()) return;
+    for (const auto& entry : *files) {
+        if (!entry.is_object()) continue;
+        AssetFile file{entry.value("path", std::string()), entry.value("bytes", 0.0), false};
+        std::string name = stem(file.path);
+        bool image = startsWith(file.path, "img/");
+        bool sound = startsWith(file.path, "snd/");
+        if (file.path.empty() || (!image && !sound)) continue;
+        if (image) {
+            Size size{entry.value("width", 0.0), entry.value("height", 0.0)};
+            sizes_[name] = size;
+            sizes_[file.path] = size;
+        }
+        file.package = neededByTheFirstScreens(image ? AssetKind::Image : AssetKind::Sound, name);
+        if (file.package) packageBytes_ += file.bytes;
+        files_.push_back(file);
+    }
+    // The loading screen's own art first, then the rest of the package, then everything else.
+    auto rank = [](const AssetFile& f) {
+        if (!f.package) return 2;
+        std::string name = stem(f.path);
+        return startsWith(name, "bg_loading") || startsWith(name, "loader_") ? 0 : 1;
+    };
+    std::stable_sort(files_.begin(), files_.end(),
+                     [&](const AssetFile& a, const AssetFile& b) { return rank(a) < rank(b); });
+}
+
+Size AssetList::imageSize(const std::string& image) const {
+    auto it = sizes_.find(image);
+    return it == sizes_.end() ? Size{} : it->second;
+}
+
+std::string AssetList::paths(bool package) const {
+    std::string out;
+    for (const AssetFile& f : files_)
+        if (f.package == package) out += f.path + "\n";
+    return out;
+}
+
+}  // namespace tv::browser

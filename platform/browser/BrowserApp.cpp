@@ -1,0 +1,217 @@
+#include "platform/browser/BrowserApp.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/browser/PageCalls.h"
+#include "platform/core/DisplayTreeJson.h"
+#include "platform/core/DrawSignature.h"
+
+namespace tv::browser {
+
+namespace {
+
+BrowserApp* thePage = nullptr;  // what the page's event handlers reach
+
+std::string takeAssetList() {
+    char* json = tavoraAssetList();
+    std::string out = json ? json : "";
+    std::free(json);
+    return out;
+}
+
+Size imageSizeFrom(const std::string& image, void* list) {
+    return static_cast<const AssetList*>(list)->imageSize(image);
+}
+
+EM_BOOL onAnimationFrame(double, void* app) { return static_cast<BrowserApp*>(app)->frame(); }
+
+bool digitsOnly(const std::string& restrict) {
+    return !restrict.empty()&& restrict.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+BrowserApp::BrowserApp()
+    : assets_(takeAssetList()), services_(makeBrowserServices()), canvas_(assets_.font()) {
+    Services services;
+    services.clock = &clock_;
+    services.random = &random_;
+    services.files = &files_;
+    services.lifecycle = &lifecycle_;
+    fillServices(*services_, services);
+    // The loading bar follows the page's own fetching of the first screens' package.
+    double total = assets_.packageBytes();
+    setPackageProgress(
+        *services_, [total] { return std::min(tavoraBytesFetched(), total); },
+        [total] { return total; });
+    for (const AssetFile& file : assets_.files())
+        if (!file.package && file.path.rfind("snd/", 0) == 0)
+            soundsAhead_.push_back(file.path.substr(4, file.path.rfind('.') - 4));
+    graphics_ = std::make_unique<BrowserGraphics>(&imageSizeFrom, &assets_);
+    services.graphics = graphics_.get();
+    runtime_ = std::make_unique<Runtime>(services);
+    runtime_->input().onTextInputWanted = [](bool wanted) { tavoraWantText(wanted); };
+    tavoraInstallPage();
+    resized(tavoraStageWidth(), tavoraStageHeight());
+}
+
+BrowserApp::~BrowserApp() = default;
+
+void BrowserApp::run(std::function<void()> startGame) {
+    tavoraFetchAssets(assets_.packagePaths().c_str(), assets_.laterPaths().c_str());
+    // The game reads its stores as it starts: it starts once they have been read.
+    whenServicesReady(*services_, [this, startGame = std::move(startGame)] {
+        startGame();
+        tavoraStarted();
+        clock_.restart();
+        emscripten_request_animation_frame_loop(&onAnimationFrame, this);
+    });
+}
+
+void BrowserApp::prepareSoundsAhead() {
+    // The narration and effects are decoded ahead, as on the desktop, a few a frame once the
+    // first screens' package is in.
+    constexpr std::size_t kSoundsPerFrame = 2;
+    if (nextSound_ >= soundsAhead_.size() || tavoraBytesFetched() < assets_.packageBytes()) return;
+    for (std::size_t n = 0; n < kSoundsPerFrame && nextSound_ < soundsAhead_.size(); ++n)
+        prepareSound(*services_, soundsAhead_[nextSound_++]);
+}
+
+void BrowserApp::pointer(PointerInput::Kind kind, double x, double y) {
+    runtime_->post(PointerInput{kind, runtime_->stage().windowToStage({x, y})});
+    if (kind != PointerInput::Move) advanceNow();
+}
+
+void BrowserApp::key(Key key) {
+    runtime_->post(KeyInput{key});
+    advanceNow();
+}
+
+void BrowserApp::text(const std::string& utf8) { runtime_->post(TextInput{utf8}); }
+
+void BrowserApp::backspace() { runtime_->post(BackspaceInput{}); }
+
+void BrowserApp::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    runtime_->post(FocusInput{active});
+    // A hidden page gets no animation frames, and it may be closed without another word: going
+    // to the background runs now, and every store is committed before the handler returns.
+    advanceNow();
+    if (!active) goToBackground(*services_);
+}
+
+void BrowserApp::resized(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    runtime_->stage().setWindowSize(width, height);
+    mustDraw_ = true;
+}
+
+void BrowserApp::advanceNow() {
+    pollServices(*services_);
+    runtime_->advanceTo(clock_.nowMs());
+    syncTextField();
+}
+
+bool BrowserApp::pictureChanged() {
+    std::uint64_t picture = drawSignature(runtime_->stage());
+    bool changed = picture != lastPicture_;
+    lastPicture_ = picture;
+    // An image that was missing from the last picture may have come since.
+    int images = tavoraImagesArrived();
+    bool arrived = images != imagesSeen_ && canvas_.missedImages();
+    imagesSeen_ = images;
+    return changed || arrived;
+}
+
+bool BrowserApp::frame() {
+    if (lifecycle_.exitRequested()) return false;
+    double started = tavoraNow();
+    advanceNow();
+    if (pictureChanged() || mustDraw_) {
+        canvas_.beginFrame();
+        runtime_->stage().renderAll(canvas_);
+        mustDraw_ = false;
+        tavoraFrameDrawn(tavoraNow() - started);
+        if (!drewOnce_) tavoraFirstFrame();
+        drewOnce_ = true;
+    }
+    prepareSoundsAhead();
+    return true;
+}
+
+std::string BrowserApp::treeJson() const { return displayTreeJson(runtime_->stage()); }
+
+std::string BrowserApp::rootLabel() const {
+    for (const auto& child : runtime_->stage().children())
+        if (auto* clip = dynamic_cast<const Clip*>(child.get())) return clip->currentLabel();
+    return "";
+}
+
+void BrowserApp::syncTextField() {
+    TextBox* box = runtime_->input().focused();
+    if (!box) {
+        syncedText_ = "\x01";
+        return;
+    }
+    std::string state = box->text() + (box->masked ? "\x02" : "") + box->restrict;
+    if (state == syncedText_) return;
+    syncedText_ = state;
+    tavoraSyncText(box->text().c_str(), box->masked, digitsOnly(box->restrict));
+}
+
+BrowserApp& startBrowserApp() {
+    thePage = new BrowserApp();  // lives as long as the page
+    return *thePage;
+}
+
+}  // namespace tv::browser
+
+// The page's events (page.lib.js).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tavora_pointer(int kind, double x, double y) {
+    using tv::PointerInput;
+    if (!tv::browser::thePage) return;
+    auto k = kind == 0 ? PointerInput::Down : kind == 1 ? PointerInput::Move : PointerInput::Up;
+    tv::browser::thePage->pointer(k, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void tavora_key(int key) {
+    if (tv::browser::thePage && key >= 0 && key <= int(tv::Key::Other))
+        tv::browser::thePage->key(tv::Key(key));
+}
+
+// Typing: what left the field (backspaces), then what came into it, then one step.
+EMSCRIPTEN_KEEPALIVE void tavora_typed(int backspaces, const char* utf8) {
+    if (!tv::browser::thePage) return;
+    for (int i = 0; i < backspaces; ++i) tv::browser::thePage->backspace();
+    if (utf8 && *utf8) tv::browser::thePage->text(utf8);
+    tv::browser::thePage->advanceNow();
+}
+
+EMSCRIPTEN_KEEPALIVE void tavora_active(int active) {
+    if (tv::browser::thePage) tv::browser::thePage->setActive(active != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tavora_resized(int width, int height) {
+    if (tv::browser::thePage) tv::browser::thePage->resized(width, height);
+}
+
+// The test hook's answers; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* tavora_tree() {
+    static std::string text;
+    text = tv::browser::thePage ? tv::browser::thePage->treeJson() : "{}";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tavora_label() {
+    static std::string text;
+    text = tv::browser::thePage ? tv::browser::thePage->rootLabel() : "";
+    return text.c_str();
+}
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The browser backend: the page's services, the runtime, and the loop that the page's animation
+// frames drive. It draws the stage onto the canvas only when its picture changed (the desktop's
+// rule), turns the page's pointer, key and typing events into runtime input, and keeps the
+// on-screen keyboard's input element in step with the focused text box.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/browser/AssetList.h"
+#include "platform/browser/BrowserBasics.h"
+#include "platform/browser/BrowserCanvas.h"
+#include "platform/browser/services/BrowserServices.h"
+#include "platform/core/Runtime.h"
+
+namespace tv::browser {
+
+class BrowserApp {
+  public:
+    BrowserApp();
+    ~BrowserApp();
+    BrowserApp(const BrowserApp&) = delete;
+    BrowserApp& operator=(const BrowserApp&) = delete;
+
+    Runtime& runtime() { return *runtime_; }
+    // Starts fetching the assets, then, once the stores have been read, calls `startGame` and
+    // the animation-frame loop; returns at once.
+    void run(std::function<void()> startGame);
+
+    // From the page (page.lib.js), in canvas pixels.
+    void pointer(PointerInput::Kind kind, double x, double y);
+    void key(Key key);
+    void text(const std::string& utf8);
+    void backspace();
+    void setActive(bool active);
+    void resized(int width, int height);
+    // Runs what the input just posted asks for now, inside the page's event (a text box focused
+    // by a tap may only raise the on-screen keyboard from within that tap).
+    void advanceNow();
+
+    bool frame();  // one animation frame; false once the game has exited
+
+    // For the page's test hook: the display tree as the automation driver prints it, and the
+    // label of the game's root clip.
+    std::string treeJson() const;
+    std::string rootLabel() const;
+
+  private:
+    bool pictureChanged();
+    void syncTextField();
+    void prepareSoundsAhead();
+
+    AssetList assets_;
+    PageClock clock_;
+    PageRandom random_;
+    NoFiles files_;
+    PageLifecycle lifecycle_;
+    std::unique_ptr<BrowserServices> services_;
+    std::unique_ptr<BrowserGraphics> graphics_;
+    BrowserCanvas canvas_;
+    std::unique_ptr<Runtime> runtime_;  // last: it goes first, while every service still exists
+
+    bool mustDraw_ = true;
+    bool drewOnce_ = false;
+    bool active_ = true;
+    std::uint64_t lastPicture_ = 0;
+    int imagesSeen_ = 0;
+    std::string syncedText_ = "\x01";       // nothing synced yet
+    std::vector<std::string> soundsAhead_;  // decoded in the background once the package is in
+    std::size_t nextSound_ = 0;
+};
+
+// The page's one app, made at start-up and kept for the page's life.
+BrowserApp& startBrowserApp();
+
+}  // namespace tv::browser

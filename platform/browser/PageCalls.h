@@ -1,0 +1,39 @@
+#pragma once
+// The page's JavaScript that the backend calls (canvas.lib.js, page.lib.js, loader.lib.js).
+// Coordinates are canvas pixels; transforms are a, b, c, d, tx, ty as in tv::Transform.
+extern "C" {
+
+// Drawing onto the stage's canvas.
+void tavoraCanvasBegin(unsigned rgb);
+void tavoraFillRect(double x, double y, double w, double h, double a, double b, double c, double d,
+                    double tx, double ty, unsigned rgb, double alpha, double radius);
+// False when the image has not arrived yet; it is asked for, and drawn once it has.
+int tavoraDrawImage(const char* name, double x, double y, double w, double h, double a, double b,
+                    double c, double d, double tx, double ty, double alpha);
+void tavoraPushClip(double x, double y, double w, double h);
+void tavoraPopClip();
+void tavoraBeginText(double boxW, double boxH, double a, double b, double c, double d, double tx,
+                     double ty);
+void tavoraFillText(const char* utf8, double x, double baseline, double px, int bold, int italic,
+                    int underline, unsigned rgb, double alpha);
+void tavoraEndText();
+// The width of one line in pixels at that size (the font's advance widths).
+double tavoraMeasureText(const char* utf8, double px, int bold, int italic);
+// How many images have arrived so far: a new one may change the picture.
+int tavoraImagesArrived();
+
+// The page.
+void tavoraInstallPage();                     // its events, the stage's place
+double tavoraNow();                           // the page's clock, milliseconds
+int tavoraStageWidth(), tavoraStageHeight();  // the canvas's pixels
+void tavoraWantText(int wanted);              // focus or let go the on-screen keyboard's field
+void tavoraSyncText(const char* utf8, int masked, int digitsOnly);  // the focused box's text
+void tavoraStarted();                                               // the game has started
+void tavoraFirstFrame();           // the first picture is on the canvas
+void tavoraFrameDrawn(double ms);  // for the test hook
+
+// The assets (loader.lib.js): the list the site builder made, and what has arrived of it.
+char* tavoraAssetList();  // JSON, malloc'd; the caller frees it
+void tavoraFetchAssets(const char* firstNames, const char* laterNames);  // "\n"-separated paths
+double tavoraBytesFetched();                                             // of the first names
+}

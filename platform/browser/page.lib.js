@@ -1,0 +1,193 @@
+// The page around the stage: its place and size, the clock, pointer and keys, the hidden input
+// that brings up the on-screen keyboard, the back gesture, going to the background, and the
+// test hook's figures (window.tavora, made by page.js).
+mergeInto(LibraryManager.library, {
+  $TavoraPage__deps: ['malloc', 'free'],
+  $TavoraPage: {
+    canvas: null,
+    input: null,
+    pointerId: null,   // the one finger (or pen, or mouse button) that acts as the pointer
+    synced: '',        // the focused box's text as the game last said it
+    wantsText: false,
+
+    call: function (fn, backspaces, text) {
+      var size = lengthBytesUTF8(text) + 1, at = _malloc(size);
+      stringToUTF8(text, at, size);
+      fn(backspaces, at);
+      _free(at);
+    },
+
+    // The 1024 x 768 stage as large as the window allows, its aspect kept, in device pixels.
+    layout: function () {
+      var canvas = TavoraPage.canvas, vw = window.innerWidth, vh = window.innerHeight;
+      var dpr = window.devicePixelRatio || 1, scale = Math.min(vw / 1024, vh / 768);
+      var w = Math.max(1, Math.round(1024 * scale * dpr)), h = Math.max(1, Math.round(768 * scale * dpr));
+      var cssW = w / dpr, cssH = h / dpr, left = (vw - cssW) / 2, top = (vh - cssH) / 2;
+      canvas.style.width = cssW + 'px';
+      canvas.style.height = cssH + 'px';
+      canvas.style.left = left + 'px';
+      canvas.style.top = top + 'px';
+      var stage = { left: left, top: top, width: cssW, height: cssH, scale: cssW / 1024 };
+      var old = Module.tavoraStage;
+      Module.tavoraStage = stage;
+      if (canvas.width !== w || canvas.height !== h) {
+        canvas.width = w;
+        canvas.height = h;
+        if (typeof _tavora_resized === 'function') _tavora_resized(w, h);
+      }
+      if (!old || old.left !== left || old.top !== top || old.width !== cssW || old.height !== cssH)
+        window.dispatchEvent(new CustomEvent('tavora-stage', { detail: stage }));
+    },
+
+    // A page point in canvas pixels.
+    at: function (e) {
+      var r = TavoraPage.canvas.getBoundingClientRect();
+      return [(e.clientX - r.left) * TavoraPage.canvas.width / r.width,
+              (e.clientY - r.top) * TavoraPage.canvas.height / r.height];
+    },
+
+    pointer: function (kind, e) {
+      var p = TavoraPage.at(e);
+      _tavora_pointer(kind, p[0], p[1]);
+    },
+
+    installPointer: function (canvas) {
+      canvas.addEventListener('pointerdown', function (e) {
+        e.preventDefault();  // keeps the typing field's focus; no mouse events follow a touch
+        if (TavoraPage.pointerId !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+        TavoraPage.pointerId = e.pointerId;
+        try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* released already */ }
+        TavoraPage.pointer(0, e);
+      });
+      canvas.addEventListener('pointermove', function (e) {
+        var hover = TavoraPage.pointerId === null && e.pointerType === 'mouse';
+        if (e.pointerId === TavoraPage.pointerId || hover) TavoraPage.pointer(1, e);
+      });
+      var release = function (e) {
+        if (e.pointerId !== TavoraPage.pointerId) return;
+        TavoraPage.pointerId = null;
+        TavoraPage.pointer(2, e);
+      };
+      canvas.addEventListener('pointerup', release);
+      canvas.addEventListener('pointercancel', release);
+      canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      document.addEventListener('selectstart', function (e) {
+        if (e.target !== TavoraPage.input) e.preventDefault();
+      });
+    },
+
+    keyCode: { Escape: 0, F1: 1, F2: 2, F3: 3 },  // Back, Home, Menu, Search
+
+    installKeys: function () {
+      window.addEventListener('keydown', function (e) {
+        var typing = document.activeElement === TavoraPage.input;
+        if (e.key === 'Backspace') {
+          // In the field an edit says it; an empty field or none at all still sends the key.
+          if (!typing || TavoraPage.input.value === '') TavoraPage.call(_tavora_typed, 1, '');
+          if (!typing) e.preventDefault();
+          return;
+        }
+        if (e.repeat) return;
+        if (e.key === 'Enter' && typing) {
+          e.preventDefault();
+          TavoraPage.call(_tavora_typed, 0, '\n');
+          return;
+        }
+        var code = TavoraPage.keyCode[e.key];
+        if (code !== undefined) e.preventDefault();
+        _tavora_key(code === undefined ? 4 : code);
+      });
+      // The browser's and Android's back: a guard entry in the history, put back at each use.
+      history.pushState({ tavora: 'guard' }, '');
+      window.addEventListener('popstate', function () {
+        history.pushState({ tavora: 'guard' }, '');
+        _tavora_key(0);
+      });
+    },
+
+    installTyping: function (input) {
+      var apply = function () {
+        var now = input.value, old = TavoraPage.synced, same = 0;
+        while (same < now.length && same < old.length && now[same] === old[same]) same++;
+        var removed = Array.from(old.slice(same)).length;
+        TavoraPage.synced = now;
+        TavoraPage.call(_tavora_typed, removed, now.slice(same));
+      };
+      input.addEventListener('input', function (e) { if (!e.isComposing) apply(); });
+      input.addEventListener('compositionend', apply);
+    },
+
+    installLifecycle: function () {
+      document.addEventListener('visibilitychange', function () {
+        _tavora_active(document.visibilityState === 'visible' ? 1 : 0);
+      });
+      window.addEventListener('pagehide', function () { _tavora_active(0); });
+      window.addEventListener('pageshow', function () {
+        if (document.visibilityState === 'visible') _tavora_active(1);
+      });
+    },
+  },
+
+  tavoraInstallPage__deps: ['$TavoraPage'],
+  tavoraInstallPage: function () {
+    TavoraPage.canvas = document.getElementById('stage');
+    TavoraPage.input = document.getElementById('typing');
+    TavoraPage.installPointer(TavoraPage.canvas);
+    TavoraPage.installKeys();
+    TavoraPage.installTyping(TavoraPage.input);
+    TavoraPage.installLifecycle();
+    window.addEventListener('resize', TavoraPage.layout);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', TavoraPage.layout);
+    TavoraPage.layout();
+  },
+
+  tavoraNow: function () { return performance.now(); },
+
+  tavoraStageWidth__deps: ['$TavoraPage'],
+  tavoraStageWidth: function () { return TavoraPage.canvas ? TavoraPage.canvas.width : 1024; },
+  tavoraStageHeight__deps: ['$TavoraPage'],
+  tavoraStageHeight: function () { return TavoraPage.canvas ? TavoraPage.canvas.height : 768; },
+
+  tavoraWantText__deps: ['$TavoraPage'],
+  tavoraWantText: function (wanted) {
+    var input = TavoraPage.input;
+    TavoraPage.wantsText = !!wanted;
+    if (wanted) {
+      input.focus({ preventScroll: true });
+    } else {
+      input.blur();
+      input.value = '';
+      TavoraPage.synced = '';
+    }
+  },
+
+  tavoraSyncText__deps: ['$TavoraPage'],
+  tavoraSyncText: function (text, masked, digitsOnly) {
+    var input = TavoraPage.input, value = UTF8ToString(text);
+    var type = masked ? 'password' : 'text';
+    if (input.type !== type) input.type = type;
+    input.inputMode = digitsOnly ? 'numeric' : 'text';
+    input.autocomplete = masked ? 'current-password' : 'off';
+    if (input.value !== value) input.value = value;
+    TavoraPage.synced = value;
+    try { input.setSelectionRange(value.length, value.length); } catch (err) { /* not focused */ }
+  },
+
+  tavoraStarted: function () {
+    var hooks = window.tavora;
+    if (!hooks) return;
+    hooks.tree = function () { return UTF8ToString(_tavora_tree()); };
+    hooks.label = function () { return UTF8ToString(_tavora_label()); };
+    hooks.started = true;
+  },
+
+  tavoraFirstFrame: function () {
+    if (window.tavora && window.tavora.firstFrame) window.tavora.firstFrame(performance.now());
+  },
+
+  tavoraFrameDrawn: function (ms) {
+    if (!window.tavora) return;
+    window.tavora.frames++;
+    window.tavora.lastFrameMs = ms;
+  },
+});
