@@ -1,13 +1,16 @@
 #pragma once
 // The account web service's methods, independent of the HTTP layer: each takes
-// the decoded query parameters and returns the reply document.
+// the decoded query parameters and answers with the reply document. The methods that check
+// or hash a password answer later, from the password queue.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "server/account/AccountStore.h"
 #include "server/account/LoginThrottle.h"
+#include "server/account/PasswordQueue.h"
 #include "server/account/Passwords.h"
 #include "server/account/ReportStore.h"
 #include "server/account/RequestLimits.h"
@@ -26,6 +29,7 @@ struct AccountSettings {
     std::string public_url;        // completes announcement addresses stored as paths
     LoginThrottle::Policy throttle;
     RequestLimitPolicy limits;
+    PasswordQueue::Limits password_queue;
 };
 
 // Longest parameter value the service reads; longer requests are refused.
@@ -35,13 +39,19 @@ class AccountService {
   public:
     AccountService(Database& db, const PasswordHasher& hasher, AccountSettings settings);
 
-    // Runs the named method; client is the peer address (sign-ins, registrations and reset
-    // requests are limited per address; reset requests record it).
+    using Done = std::function<void(Reply)>;
+
+    // Runs the named method and answers through done, once: at once, or from a thread of the
+    // password queue. client is the peer address (sign-ins, registrations and reset requests
+    // are limited per address; reset requests record it).
+    void handle(std::string_view method, const Params& params, const std::string& client,
+                Done done);
+    // The same, waiting for the answer.
     Reply handle(std::string_view method, const Params& params, const std::string& client = {});
 
     Reply get_all_message_list(const Params& params);
-    Reply login_user(const Params& params, const std::string& client);
-    Reply user_registration(const Params& params, const std::string& client);
+    void login_user(const Params& params, const std::string& client, Done done);
+    void user_registration(const Params& params, const std::string& client, Done done);
     Reply forgot_password(const Params& params, const std::string& client);
     Reply add_apns_device(const Params& params);
     Reply add_user_login_history(const Params& params);
@@ -51,7 +61,12 @@ class AccountService {
     const AccountSettings& settings() const { return settings_; }
 
   private:
-    Reply dispatch(std::string_view method, const Params& params, const std::string& client);
+    void dispatch(std::string_view method, const Params& params, const std::string& client,
+                  const Done& done);
+    // Runs the password work on the queue; done hears its reply, or busy's when the queue
+    // had no room, or the service's trouble reply when either throws.
+    void on_password_queue(std::string method, std::function<Reply()> work,
+                           std::function<Reply()> busy, Done done);
 
     AccountStore accounts_;
     ReportStore reports_;
@@ -59,6 +74,7 @@ class AccountService {
     LoginThrottle throttle_;
     RequestLimits limits_;
     AccountSettings settings_;
+    PasswordQueue password_queue_;  // last: its threads stop before the rest goes
 };
 
 }  // namespace tavora::server::account

@@ -16,7 +16,7 @@ Reply refused(std::string_view text) { return message_reply("RegistrationResult"
 }  // namespace
 
 // Accepted: <int>new user id</int>. Refused: <RegistrationResult> with MessageType "E".
-Reply AccountService::user_registration(const Params& params, const std::string& client) {
+void AccountService::user_registration(const Params& params, const std::string& client, Done done) {
     NewUser user;
     user.user_name = param(params, "UserName");
     user.email = param(params, "EmailId");
@@ -26,27 +26,32 @@ Reply AccountService::user_registration(const Params& params, const std::string&
     const auto product = parse_integer(param(params, "ProductID"));
 
     if (user.user_name.empty() && password.empty())
-        return refused(catalogue_text(message_id::kNameAndPasswordMissing));
-    if (user.user_name.empty()) return refused(catalogue_text(message_id::kNameMissing));
-    if (password.empty()) return refused(catalogue_text(message_id::kPasswordMissing));
-    if (!role || !product) return bad_request_reply("RoleID and ProductID must be whole numbers");
-    if (!user_name_allowed(user.user_name)) return refused(reply_text::kNameNotAllowed);
-    if (!email_allowed(user.email)) return refused(reply_text::kEmailNotAllowed);
+        return done(refused(catalogue_text(message_id::kNameAndPasswordMissing)));
+    if (user.user_name.empty()) return done(refused(catalogue_text(message_id::kNameMissing)));
+    if (password.empty()) return done(refused(catalogue_text(message_id::kPasswordMissing)));
+    if (!role || !product)
+        return done(bad_request_reply("RoleID and ProductID must be whole numbers"));
+    if (!user_name_allowed(user.user_name)) return done(refused(reply_text::kNameNotAllowed));
+    if (!email_allowed(user.email)) return done(refused(reply_text::kEmailNotAllowed));
     if (!password_strong_enough(password))
-        return refused(catalogue_text(message_id::kPasswordTooWeak));
+        return done(refused(catalogue_text(message_id::kPasswordTooWeak)));
     // Counted before the look-up, so that the method cannot be used to probe many names.
     if (!limits_.take(RequestKind::kRegistration, client, name_key(user.user_name),
                       unix_millis_now()))
-        return refused(reply_text::kTooManyRegistrations);
+        return done(refused(reply_text::kTooManyRegistrations));
     // Saves the hashing work for a name that is plainly taken; the insert below decides.
-    if (accounts_.name_taken(user.user_name)) return refused(reply_text::kNameTaken);
+    if (accounts_.name_taken(user.user_name)) return done(refused(reply_text::kNameTaken));
 
     user.role_id = *role;
     user.product_id = *product;
-    user.password_hash = hasher_.hash(password);
-    const auto id = accounts_.add_user(user);
-    if (!id) return refused(reply_text::kNameTaken);
-    return integer_reply(*id);
+    auto create = [this, user = std::move(user), password]() mutable {
+        user.password_hash = hasher_.hash(password);
+        const auto id = accounts_.add_user(user);
+        return id ? integer_reply(*id) : refused(reply_text::kNameTaken);
+    };
+    on_password_queue(
+        "UserRegistration", std::move(create), [] { return refused(reply_text::kBusy); },
+        std::move(done));
 }
 
 }  // namespace tavora::server::account

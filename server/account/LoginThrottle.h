@@ -1,13 +1,18 @@
 #pragma once
-// Slows down guessing. Only a password check that found the password wrong counts as a
-// failure, and failures are counted twice: for the user name from one client address,
-// and for the client address over all names. After a few free failures each further try
-// in that scope must wait, twice as long each time. So one address hammering a name is
-// slowed on that name, one address spraying many names is slowed on all of them, and the
-// real user signing in from elsewhere is never locked out by either.
+// Slows down guessing. Every password check is counted as a failure when it starts, and
+// taken back when it finds the password right, so that tries sent all at once cannot run
+// more checks than the free ones. Failures are counted twice: for the user name from one
+// client address, and for the client address over all names. After the free tries in a
+// scope each further try must wait, twice as long each time. So one address hammering a
+// name is slowed on that name, one address spraying many names is slowed on all of them,
+// and the real user signing in from elsewhere is never locked out by either.
+//
+// Right sign-ins are limited too, in sliding windows per name (from anywhere: only the
+// password's holder can use these up) and per address, at rates no child or classroom
+// reaches.
 //
 // The counts live in the database, so every instance of the server sees the same ones. A
-// try that is refused costs nothing (no password check, no sleeping, no write).
+// try that is refused costs no password check, no sleeping and, mostly, no write.
 
 #include <chrono>
 #include <cstdint>
@@ -19,18 +24,26 @@ class Database;
 
 namespace tavora::server::account {
 
+struct WindowLimit {
+    std::int64_t most;
+    std::chrono::milliseconds window;
+};
+
 class LoginThrottle {
   public:
     struct Rule {
-        int free_failures;
+        int free_tries;
         std::chrono::milliseconds first_wait;
         std::chrono::milliseconds longest_wait;
     };
     struct Policy {
         Rule per_name{5, std::chrono::seconds(2), std::chrono::minutes(15)};
-        // Generous, since a school's pupils may all come from one address.
-        Rule per_address{30, std::chrono::seconds(1), std::chrono::minutes(15)};
-        std::chrono::milliseconds forget_after{std::chrono::hours(1)};  // since the last failure
+        // Forty times the per-name rule: a school's pupils may all come from one address,
+        // each with a few typos, while spraying many names from one address is still slowed.
+        Rule per_address{200, std::chrono::seconds(1), std::chrono::minutes(15)};
+        std::chrono::milliseconds forget_after{std::chrono::hours(1)};  // since the last try
+        WindowLimit sign_ins_per_name{30, std::chrono::hours(1)};
+        WindowLimit sign_ins_per_address{300, std::chrono::hours(1)};
     };
 
     enum class Scope { kNone, kName, kAddress };
@@ -44,18 +57,27 @@ class LoginThrottle {
     LoginThrottle(Database& db, Policy policy) : db_(db), policy_(policy) {}
 
     // Whether a sign-in for the name from the address may be checked at now_ms (milliseconds
-    // since 1970). name_key: the name as the store compares it.
+    // since 1970). An admitted try is counted as a failure at once. name_key: the name as the
+    // store compares it.
     Decision admit(const std::string& name_key, const std::string& address, std::int64_t now_ms);
-    // The check found the password wrong.
-    void failed(const std::string& name_key, const std::string& address, std::int64_t now_ms);
-    // The check found it right: the name's count from that address starts again. The
-    // address's own count stays, so one's own account cannot buy more guesses at others.
-    void succeeded(const std::string& name_key, const std::string& address);
+    // The check found the password right: the name's count from that address starts again,
+    // the address's count loses this try, and the sign-in is counted in its windows. The
+    // address keeps its other failures, so one's own account cannot buy more guesses.
+    void succeeded(const std::string& name_key, const std::string& address, std::int64_t now_ms);
+    // An admitted try was never checked (the service was busy): it is taken back.
+    void not_checked(const std::string& name_key, const std::string& address);
 
-    // The wait that follows the given number of failures under the rule.
-    static std::chrono::milliseconds wait_after(const Rule& rule, std::int64_t failures);
+    // The wait before the next try once the given number of tries has been counted.
+    static std::chrono::milliseconds wait_after(const Rule& rule, std::int64_t tries);
+
+    const Policy& policy() const { return policy_; }
 
   private:
+    Decision refused_by_window(const std::string& name_key, const std::string& address,
+                               std::int64_t now_ms);
+    Decision refused_by_wait(const std::string& name_key, const std::string& address,
+                             std::int64_t now_ms);
+
     Database& db_;
     Policy policy_;
 };

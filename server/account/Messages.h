@@ -35,6 +35,8 @@ inline constexpr std::string_view kTooManyTries =
     "There were too many tries with this user name. Please wait a little, then try again.";
 inline constexpr std::string_view kTooManyTriesFromHere =
     "There were too many tries from this network. Please wait a little, then try again.";
+inline constexpr std::string_view kBusy =
+    "The service is very busy just now. Please wait a minute, then try again.";
 inline constexpr std::string_view kTooManyRegistrations =
     "Too many new accounts were asked for from this network or with this user name. Please try "
     "again in an hour.";

@@ -42,9 +42,9 @@ std::string duration_text(std::chrono::milliseconds span) {
 }
 
 std::string rule_text(const char* scope, const LoginThrottle::Rule& rule) {
-    return "  sign-in, " + std::string(scope) + ": " + std::to_string(rule.free_failures) +
-           " wrong passwords free, then waits from " + duration_text(rule.first_wait) +
-           " doubling to " + duration_text(rule.longest_wait) + "\n";
+    return "  sign-in, " + std::string(scope) + ": " + std::to_string(rule.free_tries) +
+           " tries free, then waits from " + duration_text(rule.first_wait) + " doubling to " +
+           duration_text(rule.longest_wait) + "\n";
 }
 
 std::string window_text(const char* what, const WindowLimit& limit) {
@@ -57,12 +57,15 @@ std::string window_text(const char* what, const WindowLimit& limit) {
 std::string limits_usage(const LoginThrottle::Policy& throttle, const RequestLimitPolicy& limits) {
     return rule_text("one name from one client", throttle.per_name) +
            rule_text("one client over all names", throttle.per_address) +
-           "  (counts are forgotten " + duration_text(throttle.forget_after) +
-           " after their last failure)\n" +
+           "  (a try counts when its check starts and is taken back when the password is right;\n"
+           "  counts are forgotten " +
+           duration_text(throttle.forget_after) + " after their last try)\n" +
+           window_text("right sign-ins to one name", throttle.sign_ins_per_name) +
+           window_text("right sign-ins from one client", throttle.sign_ins_per_address) +
            window_text("registrations from one client", limits.registration_per_address) +
            window_text("registrations of one name", limits.registration_per_name) +
            window_text("password requests from one client", limits.reset_per_address) +
-           window_text("password requests for one name", limits.reset_per_name) +
+           window_text("password requests for one name from one client", limits.reset_per_name) +
            "A client is an IPv4 address or an IPv6 /64 network.\n";
 }
 
@@ -73,7 +76,7 @@ bool RequestLimits::take(RequestKind kind, const std::string& address, const std
     const Counted scopes[] = {
         {"address " + client_key(address),
          registration ? policy_.registration_per_address : policy_.reset_per_address},
-        {"name " + name_key,
+        {registration ? "name " + name_key : "name " + client_key(address) + " " + name_key,
          registration ? policy_.registration_per_name : policy_.reset_per_name}};
     // Counted and recorded in one writer transaction, so that one instance never lets more
     // through than the limit.

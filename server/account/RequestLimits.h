@@ -1,7 +1,7 @@
 #pragma once
 // Registration and password-reset requests are limited per client address and per user
-// name: at most so many in a sliding window. The requests are counted in the database, so
-// the limits hold across every instance of the server.
+// name (a reset's name from the requesting address): at most so many in a sliding window. The
+// requests are counted in the database, so the limits hold across every instance of the server.
 
 #include <chrono>
 #include <cstdint>
@@ -15,16 +15,12 @@ class Database;
 
 namespace tavora::server::account {
 
-struct WindowLimit {
-    std::int64_t most;
-    std::chrono::milliseconds window;
-};
-
 struct RequestLimitPolicy {
     // A whole class may sign up from one school's address.
     WindowLimit registration_per_address{30, std::chrono::hours(1)};
     WindowLimit registration_per_name{5, std::chrono::hours(1)};
     WindowLimit reset_per_address{10, std::chrono::hours(1)};
+    // Counted per requesting address, so that a stranger cannot use up a child's requests.
     WindowLimit reset_per_name{3, std::chrono::hours(1)};
 };
 

@@ -16,7 +16,9 @@ using namespace tavora::server;
 
 // Everything the running service owns, kept alive together.
 struct RunningService {
-    account::PasswordHasher hasher;
+    // As many checks at once as the password queue has threads, so that none waits for another.
+    account::PasswordHasher hasher{account::HashCost::interactive(),
+                                   account::PasswordQueue::default_threads()};
     account::AccountService service;
     RunningService(Database& db, account::AccountSettings settings)
         : service(db, hasher, std::move(settings)) {}

@@ -177,20 +177,67 @@ TEST_P(AccountServiceTest, RepeatedFailuresForANameAreRefusedWithoutSayingWhy) {
     EXPECT_EQ(login("Noah", kGoodPassword).message_text(), std::string(reply_text::kTooManyTries));
 }
 
-// A right password in flight is no failure, however many arrive at once.
-TEST_P(AccountServiceTest, ConcurrentRightSignInsForOneNameAreAllAccepted) {
-    const auto id = std::string(register_user("Mia", kGoodPassword).root().text().get());
-    for (int i = 0; i < 4; ++i) login("Mia", "wrong-guess-1!");  // one free failure is left
-    std::atomic<int> accepted{0};
+// Every try counts when its check starts: guesses sent all at once run the free checks only.
+TEST_P(AccountServiceTest, GuessesAtOnceForOneNameGetExactlyTheFreeChecks) {
+    register_user("Mia", kGoodPassword);
+    std::atomic<int> checked{0}, refused{0};
     std::vector<std::thread> threads;
-    for (int i = 0; i < 24; ++i)
+    for (int i = 0; i < 200; ++i)
         threads.emplace_back([&] {
-            const Reply reply = service_->handle(
-                "LoginUser", {{"UserName", "Mia"}, {"Password", kGoodPassword}}, "127.0.0.1");
-            if (parse_xml(reply).first_child_user_id() == id) ++accepted;
+            const auto reply = parse_xml(service_->handle(
+                "LoginUser", {{"UserName", "Mia"}, {"Password", "wrong-guess-1!"}}, "127.0.0.1"));
+            if (reply.message_text() == reply_text::kLoginFailed) ++checked;
+            if (reply.message_text() == reply_text::kTooManyTries) ++refused;
         });
     for (auto& t : threads) t.join();
-    EXPECT_EQ(accepted, 24);
+    EXPECT_EQ(checked, 5);
+    EXPECT_EQ(refused, 195);
+}
+
+// A class behind one school address, each child with a few typos, gets in; a child whose
+// name was never blocked gets in from the busy address.
+TEST_P(AccountServiceTest, AClassroomBehindOneAddressGetsInDespiteItsTypos) {
+    const std::string school = "203.0.113.80";
+    std::vector<std::string> ids;
+    for (int i = 0; i < 30; ++i)
+        ids.push_back(register_user("pupil" + std::to_string(i), kGoodPassword, "", school)
+                          .root()
+                          .text()
+                          .get());
+    for (int typo = 0; typo < 4; ++typo)
+        for (int i = 0; i < 30; ++i)
+            ASSERT_EQ(login("pupil" + std::to_string(i), "sun&moon=24!", school).message_text(),
+                      reply_text::kLoginFailed);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(login("pupil" + std::to_string(i), kGoodPassword, school).first_child_user_id(),
+                  ids[static_cast<std::size_t>(i)]);
+}
+
+TEST_P(AccountServiceTest, RightSignInsAreLimitedToo) {
+    const auto id = std::string(register_user("Mia", kGoodPassword).root().text().get());
+    for (int i = 0; i < 30; ++i)
+        ASSERT_EQ(
+            login("Mia", kGoodPassword, "203.0.113." + std::to_string(i % 3)).first_child_user_id(),
+            id)
+            << i;
+    const auto refused = login("Mia", kGoodPassword, "198.51.100.7");
+    EXPECT_EQ(refused.first_child_user_id(), "0");
+    EXPECT_EQ(refused.message_text(), std::string(reply_text::kTooManyTries));
+}
+
+// A sign-in whose check could not begin in time is answered busy, and its try is not counted.
+TEST_P(AccountServiceTest, ASignInTheQueueHasNoRoomForIsAnsweredBusyAndNotCounted) {
+    const auto id = std::string(register_user("Mia", kGoodPassword).root().text().get());
+    AccountSettings crowded = settings();
+    crowded.password_queue = {1, 1, std::chrono::milliseconds(0)};
+    AccountService busy_service(*db_, hasher_, crowded);
+    for (int i = 0; i < 8; ++i) {
+        const auto reply =
+            parse_xml(busy_service.handle("LoginUser", {{"UserName", "Mia"}, {"Password", "x"}}));
+        EXPECT_EQ(reply.message_type(), "E");
+        EXPECT_EQ(reply.message_text(), std::string(reply_text::kBusy));
+    }
+    EXPECT_EQ(login("Mia", kGoodPassword).first_child_user_id(), id);
 }
 
 TEST_P(AccountServiceTest, WrongTriesSlowTheirAddressWhileTheRealUserGetsInFromElsewhere) {
@@ -202,7 +249,10 @@ TEST_P(AccountServiceTest, WrongTriesSlowTheirAddressWhileTheRealUserGetsInFromE
 }
 
 TEST_P(AccountServiceTest, OneAddressCannotTryPasswordsAcrossManyNames) {
-    for (int i = 0; i < 31; ++i) login("kid" + std::to_string(i), "wrong-guess-1!", "203.0.113.66");
+    AccountSettings small = settings();
+    small.throttle.per_address.free_tries = 20;
+    service_ = std::make_unique<AccountService>(*db_, hasher_, small);
+    for (int i = 0; i < 20; ++i) login("kid" + std::to_string(i), "wrong-guess-1!", "203.0.113.66");
     const auto refused = login("kid99", "wrong-guess-1!", "203.0.113.66");
     EXPECT_EQ(refused.message_type(), "E");
     EXPECT_EQ(refused.message_text(), std::string(reply_text::kTooManyTriesFromHere));
@@ -226,16 +276,16 @@ TEST_P(AccountServiceTest, RegistrationsAreLimitedPerAddressWithAClearReply) {
     EXPECT_EQ(count("users"), 31);
 }
 
-TEST_P(AccountServiceTest, ResetRequestsAreLimitedPerNameAndTheRefusedOnesNotRecorded) {
+TEST_P(AccountServiceTest, ResetRequestsAreLimitedPerNameAndAddressAndTheRefusedOnesNotRecorded) {
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(call("ForgotPassword", {{"UserName", "Mia"}}, "203.0.113." + std::to_string(i))
-                      .message_type(),
-                  "S");
+        EXPECT_EQ(call("ForgotPassword", {{"UserName", "Mia"}}, "203.0.113.9").message_type(), "S");
     const auto refused = call("ForgotPassword", {{"UserName", "MIA"}}, "203.0.113.9");
     EXPECT_EQ(refused.message_type(), "E");
     EXPECT_EQ(refused.message_text(), std::string(reply_text::kTooManyResets));
+    // The stranger at .9 has not used up Mia's own requests.
+    EXPECT_EQ(call("ForgotPassword", {{"UserName", "Mia"}}, "198.51.100.7").message_type(), "S");
     EXPECT_EQ(call("ForgotPassword", {{"UserName", "Leo"}}, "203.0.113.9").message_type(), "S");
-    EXPECT_EQ(count("password_reset_requests"), 4);
+    EXPECT_EQ(count("password_reset_requests"), 5);
 }
 
 TEST_P(AccountServiceTest, ForgotPasswordIsNeutralAndRecorded) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "server/account/LoginThrottle.h"
 #include "server/account/RequestLimits.h"
 #include "server/account/Schema.h"
@@ -21,6 +25,8 @@ LoginThrottle::Policy small_policy() {
     p.per_name = {3, seconds(2), seconds(60)};
     p.per_address = {6, seconds(1), seconds(60)};
     p.forget_after = seconds(3600);
+    p.sign_ins_per_name = {4, seconds(100)};
+    p.sign_ins_per_address = {7, seconds(100)};
     return p;
 }
 
@@ -32,11 +38,16 @@ class LoginThrottleTest : public testing::StoreTest {
         prepare_schema(*db_);
         throttle_ = std::make_unique<LoginThrottle>(*db_, small_policy());
     }
+    // A try that is admitted counts at once, whatever its check will find.
     bool admitted(const std::string& name, const std::string& address = kHome) {
         return throttle_->admit(name, address, now_).allowed;
     }
     void fail(const std::string& name, int times = 1, const std::string& address = kHome) {
-        for (int i = 0; i < times; ++i) throttle_->failed(name, address, now_);
+        for (int i = 0; i < times; ++i) ASSERT_TRUE(admitted(name, address)) << name << " " << i;
+    }
+    void sign_in(const std::string& name, const std::string& address = kHome) {
+        ASSERT_TRUE(admitted(name, address)) << name;
+        throttle_->succeeded(name, address, now_);
     }
     void later(milliseconds step) { now_ += step.count(); }
 
@@ -44,14 +55,14 @@ class LoginThrottleTest : public testing::StoreTest {
     std::unique_ptr<LoginThrottle> throttle_;
 };
 
-TEST(LoginThrottleRules, WaitsDoubleAfterTheFreeFailuresUpToTheLongest) {
+TEST(LoginThrottleRules, TheTriesAfterTheFreeOnesWaitDoublingUpToTheLongest) {
     const LoginThrottle::Rule rule{3, seconds(2), seconds(60)};
     const std::pair<int, milliseconds> cases[] = {
-        {0, seconds(0)},  {3, seconds(0)},  {4, seconds(2)},     {5, seconds(4)},
-        {8, seconds(32)}, {9, seconds(60)}, {1000, seconds(60)},
+        {0, seconds(0)},  {2, seconds(0)},  {3, seconds(2)},     {4, seconds(4)},
+        {7, seconds(32)}, {8, seconds(60)}, {1000, seconds(60)},
     };
-    for (const auto& [failures, wait] : cases)
-        EXPECT_EQ(LoginThrottle::wait_after(rule, failures), wait) << failures;
+    for (const auto& [tries, wait] : cases)
+        EXPECT_EQ(LoginThrottle::wait_after(rule, tries), wait) << tries;
 }
 
 TEST(LoginThrottleRules, AClientIsItsIpv4AddressOrItsIpv6Network) {
@@ -67,73 +78,86 @@ TEST(LoginThrottleRules, AClientIsItsIpv4AddressOrItsIpv6Network) {
 }
 
 TEST_P(LoginThrottleTest, RefusesTriesDuringTheWaitAndAdmitsAfterIt) {
-    fail("bob", 3);
-    EXPECT_TRUE(admitted("bob"));  // the free failures are spent, but no wait yet
-    fail("bob");                   // the fourth starts a wait of 2 s
+    fail("bob", 3);  // the free tries; the next must wait 2 s
     const auto refused = throttle_->admit("bob", kHome, now_ + 1000);
     EXPECT_FALSE(refused.allowed);
     EXPECT_EQ(refused.scope, LoginThrottle::Scope::kName);
     EXPECT_EQ(refused.retry_after, seconds(1));
     later(seconds(2));
-    EXPECT_TRUE(admitted("bob"));
-    fail("bob");  // the fifth: 4 s
+    EXPECT_TRUE(admitted("bob"));  // the fourth: then 4 s
     later(seconds(3));
     EXPECT_FALSE(admitted("bob"));
     later(seconds(1));
     EXPECT_TRUE(admitted("bob"));
 }
 
-// A try in flight is no failure: asking, however often, never starts a wait.
-TEST_P(LoginThrottleTest, OnlyCheckedFailuresCount) {
-    for (int i = 0; i < 50; ++i) EXPECT_TRUE(admitted("bob"));
-    fail("bob", 3);
-    for (int i = 0; i < 50; ++i) EXPECT_TRUE(admitted("bob"));
+// Tries sent all at once, from several threads and two instances, run exactly the free ones.
+TEST_P(LoginThrottleTest, TriesAtOnceGetExactlyTheFreeOnes) {
+    const auto second_db = open_database(store_->target(), {4});
+    LoginThrottle second(*second_db, small_policy());
+    std::atomic<int> admitted_count{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 40; ++i)
+        threads.emplace_back([&, i] {
+            LoginThrottle& throttle = i % 2 ? second : *throttle_;
+            if (throttle.admit("bob", kHome, now_).allowed) ++admitted_count;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(admitted_count, 3);
+}
+
+TEST_P(LoginThrottleTest, ARightPasswordClearsTheNameAndTakesItsTryBackFromTheAddress) {
+    fail("bob", 2);
+    sign_in("bob");
+    fail("bob", 3);  // three free tries again
+    EXPECT_FALSE(admitted("bob"));
+    // The address has counted its five failures and no more: one try is left before it waits.
+    fail("other");
+    EXPECT_FALSE(admitted("anyone"));
+}
+
+TEST_P(LoginThrottleTest, ATryThatWasNeverCheckedIsTakenBack) {
+    fail("bob", 2);
+    ASSERT_TRUE(admitted("bob"));
+    throttle_->not_checked("bob", kHome);
+    EXPECT_TRUE(admitted("bob"));  // the third free try, not a wait
 }
 
 TEST_P(LoginThrottleTest, AHammeredNameStaysOpenFromAnotherAddress) {
-    fail("mia", 5);
+    fail("mia", 3);
     EXPECT_FALSE(admitted("mia"));
     EXPECT_TRUE(admitted("mia", kElsewhere));
     EXPECT_TRUE(admitted("leo"));
 }
 
 TEST_P(LoginThrottleTest, OneAddressTryingManyNamesIsSlowedOnAll) {
-    for (int i = 0; i < 7; ++i) fail("name" + std::to_string(i));
+    for (int i = 0; i < 6; ++i) fail("name" + std::to_string(i));
     const auto refused = throttle_->admit("somebody-new", kHome, now_);
     EXPECT_FALSE(refused.allowed);
     EXPECT_EQ(refused.scope, LoginThrottle::Scope::kAddress);
     EXPECT_TRUE(admitted("somebody-new", kElsewhere));
 }
 
-TEST_P(LoginThrottleTest, ASuccessClearsTheNameButNotTheAddress) {
-    fail("bob", 3);
-    throttle_->succeeded("bob", kHome);
-    fail("bob", 3);
-    EXPECT_TRUE(admitted("bob"));  // three free failures again
-    // Six failures from the address so far; signing in to one's own account does not undo them.
-    throttle_->succeeded("bob", kHome);
-    fail("other");
-    EXPECT_FALSE(admitted("anyone"));
+// Right sign-ins are counted in their windows: a name's from anywhere, an address's over all.
+TEST_P(LoginThrottleTest, RightSignInsAreLimitedPerNameAndPerAddress) {
+    for (int i = 0; i < 4; ++i) sign_in("mia", "203.0.113." + std::to_string(i));
+    const auto refused = throttle_->admit("mia", "203.0.113.9", now_);
+    EXPECT_FALSE(refused.allowed);
+    EXPECT_EQ(refused.scope, LoginThrottle::Scope::kName);
+    EXPECT_EQ(refused.retry_after, seconds(100));
+    for (int i = 0; i < 7; ++i) sign_in("kid" + std::to_string(i));
+    EXPECT_EQ(throttle_->admit("kid9", kHome, now_).scope, LoginThrottle::Scope::kAddress);
+    EXPECT_TRUE(admitted("kid9", kElsewhere));
+    later(seconds(101));
+    EXPECT_TRUE(admitted("mia"));
+    EXPECT_TRUE(admitted("kid9"));
 }
 
-TEST_P(LoginThrottleTest, ANameIsForgottenLongAfterItsLastFailure) {
-    fail("bob", 4);
+TEST_P(LoginThrottleTest, ANameIsForgottenLongAfterItsLastTry) {
+    fail("bob", 3);
     EXPECT_FALSE(admitted("bob"));
     later(seconds(3600));
-    EXPECT_TRUE(admitted("bob"));
-    fail("bob", 3);
-    EXPECT_TRUE(admitted("bob"));  // counted from one again, so still free
-}
-
-// Two servers on one database are one throttle.
-TEST_P(LoginThrottleTest, FailuresThroughTwoInstancesAddUp) {
-    const auto second_db = open_database(store_->target(), {2});
-    LoginThrottle second(*second_db, small_policy());
-    fail("bob", 2);
-    second.failed("bob", kHome, now_);
-    second.failed("bob", kHome, now_);
-    EXPECT_FALSE(admitted("bob"));
-    EXPECT_FALSE(second.admit("bob", kHome, now_).allowed);
+    fail("bob", 3);  // counted from one again, so free
 }
 
 TEST_P(LoginThrottleTest, OldCountsAreDropped) {
@@ -146,8 +170,10 @@ TEST_P(LoginThrottleTest, OldCountsAreDropped) {
 }
 
 TEST_P(LoginThrottleTest, AWaitingNameSurvivesTheCleanUpOfOthers) {
-    fail("bob", 5);  // waits 2 s, then 4 s
-    for (int i = 0; i < 10; ++i) fail("other" + std::to_string(i), 1, kElsewhere);
+    fail("bob", 3);
+    later(seconds(2));
+    fail("bob");  // waits 4 s
+    for (int i = 0; i < 5; ++i) fail("other" + std::to_string(i), 1, kElsewhere);
     EXPECT_FALSE(admitted("bob"));
     later(seconds(3));
     EXPECT_FALSE(admitted("bob"));
@@ -198,6 +224,14 @@ TEST_P(RequestLimitsTest, RefusalsDoNotKeepTheWindowFull) {
     for (int i = 0; i < 20; ++i) EXPECT_FALSE(take("mia"));
     now_ += 50'001;
     EXPECT_TRUE(take("mia"));
+}
+
+// A stranger asking for a child's password resets uses up only the stranger's own.
+TEST_P(RequestLimitsTest, ResetsForANameAreCountedPerRequestingAddress) {
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(limits_->take(RequestKind::kPasswordReset, kElsewhere, "mia", now_));
+    EXPECT_FALSE(limits_->take(RequestKind::kPasswordReset, kElsewhere, "mia", now_));
+    EXPECT_TRUE(limits_->take(RequestKind::kPasswordReset, kHome, "mia", now_));
 }
 
 TEST_P(RequestLimitsTest, RegistrationsAndResetsAreCountedApart) {

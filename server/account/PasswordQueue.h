@@ -1,0 +1,67 @@
+#pragma once
+// Password checks and hashes run here, on a few threads of their own, never on the HTTP
+// server's workers: a crowd of sign-ins waits in this queue while every other request is
+// answered as usual. The queue is bounded twice: a job that finds it full, or that has not
+// begun within the longest wait, is answered "busy" instead of being run. The threads bound
+// the memory too, since each check holds its cost's memory while it runs.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tavora::server::account {
+
+struct PasswordQueueLimits {
+    unsigned threads = 0;          // 0: half the processor cores, 2 to 8
+    std::size_t most_waiting = 0;  // jobs queued beyond those running; 0: four per thread
+    std::chrono::milliseconds longest_wait{std::chrono::seconds(2)};
+};
+
+class PasswordQueue {
+  public:
+    using Limits = PasswordQueueLimits;
+    struct Job {
+        std::function<void()> run;   // on one of the queue's threads
+        std::function<void()> busy;  // instead of run, when the queue had no room in time
+    };
+
+    explicit PasswordQueue(Limits limits = {});
+    // Jobs already queued are still run (or answered busy when their wait is over); new ones
+    // are answered busy.
+    ~PasswordQueue();
+    PasswordQueue(const PasswordQueue&) = delete;
+    PasswordQueue& operator=(const PasswordQueue&) = delete;
+
+    // Queues the job, or calls its busy at once (on this thread) when the queue is full.
+    void submit(Job job);
+
+    unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
+    std::size_t most_waiting() const { return most_waiting_; }
+    // The number of threads that Limits::threads = 0 stands for on this machine.
+    static unsigned default_threads();
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    struct Waiting {
+        Job job;
+        Clock::time_point deadline;
+    };
+    void work();
+    // Takes the jobs at the front whose wait is over; the caller answers them busy.
+    std::vector<Job> take_expired(Clock::time_point now);
+
+    std::size_t most_waiting_;
+    std::chrono::milliseconds longest_wait_;
+    std::mutex mutex_;
+    std::condition_variable queued_;
+    std::deque<Waiting> waiting_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace tavora::server::account
