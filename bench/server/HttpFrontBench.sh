@@ -10,7 +10,9 @@
 # logins a second and the account server's peak memory.
 #
 # BENCH_SECONDS (default 4) sets each wrk run's length; BENCH_SLOW (default 1000) the number of
-# slow and idle connections.
+# slow and idle connections; BENCH_CROWD (default 10000) the crowd from one address that the
+# per-client share holds back; BENCH_BEFORE_SCORE, when set, a score server of the tree before
+# the access log was bounded, whose log under the same flood is shown beside.
 set -euo pipefail
 hello=${1:?usage: HttpFrontBench.sh HELLO ACCOUNT_SERVER SCORE_SERVER PROBE [OTHER_HELLO]}
 account=${2:?} score=${3:?} probe=${4:?} other_hello=${5:-}
@@ -31,11 +33,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a server; sets started_port once it says it is listening.
+# Starts a server; sets started_port once it says it is listening. Its standard error (the
+# access log) goes to $start_log when that is set.
 start() {
   local name=$1
   shift
-  "$@" >"$work/$name.out" 2>/dev/null &
+  "$@" >"$work/$name.out" 2>"${start_log:-/dev/null}" &
   pids+=($!)
   for _ in $(seq 100); do
     if grep -q "listening on" "$work/$name.out" 2>/dev/null; then
@@ -108,6 +111,40 @@ for mode in none slow idle; do
   "$probe" "$hello_port" "$slow" "$mode" /hello
   printf '%-13s ' score-server
   "$probe" "$score_port" "$slow" "$mode" /health
+done
+
+# Bytes of access log a second while wrk sends one target over and over, and per request.
+log_flood() {
+  local name=$1 server=$2 target=$3
+  start_log="$work/flood-$name.log" start "flood-$name" "$server" --listen 127.0.0.1:0 \
+    --db "$work/flood-$name.db"
+  local port=$started_port pid=${pids[-1]}
+  local before bytes
+  before=$(stat -c %s "$work/flood-$name.log")
+  read -r rps _ _ _ < <(measure 50 "http://127.0.0.1:$port$target")
+  bytes=$(($(stat -c %s "$work/flood-$name.log") - before))
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  awk -v n="$name" -v b="$bytes" -v s="$seconds" -v r="$rps" 'BEGIN {
+    printf "%-22s %12.0f %14.1f %12.0f\n", n, r, b / s / 1e6, (r > 0 ? b / (r * s) : 0) }'
+}
+
+flood_query=$(head -c 8000 /dev/zero | tr '\0' 'q')
+echo "-- access log under a flood of 8 KB query strings to /health, 50 connections, ${seconds} s"
+printf '%-22s %12s %14s %12s\n' case "requests/s" "log MB/s" "bytes/line"
+log_flood plain-health "$score" /health
+log_flood flood "$score" "/health?q=$flood_query"
+if [[ -n ${BENCH_BEFORE_SCORE:-} ]]; then
+  log_flood flood-before "$BENCH_BEFORE_SCORE" "/health?q=$flood_query"
+fi
+
+crowd=${BENCH_CROWD:-10000}
+echo "-- a normal request from 127.0.0.2 while $crowd connections from 127.0.0.1 are slow and idle"
+echo "   (mixed: held open; insist: each one the server closes is opened again at once)"
+for mode in none mixed insist; do
+  printf '%-13s ' score-server
+  "$probe" "$score_port" "$crowd" "$mode" /health 127.0.0.2
+  sleep 11  # the crowd's slow connections reach their request time-out
 done
 
 echo "-- sign-ins (one name, the right password) at 50 and 200 connections, ${seconds} s each"

@@ -47,21 +47,53 @@ std::string redact_path(std::string_view path) {
     return out;
 }
 
+// How one byte is written in a log line of either format.
+std::string_view escaped_byte(unsigned char c, AccessLogFormat format, char (&room)[8]) {
+    if (format == AccessLogFormat::text) {
+        if (!needs_escape(c)) {
+            room[0] = static_cast<char>(c);
+            return {room, 1};
+        }
+        room[0] = '\\', room[1] = 'x', room[2] = kHex[c >> 4], room[3] = kHex[c & 0x0F];
+        return {room, 4};
+    }
+    if (c == '"' || c == '\\') {
+        room[0] = '\\', room[1] = static_cast<char>(c);
+        return {room, 2};
+    }
+    if (c < 0x20 || c >= 0x7F) {
+        room[0] = '\\', room[1] = 'u', room[2] = '0', room[3] = '0';
+        room[4] = kHex[c >> 4], room[5] = kHex[c & 0x0F];
+        return {room, 6};
+    }
+    room[0] = static_cast<char>(c);
+    return {room, 1};
+}
+
+// Writes the text escaped, in at most `room` bytes; returns how many of its bytes fit.
+std::size_t append_escaped(std::string& out, std::string_view text, AccessLogFormat format,
+                           std::size_t room) {
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char buffer[8];
+        const auto shown = escaped_byte(static_cast<unsigned char>(text[i]), format, buffer);
+        if (written + shown.size() > room) return i;
+        out += shown;
+        written += shown.size();
+    }
+    return text.size();
+}
+
+// The mark that says how many bytes were left out. In a text line it starts with a bare
+// backslash, which no escaped client byte gives, so a client cannot forge it.
+void append_cut_mark(std::string& out, std::size_t left_out, AccessLogFormat format) {
+    out += format == AccessLogFormat::text ? "\\...+" : "...+";
+    out += std::to_string(left_out);
+}
+
 void append_json_string(std::string& out, std::string_view text) {
     out += '"';
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c >= 0x7F) {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        } else {
-            out += ch;
-        }
-    }
+    append_escaped(out, text, AccessLogFormat::json, std::string::npos);
     out += '"';
 }
 
@@ -105,26 +137,55 @@ std::string redact_target(std::string_view target) {
 std::string escape_for_log(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (needs_escape(c)) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        } else {
-            out += ch;
-        }
-    }
+    append_escaped(out, text, AccessLogFormat::text, std::string::npos);
     return out;
 }
+
+namespace {
+
+bool append_logged_text(std::string& out, std::string_view text, AccessLogFormat format,
+                        std::size_t room) {
+    const std::size_t fitted = append_escaped(out, text, format, room);
+    if (fitted < text.size()) append_cut_mark(out, text.size() - fitted, format);
+    return fitted < text.size();
+}
+
+bool append_logged_target(std::string& out, std::string_view target, AccessLogFormat format) {
+    const std::string redacted = redact_target(target);
+    std::string_view rest = redacted;
+    const std::size_t start = out.size();
+    bool cut = false;
+    while (!rest.empty()) {
+        const std::size_t used = out.size() - start;
+        if (used >= kLoggedTargetBytes) {
+            append_cut_mark(out, rest.size(), format);
+            return true;
+        }
+        // One piece between separators, then its separator (printable, never escaped).
+        const auto end = rest.find_first_of("/?&;=");
+        const std::string_view piece = rest.substr(0, end);
+        const std::size_t room = std::min(kLoggedPieceBytes, kLoggedTargetBytes - used);
+        const std::size_t fitted = append_escaped(out, piece, format, room);
+        if (fitted < piece.size()) {
+            cut = true;
+            append_cut_mark(out, piece.size() - fitted, format);
+        }
+        if (end == std::string_view::npos) break;
+        out += rest[end];
+        rest.remove_prefix(end + 1);
+    }
+    return cut;
+}
+
+}  // namespace
 
 std::string access_log_line(std::string_view client, std::string_view method,
                             std::string_view target, int status, std::size_t body_bytes) {
     std::string line = client.empty() ? std::string("-") : escape_for_log(client);
     line += " \"";
-    line += escape_for_log(method);
+    append_logged_text(line, method, AccessLogFormat::text, kLoggedMethodBytes);
     line += ' ';
-    line += escape_for_log(redact_target(target));
+    append_logged_target(line, target, AccessLogFormat::text);
     line += "\" ";
     line += std::to_string(status);
     line += ' ';
@@ -139,10 +200,12 @@ std::string access_log_json(const AccessRecord& record, std::string_view time) {
     append_json_string(out, record.request_id);
     out += ",\"client\":";
     append_json_string(out, record.client);
-    out += ",\"method\":";
-    append_json_string(out, record.method);
-    out += ",\"target\":";
-    append_json_string(out, redact_target(record.target));
+    out += ",\"method\":\"";
+    bool cut = append_logged_text(out, record.method, AccessLogFormat::json, kLoggedMethodBytes);
+    out += "\",\"target\":\"";
+    cut = append_logged_target(out, record.target, AccessLogFormat::json) || cut;
+    out += '"';
+    if (cut) out += ",\"cut\":true";
     out += ",\"status\":" + std::to_string(record.status);
     out += ",\"bytes\":" + std::to_string(record.body_bytes);
     char duration[32];

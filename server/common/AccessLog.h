@@ -9,6 +9,8 @@
 
 namespace tavora::server {
 
+enum class AccessLogFormat { text, json };
+
 // Whether a parameter name carries a secret (password-like names).
 bool is_secret_parameter(std::string_view decoded_name);
 
@@ -23,6 +25,15 @@ std::string redact_target(std::string_view target);
 // Bytes below 0x20, DEL, bytes of 0x80 and above, '"' and '\' as \xHH, so that a line of the
 // log is one line of plain ASCII whatever the client sent.
 std::string escape_for_log(std::string_view text);
+
+// What a line shows of a request at most, in bytes as written (escapes included): each piece
+// of the target between '/', '?', '&', ';' and '=' (a name, a value), the whole target, and the
+// method. What is left out is replaced by a mark with the number of bytes cut, "\...+8064" in a
+// text line (a bare backslash, which no escaped byte of the client gives) and "...+8064" in a
+// JSON line, which then also carries "cut":true.
+inline constexpr std::size_t kLoggedPieceBytes = 128;
+inline constexpr std::size_t kLoggedTargetBytes = 1024;
+inline constexpr std::size_t kLoggedMethodBytes = 32;
 
 // "<client> "<METHOD> <redacted target>" <status> <bytes>" for a raw request target.
 std::string access_log_line(std::string_view client, std::string_view method,
@@ -44,8 +55,6 @@ std::string access_log_json(const AccessRecord& record, std::string_view time);
 
 // The current time as "2026-01-31T12:34:56.789Z".
 std::string utc_timestamp();
-
-enum class AccessLogFormat { text, json };
 
 // Writes whole lines to one stream from many threads.
 class AccessLog {

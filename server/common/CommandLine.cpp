@@ -174,15 +174,27 @@ std::vector<ValueOption> value_options(const CommandLineGrammar& grammar) {
                                    "(default " +
                                        seconds_text(limits.idle_timeout) + ")",
                                    &HttpLimits::idle_timeout));
+    table.push_back({"--max-connections", "N",
+                     "connections open at once; more are closed at once (default:\n"
+                     "the open-file limit less 64, at most 65536; never above it)",
+                     [](const std::string& value, ServerOptions& options) -> std::string {
+                         const auto count = whole_number(value, 1, 1000000);
+                         if (!count)
+                             return "--max-connections expects a number from 1 to 1000000, not '" +
+                                    value + "'";
+                         options.limits.max_connections = *count;
+                         return {};
+                     }});
     table.push_back(
-        {"--max-connections", "N",
-         "connections open at once; more are closed at once (default " +
-             std::to_string(limits.max_connections) + ",\nand never above the open-file limit)",
+        {"--max-connections-per-client", "N",
+         "connections one client (an IPv4 address, an IPv6 /64) may hold\n"
+         "(default a quarter of --max-connections)",
          [](const std::string& value, ServerOptions& options) -> std::string {
              const auto count = whole_number(value, 1, 1000000);
              if (!count)
-                 return "--max-connections expects a number from 1 to 1000000, not '" + value + "'";
-             options.limits.max_connections = *count;
+                 return "--max-connections-per-client expects a number from 1 to 1000000, not '" +
+                        value + "'";
+             options.limits.max_connections_per_client = *count;
              return {};
          }});
     return table;

@@ -48,14 +48,32 @@ std::string ConnectionShared::new_request_id() {
     return text;
 }
 
+bool ConnectionShared::take_share(const std::string& client) {
+    std::lock_guard guard(mutex);
+    auto& held = shares[client];
+    if (held >= limits.max_connections_per_client) {
+        if (held == 0) shares.erase(client);
+        return false;
+    }
+    ++held;
+    return true;
+}
+
+void ConnectionShared::give_back_share(const std::string& client) {
+    std::lock_guard guard(mutex);
+    const auto found = shares.find(client);
+    if (found != shares.end() && --found->second == 0) shares.erase(found);
+}
+
 template <class Stream>
 template <class... StreamArgs>
-Connection<Stream>::Connection(ConnectionShared& shared, std::string client,
+Connection<Stream>::Connection(ConnectionShared& shared, std::string client, std::string share,
                                StreamArgs&&... stream_args)
     : shared_(shared),
       stream_(std::forward<StreamArgs>(stream_args)...),
       reply_timer_(stream_.get_executor()),
       client_(std::move(client)),
+      share_(std::move(share)),
       buffer_(shared.limits.max_header_bytes + kReadChunk) {}
 
 template <class Stream>
@@ -64,6 +82,7 @@ Connection<Stream>::~Connection() {
         std::lock_guard guard(shared_.mutex);
         shared_.live.erase(this);
     }
+    shared_.give_back_share(share_);
     --shared_.open_connections;
 }
 
@@ -299,9 +318,11 @@ void Connection<Stream>::close() {
 
 template class Connection<beast::tcp_stream>;
 template class Connection<beast::ssl_stream<beast::tcp_stream>>;
-template Connection<beast::tcp_stream>::Connection(ConnectionShared&, std::string, tcp::socket&&);
+template Connection<beast::tcp_stream>::Connection(ConnectionShared&, std::string, std::string,
+                                                   tcp::socket&&);
 template Connection<beast::ssl_stream<beast::tcp_stream>>::Connection(ConnectionShared&,
-                                                                      std::string, tcp::socket&&,
+                                                                      std::string, std::string,
+                                                                      tcp::socket&&,
                                                                       net::ssl::context&);
 
 }  // namespace tavora::server

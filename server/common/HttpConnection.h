@@ -50,10 +50,14 @@ struct ConnectionShared {
     std::string id_prefix;
     std::atomic<std::uint64_t> next_id{0};
 
-    std::mutex mutex;  // guards live
+    std::mutex mutex;  // guards live and shares
     std::unordered_map<ConnectionBase*, std::weak_ptr<ConnectionBase>> live;
+    std::unordered_map<std::string, std::size_t> shares;  // open connections of each client
 
     std::string new_request_id();
+    // One more connection for the client, unless it holds its share of the cap already.
+    bool take_share(const std::string& client);
+    void give_back_share(const std::string& client);
 };
 
 class ConnectionBase {
@@ -68,7 +72,8 @@ template <class Stream>
 class Connection : public ConnectionBase, public std::enable_shared_from_this<Connection<Stream>> {
   public:
     template <class... StreamArgs>
-    Connection(ConnectionShared& shared, std::string client, StreamArgs&&... stream_args);
+    Connection(ConnectionShared& shared, std::string client, std::string share,
+               StreamArgs&&... stream_args);
     ~Connection() override;
 
     void start() override;
@@ -100,6 +105,7 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     Stream stream_;
     net::steady_timer reply_timer_;  // a deferred reply's deadline
     std::string client_;
+    std::string share_;  // the client as the connection cap counts it
     beast::flat_buffer buffer_;
     std::optional<Parser> parser_;
     std::optional<http::response<http::string_body>> response_;

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <ostream>
@@ -63,15 +64,28 @@ int serve_until_stopped(HttpServer& http, const std::string& base_url, std::ostr
 void fit_connection_limit(HttpLimits& limits, const std::string& program, std::ostream& err) {
     // Files the server needs besides its connections: the database, its journal, the log ...
     constexpr rlim_t kOtherFiles = 64;
+    // Without a file limit worth the name, about 850 MiB of idle connections.
+    constexpr std::size_t kMostByDefault = 65536;
+    constexpr std::size_t kWithoutALimit = 4096;
     rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) {
+        if (limits.max_connections == 0) limits.max_connections = kWithoutALimit;
+        return;
+    }
     if (files.rlim_cur < files.rlim_max) {
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
         getrlimit(RLIMIT_NOFILE, &files);
     }
-    if (files.rlim_cur == RLIM_INFINITY || files.rlim_cur <= kOtherFiles) return;
-    const auto room = static_cast<std::size_t>(files.rlim_cur - kOtherFiles);
+    std::size_t room = kMostByDefault;
+    if (files.rlim_cur != RLIM_INFINITY)
+        room = files.rlim_cur > kOtherFiles * 2
+                   ? static_cast<std::size_t>(files.rlim_cur - kOtherFiles)
+                   : static_cast<std::size_t>(files.rlim_cur / 2);
+    if (limits.max_connections == 0) {
+        limits.max_connections = std::min(room, kMostByDefault);
+        return;
+    }
     if (limits.max_connections <= room) return;
     err << program << ": at most " << room << " connections (not " << limits.max_connections
         << "): the open-file limit is " << files.rlim_cur << '\n';

@@ -21,8 +21,9 @@ int bind_or_explain(HttpServer& http, const ListenAddress& at, const std::string
 int serve_until_stopped(HttpServer& http, const std::string& base_url, std::ostream& out);
 void block_stop_signals();
 
-// Raises the open-file limit as far as the system allows, and lowers the connection limit
-// below it (saying so on err) when the two do not fit.
+// Raises the open-file limit as far as the system allows. A connection limit of 0 becomes
+// that limit less the server's other files (at most 65536); a given one is lowered below it
+// (saying so on err) when the two do not fit.
 void fit_connection_limit(HttpLimits& limits, const std::string& program, std::ostream& err);
 
 // Opens the database named by the options (creating the default data folder),

@@ -12,11 +12,27 @@ namespace tavora::server {
 
 namespace {
 
+constexpr std::size_t kConnectionsWithoutAFileLimit = 4096;
+
 HttpLimits with_thread_counts(HttpLimits limits) {
+    if (limits.max_connections == 0) limits.max_connections = kConnectionsWithoutAFileLimit;
+    if (limits.max_connections_per_client == 0)
+        limits.max_connections_per_client = std::max<std::size_t>(1, limits.max_connections / 4);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     if (limits.worker_threads == 0) limits.worker_threads = std::max(8u, 2 * cores);
     if (limits.io_threads == 0) limits.io_threads = std::clamp(cores / 2, 2u, 8u);
     return limits;
+}
+
+// One client as the connection cap counts it: an IPv4 address, or the /64 network of an IPv6
+// one (a single host is usually given a whole /64).
+std::string client_share(const net::ip::address& address) {
+    if (address.is_v4()) return address.to_string();
+    const auto v6 = address.to_v6();
+    if (v6.is_v4_mapped()) return net::ip::make_address_v4(net::ip::v4_mapped, v6).to_string();
+    auto bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return net::ip::address_v6(bytes).to_string() + "/64";
 }
 
 std::string random_prefix() {
@@ -50,24 +66,26 @@ struct HttpServer::Core {
     // The acceptor and its timers live on one strand: accepting and the drain never overlap.
     net::strand<net::io_context::executor_type> accepting{io.get_executor()};
     tcp::acceptor acceptor{accepting};
-    net::steady_timer retry_timer{accepting};
     net::steady_timer drain_timer{accepting};
     std::chrono::steady_clock::time_point drain_deadline;
-    bool accept_pending = false;  // an accept may still bring a connection
+    int accepts_pending = 0;  // accepts that may still bring a connection
     std::optional<net::executor_work_guard<net::io_context::executor_type>> keep_running;
 };
 
 void HttpServer::Core::accept() {
-    accept_pending = true;
+    ++accepts_pending;
     acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
-        accept_pending = false;
+        --accepts_pending;
         // A connection accepted as the drain began is served like the others.
         if (!ec) on_accepted(std::move(socket));
         if (!acceptor.is_open() || shared.draining) return;
         if (ec) {
             // Out of file descriptors, say: try again shortly rather than spin.
-            retry_timer.expires_after(std::chrono::milliseconds(50));
-            retry_timer.async_wait([this](beast::error_code) { accept(); });
+            auto retry = std::make_shared<net::steady_timer>(accepting);
+            retry->expires_after(std::chrono::milliseconds(50));
+            retry->async_wait([this, retry](beast::error_code) {
+                if (acceptor.is_open() && !shared.draining) accept();
+            });
             return;
         }
         accept();
@@ -80,15 +98,29 @@ void HttpServer::Core::on_accepted(tcp::socket socket) {
         socket.close(ec);
         return;
     }
-    socket.set_option(tcp::no_delay(true), ec);
     const auto peer = socket.remote_endpoint(ec);
-    std::string client = ec ? std::string() : peer.address().to_string();
+    if (ec) {
+        socket.close(ec);  // gone already
+        return;
+    }
+    std::string share = client_share(peer.address());
+    if (!shared.take_share(share)) {
+        // A reset rather than a close: the refused connection leaves nothing behind here.
+        socket.set_option(net::socket_base::linger(true, 0), ec);
+        socket.close(ec);
+        return;
+    }
+    socket.set_option(tcp::no_delay(true), ec);
+    std::string client = peer.address().to_string();
     ++shared.open_connections;
     if (tls)
-        std::make_shared<TlsConnection>(shared, std::move(client), std::move(socket), *tls)
+        std::make_shared<TlsConnection>(shared, std::move(client), std::move(share),
+                                        std::move(socket), *tls)
             ->start();
     else
-        std::make_shared<PlainConnection>(shared, std::move(client), std::move(socket))->start();
+        std::make_shared<PlainConnection>(shared, std::move(client), std::move(share),
+                                          std::move(socket))
+            ->start();
 }
 
 void HttpServer::Core::begin_drain() {
@@ -103,7 +135,6 @@ void HttpServer::Core::begin_drain() {
         if (!ec) on_accepted(std::move(socket));
     }
     acceptor.close(ec);
-    retry_timer.cancel();
     std::vector<std::shared_ptr<ConnectionBase>> open;
     {
         std::lock_guard guard(shared.mutex);
@@ -116,7 +147,7 @@ void HttpServer::Core::begin_drain() {
 }
 
 void HttpServer::Core::check_drained() {
-    if (shared.open_connections == 0 && !accept_pending) {
+    if (shared.open_connections == 0 && accepts_pending == 0) {
         keep_running.reset();
         return;
     }
@@ -184,7 +215,10 @@ int HttpServer::bind(const std::string& host, int port, std::error_code& error) 
 void HttpServer::run() {
     Core& core = *core_;
     core.keep_running.emplace(core.io.get_executor());
-    net::post(core.accepting, [&core] { core.accept(); });
+    // Several accepts at once, so that a crowd of new connections (refused ones too) is
+    // taken off the system's queue at the pace of several threads.
+    for (unsigned i = 0; i < core.limits.io_threads; ++i)
+        net::post(core.accepting, [&core] { core.accept(); });
     std::vector<std::thread> threads;
     for (unsigned i = 1; i < core.limits.io_threads; ++i)
         threads.emplace_back([&core] { core.io.run(); });

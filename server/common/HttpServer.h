@@ -18,8 +18,11 @@ struct HttpLimits {
     std::chrono::milliseconds request_timeout{std::chrono::seconds(10)};
     // How long a connection may wait for a request to begin (after connecting, or after a reply).
     std::chrono::milliseconds idle_timeout{std::chrono::seconds(5)};
-    // Connections beyond this are closed as soon as they are accepted.
-    std::size_t max_connections = 4096;
+    // Connections beyond this are closed as soon as they are accepted. 0: sized from the
+    // open-file limit by fit_connection_limit (HttpRunner.h), or 4096 without it.
+    std::size_t max_connections = 0;
+    // What one client (an IPv4 address, an IPv6 /64) may hold of them; 0: a quarter.
+    std::size_t max_connections_per_client = 0;
     std::size_t max_request_line_bytes = 8 * 1024;  // 414 beyond
     std::size_t max_header_bytes = 16 * 1024;       // the line and every header; 431 beyond
     std::size_t max_header_fields = 100;            // 431 beyond

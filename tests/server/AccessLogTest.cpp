@@ -76,6 +76,58 @@ TEST(AccessLogLine, EscapesControlBytesSoOneRequestIsOneLine) {
     EXPECT_EQ(escape_for_log("Zo\xC3\xAB\x7F\\"), "Zo\\xC3\\xAB\\x7F\\x5C");
 }
 
+// A flood of long targets writes a bounded line per request, and says what it left out.
+TEST(AccessLogLine, CutsLongPiecesAndLongTargetsWithAMarkOfWhatWasLeftOut) {
+    const std::string long_value(8000, 'a');
+    EXPECT_EQ(access_log_line("::1", "GET", "/health?q=" + long_value + "&n=1", 200, 3),
+              "::1 \"GET /health?q=" + std::string(kLoggedPieceBytes, 'a') + "\\...+" +
+                  std::to_string(8000 - kLoggedPieceBytes) + "&n=1\" 200 3");
+    // Escapes count as the bytes they take, and none is broken in two.
+    std::string shown_bytes;
+    for (std::size_t i = 0; i < kLoggedPieceBytes / 4; ++i) shown_bytes += "\\x01";
+    EXPECT_EQ(access_log_line("::1", "GET", "/?q=" + std::string(100, '\x01'), 200, 0),
+              "::1 \"GET /?q=" + shown_bytes + "\\...+" +
+                  std::to_string(100 - kLoggedPieceBytes / 4) + "\" 200 0");
+    // Many short pieces: the whole target is cut.
+    std::string many = "/health?";
+    for (int i = 0; i < 2000; ++i) many += "a=1&";
+    const std::string line = access_log_line("127.0.0.1", "GET", many, 200, 3);
+    EXPECT_LT(line.size(), kLoggedTargetBytes + 80) << line.size();
+    EXPECT_NE(line.find("\\...+"), std::string::npos);
+    // A long method too.
+    EXPECT_NE(access_log_line("::1", std::string(100, 'M'), "/", 404, 0)
+                  .find(std::string(kLoggedMethodBytes, 'M') + "\\...+" +
+                        std::to_string(100 - kLoggedMethodBytes) + " /"),
+              std::string::npos);
+    // A client sending the mark itself has its backslash escaped, so it cannot pass for one.
+    EXPECT_EQ(access_log_line("::1", "GET", "/?q=\\...+5", 200, 0),
+              "::1 \"GET /?q=\\x5C...+5\" 200 0");
+    // The secret is masked before anything is cut.
+    EXPECT_EQ(access_log_line("::1", "GET", "/?Password=" + long_value, 200, 0),
+              "::1 \"GET /?Password=***\" 200 0");
+}
+
+TEST(AccessLogJson, SaysWhenItCutTheTarget) {
+    AccessRecord record;
+    record.client = "::1";
+    record.method = "GET";
+    const std::string target = "/health?q=" + std::string(300, '"');
+    record.target = target;
+    const std::string line = access_log_json(record, "2026-01-31T12:00:00.000Z");
+    EXPECT_NE(line.find(R"("target":"/health?q=)" +
+                        [] {
+                            std::string quotes;
+                            for (std::size_t i = 0; i < kLoggedPieceBytes / 2; ++i)
+                                quotes += R"(\")";
+                            return quotes;
+                        }() +
+                        "...+" + std::to_string(300 - kLoggedPieceBytes / 2) + R"(","cut":true,)"),
+              std::string::npos)
+        << line;
+    record.target = "/health";
+    EXPECT_EQ(access_log_json(record, "t").find("cut"), std::string::npos);
+}
+
 TEST(AccessLogJson, OneObjectWithIdDurationAndTheMaskedTarget) {
     AccessRecord record;
     record.client = "::1";

@@ -246,7 +246,7 @@ TEST_F(HttpFrontTest, JsonLogLinesCarryTheRequestIdAndStillMaskPasswords) {
 }
 
 TEST_F(HttpFrontTest, ConnectionsBeyondTheLimitAreClosedAndOthersStillServed) {
-    auto server = start_score({"--max-connections", "4"});
+    auto server = start_score({"--max-connections", "4", "--max-connections-per-client", "4"});
     std::vector<std::unique_ptr<RawClient>> held;
     for (int i = 0; i < 4; ++i) {
         held.push_back(std::make_unique<RawClient>(server->port()));
@@ -263,6 +263,26 @@ TEST_F(HttpFrontTest, ConnectionsBeyondTheLimitAreClosedAndOthersStillServed) {
         if (!served) std::this_thread::sleep_for(50ms);
     }
     EXPECT_TRUE(served);
+}
+
+// One address takes no more than its share of the cap (a quarter by default): another
+// address is still served while it holds all it can.
+TEST_F(HttpFrontTest, OneClientHoldsOnlyItsShareOfTheConnections) {
+    auto server = start_score({"--max-connections", "40"});
+    std::vector<std::unique_ptr<RawClient>> greedy;
+    for (int i = 0; i < 30; ++i) {
+        greedy.push_back(std::make_unique<RawClient>(server->port()));
+        greedy.back()->send(request("/health"));
+    }
+    std::this_thread::sleep_for(500ms);  // the refused ones are closed at once
+    int kept = 0;
+    for (auto& client : greedy) kept += client->closed_within(5ms) ? 0 : 1;
+    EXPECT_EQ(kept, 10);
+
+    RawClient other(server->port(), "127.0.0.2");
+    ASSERT_TRUE(other.connected());
+    other.send(request("/health", "Connection: close\r\n"));
+    EXPECT_EQ(other.read_until_closed(10s).rfind("HTTP/1.1 200", 0), 0u);
 }
 
 // SIGTERM stops accepting, but a request that has arrived is answered before the exit.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "server/account/XmlReply.h"
 #include "server/common/CommandLine.h"
+#include "server/common/HttpRunner.h"
 #include "server/common/Text.h"
 #include "server/common/UrlCodec.h"
 
@@ -143,11 +146,13 @@ TEST(CommandLine, ReadsTheFrontEndsLimitsTlsAndLogFormat) {
     const CommandLineGrammar grammar{"prog", {"127.0.0.1", 8765}, "x.db", {}};
     const auto parsed = parse_command_line(
         grammar, {"--request-timeout", "3", "--idle-timeout=2", "--max-connections", "50",
-                  "--tls-cert", "c.pem", "--tls-key", "k.pem", "--log-format", "json"});
+                  "--max-connections-per-client", "7", "--tls-cert", "c.pem", "--tls-key", "k.pem",
+                  "--log-format", "json"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->limits.request_timeout, std::chrono::seconds(3));
     EXPECT_EQ(parsed.options->limits.idle_timeout, std::chrono::seconds(2));
     EXPECT_EQ(parsed.options->limits.max_connections, 50u);
+    EXPECT_EQ(parsed.options->limits.max_connections_per_client, 7u);
     EXPECT_EQ(parsed.options->tls_certificate, "c.pem");
     EXPECT_EQ(parsed.options->tls_key, "k.pem");
     EXPECT_TRUE(parsed.options->json_access_log);
@@ -158,11 +163,38 @@ TEST(CommandLine, ReadsTheFrontEndsLimitsTlsAndLogFormat) {
         {{"--request-timeout", "0"}, "seconds from 1"},
         {{"--idle-timeout", "2s"}, "seconds from 1"},
         {{"--max-connections", "-1"}, "number from 1"},
+        {{"--max-connections-per-client", "0"}, "number from 1"},
         {{"--log-format", "xml"}, "text or json"},
     };
     for (const auto& [args, reason] : mistakes)
         EXPECT_NE(parse_command_line(grammar, args).error.find(reason), std::string::npos)
             << args.front();
+}
+
+// The default cap follows the open-file limit, raised to its hard value first; a cap asked
+// for above it is lowered, with a word on why.
+TEST(ConnectionLimit, IsSizedFromTheRaisedOpenFileLimit) {
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    HttpLimits limits;
+    std::ostringstream err;
+    fit_connection_limit(limits, "prog", err);
+    rlimit after{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &after), 0);
+    EXPECT_EQ(after.rlim_cur, before.rlim_max);
+    if (after.rlim_cur != RLIM_INFINITY && after.rlim_cur > 128) {
+        EXPECT_EQ(limits.max_connections,
+                  std::min<std::size_t>(static_cast<std::size_t>(after.rlim_cur) - 64, 65536));
+    }
+    EXPECT_EQ(err.str(), "");
+
+    HttpLimits asked;
+    asked.max_connections = 1000000;
+    fit_connection_limit(asked, "prog", err);
+    if (after.rlim_cur != RLIM_INFINITY && after.rlim_cur < 1000000) {
+        EXPECT_LT(asked.max_connections, static_cast<std::size_t>(after.rlim_cur));
+        EXPECT_NE(err.str().find("the open-file limit is"), std::string::npos);
+    }
 }
 
 TEST(CommandLine, UsageNamesEveryLimit) {

@@ -8,8 +8,15 @@
 
 namespace tavora::server::testing {
 
-RawClient::RawClient(int port) {
+RawClient::RawClient(int port, const char* from) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &source.sin_addr);
+    if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+        close(fd_);
+        fd_ = -1;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));

@@ -9,8 +9,9 @@ namespace tavora::server::testing {
 
 class RawClient {
   public:
-    // Connects to 127.0.0.1:port; connected() says whether it worked.
-    explicit RawClient(int port);
+    // Connects to 127.0.0.1:port, from the loopback address `from` (127.0.0.2 is another
+    // client to the server); connected() says whether it worked.
+    explicit RawClient(int port, const char* from = "127.0.0.1");
     ~RawClient();
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
