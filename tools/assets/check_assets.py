@@ -1,15 +1,23 @@
 #!/usr/bin/env python3
 """Checks a built asset folder against what the game relies on.
 
-    check_assets.py --assets build/default/assets
+    check_assets.py --assets build/default/assets [--voice build/default/assets-voice]
 
 Every promised image and sound is there; pictures have their sizes (tiles and
 slots those of questions.xml); sounds are neither clipped nor silent and last
 as long as their use allows. The pace of every spoken file is printed, in words
 a minute over the file's length; the sentences, the tutorial and the intro must
 lie in speak.PACE_WPM. A tile's word is one word, so its pace is printed only.
+
+The words of a sentence must keep the voice's own length, with the pace made of
+pauses: its voiced time (the 10 ms frames louder than QUIET_DB under the file's
+loudest) lies within VOICED_RATIO of the voiced time of the voice's own rendering
+(speak.py --voice-dir, by default assets-voice beside the asset folder), and it
+has a quiet stretch of MIN_PAUSE or more between every two of its words.
 """
 import argparse
+import array
+import math
 import os
 import re
 import subprocess
@@ -53,6 +61,10 @@ SOUNDS = {
     "Clock": (0.02, 0.2), "TmOver": (0.5, 3.0),
 }
 WORD_LENGTH = (0.2, 1.6)  # seconds a tile's word may last
+QUIET_DB = 40       # a frame this far under the loudest frame is quiet
+FRAME_MS = 10
+VOICED_RATIO = 1.15  # a sentence's voiced time against the voice's own, either way
+MIN_PAUSE = 0.12    # seconds of quiet at least between two words of a sentence
 
 
 def png_size(path):
@@ -71,6 +83,62 @@ def sound_stats(path):
         if m:
             stats[m.group(1).strip()] = float(m.group(2))
     return stats
+
+
+def loud_frames(path, rate=16000):
+    """Whether each FRAME_MS frame of the sound is louder than the quiet between words."""
+    raw = subprocess.run(["sox", path, "-t", "raw", "-r", str(rate), "-e", "signed", "-b", "16", "-c", "1", "-"],
+                         capture_output=True, check=True).stdout
+    samples = array.array("h")
+    samples.frombytes(raw[:len(raw) // 2 * 2])
+    if sys.byteorder == "big":
+        samples.byteswap()
+    n = rate * FRAME_MS // 1000
+    levels = [math.sqrt(sum(x * x for x in samples[i:i + n]) / n) for i in range(0, len(samples) - n + 1, n)]
+    threshold = max(levels, default=0) * 10 ** (-QUIET_DB / 20)
+    return [level > threshold for level in levels]
+
+
+def voiced_and_pauses(path):
+    """The voiced seconds of a sound and the lengths of its quiet stretches inside the speech."""
+    loud = loud_frames(path)
+    if True not in loud:
+        return 0.0, []
+    first, last = loud.index(True), len(loud) - 1 - loud[::-1].index(True)
+    quiet_runs, run = [], 0
+    for frame in loud[first:last + 1]:
+        if frame:
+            if run:
+                quiet_runs.append(run * FRAME_MS / 1000)
+            run = 0
+        else:
+            run += 1
+    return sum(loud) * FRAME_MS / 1000, quiet_runs
+
+
+def check_words(name, text, path, voice_dir, problems, bounded=True):
+    """A sentence's words keep the voice's length and stand apart; prints the figures (of the
+    intro and the tutorial too, which are bound by their pace only)."""
+    voiced, quiet = voiced_and_pauses(path)
+    pauses = sorted((q for q in quiet if q >= MIN_PAUSE), reverse=True)
+    gaps = speak.word_count(text) - 1
+    shortest = pauses[gaps - 1] if 0 < gaps <= len(pauses) else 0.0
+    reference = os.path.join(voice_dir, name + ".wav")
+    if not os.path.exists(reference):
+        problems.append(f"missing the voice's own rendering {reference}")
+        return
+    own, _ = voiced_and_pauses(reference)
+    ratio = voiced / own if own else float("inf")
+    print(f"words {name}: voiced {voiced:.2f} s against {own:.2f} s at the voice's own rate ({ratio:.2f}x);"
+          f" {len(pauses)} pauses of {MIN_PAUSE * 1000:.0f} ms or more for {gaps} gaps between words,"
+          f" the shortest of them {shortest * 1000:.0f} ms" + ("" if bounded else " (not bounded)"))
+    if not bounded:
+        return
+    if not 1 / VOICED_RATIO <= ratio <= VOICED_RATIO:
+        problems.append(f"{name}.ogg's words last {ratio:.2f}x the voice's own, expected within {VOICED_RATIO}x")
+    if len(pauses) < gaps:
+        problems.append(f"{name}.ogg has {len(pauses)} pauses of {MIN_PAUSE * 1000:.0f} ms or more"
+                        f" between its {gaps + 1} words, expected {gaps}")
 
 
 def check_images(img, questions, problems):
@@ -119,7 +187,7 @@ def check_pace(name, text, length, problems):
     return pace
 
 
-def check_sounds(snd, questions, problems):
+def check_sounds(snd, voice_dir, questions, problems):
     sounds = {**SOUNDS, **word_sounds(questions)}
     texts = speak.texts()
     sentence_words = sentence_seconds = 0
@@ -140,7 +208,9 @@ def check_sounds(snd, questions, problems):
             problems.append(f"{name}.ogg is nearly silent (RMS {rms:.4f})")
         if name in texts:
             check_pace(name, texts[name], length, problems)
-            if name[4:].isdigit() and int(name[4:]) <= 30:
+            if speak.paced(name):
+                check_words(name, texts[name], path, voice_dir, problems, bounded=speak.is_sentence(name))
+            if speak.is_sentence(name):
                 sentence_words += speak.word_count(texts[name])
                 sentence_seconds += length
     if sentence_seconds:
@@ -151,11 +221,13 @@ def check_sounds(snd, questions, problems):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--assets", required=True)
+    parser.add_argument("--voice", help="the voice's own renderings (default: assets-voice beside --assets)")
     args = parser.parse_args()
+    voice_dir = args.voice or os.path.join(os.path.dirname(os.path.abspath(args.assets)), "assets-voice")
     problems = []
     questions = ET.parse(os.path.join(args.assets, "questions.xml")).getroot()
     images = check_images(os.path.join(args.assets, "img"), questions, problems)
-    sounds = check_sounds(os.path.join(args.assets, "snd"), questions, problems)
+    sounds = check_sounds(os.path.join(args.assets, "snd"), voice_dir, questions, problems)
     for font in ("Andika-Regular.ttf", "Andika-Bold.ttf"):
         if not os.path.exists(os.path.join(args.assets, "fonts", font)):
             problems.append(f"missing font {font}")

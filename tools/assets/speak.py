@@ -1,26 +1,31 @@
 #!/usr/bin/env python3
 """Speaks one narration into an OGG Vorbis file.
 
-    speak.py --name SntS7 --out snd/SntS7.ogg
+    speak.py --name SntS7 --out snd/SntS7.ogg [--voice-dir DIR]
     speak.py --list
 
 The texts are the question sentences (SntS1..SntS30, from assets/sentences.txt),
 the lines of assets/sound/narration.txt, and every distinct word of the 30
 sentences on its own (Word_the, Word_sun, ...: what a tile says when touched).
 The voice is festival's HTS "slt"; espeak-ng stands in when festival fails.
-sox trims the silence around the speech and evens out the level.
+sox evens out the level and encodes.
 
 Sentences, the tutorial and the intro are spoken at a pace a beginning reader
-can follow: the speech engine itself is slowed (hts_engine's rate, espeak-ng's
-words a minute) until the finished file comes to TARGET_WPM, so the words stay
-as crisp as at the voice's own speed. Nothing is stretched afterwards.
+can follow without slowing the voice: festival speaks the text at its own rate,
+the utterance tells where each word starts and ends, and the words are cut out
+there and laid end to end with silence between them, longer at a comma or a
+full stop, until the whole file comes to TARGET_WPM. The words keep the crisp
+length the voice gives them. --voice-dir keeps the voice's own rendering
+(NAME.wav) beside, for the asset check to compare the words' length against.
 """
 import argparse
+import array
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import wave
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SENTENCES = os.path.join(ROOT, "assets", "sentences.txt")
@@ -30,14 +35,45 @@ WORD_SPEED = 0.7    # the same for a tile's single word
 CHEER_PITCH = 250   # cents up for the cheer, so it sounds excited
 TARGET_WPM = 125    # the paced narrations aim here, inside PACE_WPM
 PACE_WPM = (110, 140)
-PACE_TRIES = 4      # syntheses at most before the closest one is kept
+SENTENCE_PAUSE = 0.16  # seconds of silence at least between two words of a sentence (the check wants 0.12)
+OTHER_PAUSE = 0.09     # the same in the intro and the tutorial, bound by their pace only
+# How much longer than a pause between words the pause after a mark is.
+PAUSE_WEIGHT = {",": 1.8, ";": 1.8, ":": 1.8, ".": 2.6, "!": 2.6, "?": 2.6}
+EDGE_FADE = 0.006   # seconds of fade at each cut, so no cut clicks
+PAD = (0.05, 0.15)  # seconds of silence before and after the speech
 ESPEAK_WPM = 135
+ESPEAK_PACED = (165, 16)  # espeak-ng's words a minute and gap between words (10 ms units)
 WORD_PREFIX = "Word_"
 
 
 def festival_setup(rate):
     return ('(begin (voice_cmu_us_slt_arctic_hts) '
             f'(set! hts_engine_params (append hts_engine_params (list (list "-r" {rate:.4f})))))')
+
+
+def scheme_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def word_times_script(text, wav):
+    """A festival script that speaks text at the voice's own rate, saves it to wav and prints,
+    for every token (a word as written, "Let's" one of them: the top of the token tree), where its sound starts and ends."""
+    return f"""(voice_cmu_us_slt_arctic_hts)
+(set! utt (utt.synth (Utterance Text {scheme_string(text)})))
+(utt.save.wave utt {scheme_string(wav)} 'riff)
+(mapcar
+  (lambda (token)
+    (if (not (item.parent token))
+      (let ((start -1) (end -1))
+        (mapcar (lambda (word)
+                  (if (> (item.feat word "word_end") (item.feat word "word_start"))
+                      (begin
+                        (if (< start 0) (set! start (item.feat word "word_start")))
+                        (set! end (item.feat word "word_end")))))
+                (item.daughters token))
+        (format t "span %s %s\\n" start end))))
+  (utt.relation.items utt 'Token))
+"""
 
 
 def paced(name):
@@ -86,54 +122,123 @@ def festival(text, wav, workdir, rate=SPEED):
     return result.returncode == 0 and os.path.exists(wav) and os.path.getsize(wav) > 1000
 
 
-def espeak(text, wav, wpm=ESPEAK_WPM):
+def espeak(text, wav, wpm=ESPEAK_WPM, gap=0):
     if not shutil.which("espeak-ng"):
         return False
-    result = subprocess.run(["espeak-ng", "-v", "en-us+f3", "-s", str(int(wpm)), "-p", "55", "-w", wav, text],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    command = ["espeak-ng", "-v", "en-us+f3", "-s", str(int(wpm)), "-p", "55", "-g", str(gap), "-w", wav, text]
+    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     return result.returncode == 0 and os.path.exists(wav)
 
 
-def length_of(path):
-    return float(subprocess.run(["soxi", "-D", path], capture_output=True, text=True, check=True).stdout)
+def festival_words(text, wav, workdir):
+    """Speaks text at the voice's own rate into wav; returns each word's (start, end) in seconds,
+    one pair for every word of text.split(), or None when festival fails."""
+    if not shutil.which("festival"):
+        return None
+    script = os.path.join(workdir, "words.scm")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(word_times_script(text, wav))
+    result = subprocess.run(["festival", "-b", script], capture_output=True, text=True)
+    spans = []
+    for line in result.stdout.splitlines():
+        fields = line.split()
+        if len(fields) == 3 and fields[0] == "span":
+            spans.append((float(fields[1]), float(fields[2])))
+    if result.returncode != 0 or not os.path.exists(wav) or len(spans) != word_count(text):
+        return None
+    if any(end <= start for start, end in spans):
+        return None
+    return spans
 
 
-def speak_at_pace(text, name, ogg, workdir):
-    """Speaks and finishes the narration, slowing or speeding the engine until the finished
-    file's pace is TARGET_WPM; keeps the closest try. The pace is words over the whole file's
-    length, as soxi gives it. Returns False when no voice could speak."""
-    use_festival = shutil.which("text2wave") is not None
-    rate = SPEED if use_festival else ESPEAK_WPM
-    best = None
-    for attempt in range(PACE_TRIES):
-        wav = os.path.join(workdir, f"try{attempt}.wav")
-        out = os.path.join(workdir, f"try{attempt}.ogg")
-        spoke = festival(text, wav, workdir, rate) if use_festival else espeak(text, wav, rate)
-        if not spoke:
-            if not use_festival:
-                return False
-            print(f"speak.py: festival failed for {name}, using espeak-ng", file=sys.stderr)
-            use_festival, rate = False, ESPEAK_WPM
-            continue
-        finish(wav, out, name)
-        pace = word_count(text) * 60 / length_of(out)
-        if best is None or abs(pace - TARGET_WPM) < abs(best[0] - TARGET_WPM):
-            best = (pace, out)
-        if abs(pace - TARGET_WPM) <= 2:
-            break
-        # The speech part scales with the rate; the pauses and padding scale less, hence a few tries.
-        rate *= TARGET_WPM / pace
-    if best is None:
+def read_wav(path):
+    with wave.open(path, "rb") as f:
+        if f.getsampwidth() != 2 or f.getnchannels() != 1:
+            raise ValueError(f"{path}: expected 16-bit mono")
+        samples = array.array("h", f.readframes(f.getnframes()))
+        if sys.byteorder == "big":
+            samples.byteswap()
+        return samples, f.getframerate()
+
+
+def write_wav(path, samples, rate):
+    data = array.array("h", samples)
+    if sys.byteorder == "big":
+        data.byteswap()
+    with wave.open(path, "wb") as f:
+        f.setnchannels(1)
+        f.setsampwidth(2)
+        f.setframerate(rate)
+        f.writeframes(data.tobytes())
+
+
+def cut(samples, rate, start, end):
+    """The samples of [start, end) seconds, faded in and out over EDGE_FADE."""
+    piece = samples[int(start * rate):int(end * rate)]
+    fade = min(int(EDGE_FADE * rate), len(piece) // 2)
+    for i in range(fade):
+        piece[i] = int(piece[i] * i / fade)
+        piece[-1 - i] = int(piece[-1 - i] * i / fade)
+    return piece
+
+
+def pauses(words, speech_seconds, least):
+    """The silence after every word but the last, so that the whole file comes to TARGET_WPM:
+    least seconds at least, and what time is left shared out, more after a comma or a full stop."""
+    weights = [PAUSE_WEIGHT.get(word[-1], 1.0) for word in words[:-1]]
+    total = len(words) * 60 / TARGET_WPM
+    room = total - speech_seconds - sum(PAD) - least * len(weights)
+    share = max(room, 0) / sum(weights) if weights else 0
+    return [least + share * w for w in weights]
+
+
+def is_sentence(name):
+    """Whether the narration is one of the 30 question sentences."""
+    return name.startswith("SntS") and name[4:].isdigit() and int(name[4:]) <= 30
+
+
+def speak_paced_festival(text, least_pause, wav, voice_wav, workdir):
+    """The words of text at the voice's own rate with pauses laid between them; the voice's own
+    rendering is left in voice_wav."""
+    spans = festival_words(text, voice_wav, workdir)
+    if spans is None:
         return False
-    shutil.copyfile(best[1], ogg)
+    samples, rate = read_wav(voice_wav)
+    speech = sum(end - start for start, end in spans)
+    out = array.array("h")
+    for (start, end), pause in zip(spans, pauses(text.split(), speech, least_pause) + [0]):
+        out.extend(cut(samples, rate, start, end))
+        out.extend([0] * int(pause * rate))
+    write_wav(wav, out, rate)
     return True
 
 
-def finish(wav, ogg, name):
-    effects = ["highpass", "70", "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse"]
+def speak_paced(text, name, ogg, voice_dir, workdir):
+    """Speaks a narration held to the beginning reader's pace. Returns False when no voice could."""
+    wav = os.path.join(workdir, "paced.wav")
+    voice_wav = os.path.join(workdir, "voice.wav")
+    least_pause = SENTENCE_PAUSE if is_sentence(name) else OTHER_PAUSE
+    if speak_paced_festival(text, least_pause, wav, voice_wav, workdir):
+        finish(wav, ogg, name, trim=False)
+        if voice_dir:
+            os.makedirs(voice_dir, exist_ok=True)
+            shutil.copyfile(voice_wav, os.path.join(voice_dir, name + ".wav"))
+        return True
+    print(f"speak.py: festival failed for {name}, using espeak-ng", file=sys.stderr)
+    wpm, gap = ESPEAK_PACED
+    if not espeak(text, wav, wpm, gap):
+        return False
+    finish(wav, ogg, name)
+    return True
+
+
+def finish(wav, ogg, name, trim=True):
+    effects = ["highpass", "70"]
+    if trim:
+        effects += ["silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse"]
     if name == "BoyWin":
         effects += ["pitch", str(CHEER_PITCH), "reverb", "20"]
-    effects += ["norm", "-3", "pad", "0.05", "0.15", "rate", "44100"]
+    effects += ["norm", "-3", "pad", str(PAD[0]), str(PAD[1]), "rate", "44100"]
     subprocess.run(["sox", wav, "-C", "5", "-c", "1", ogg] + effects, check=True)
 
 
@@ -141,6 +246,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--name")
     parser.add_argument("--out")
+    parser.add_argument("--voice-dir", help="where the voice's own rendering of a paced narration goes")
     parser.add_argument("--list", action="store_true")
     args = parser.parse_args()
     all_texts = texts()
@@ -153,7 +259,7 @@ def main():
     with tempfile.TemporaryDirectory() as workdir:
         text = all_texts[args.name]
         if paced(args.name):
-            if not speak_at_pace(text, args.name, args.out, workdir):
+            if not speak_paced(text, args.name, args.out, args.voice_dir, workdir):
                 sys.exit(f"speak.py: no voice could speak {args.name}")
             return
         wav = os.path.join(workdir, "voice.wav")
