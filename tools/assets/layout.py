@@ -4,7 +4,9 @@
 Reads assets/sentences.txt (number | animation kind | sentence [| pair=a,b]),
 sizes each word tile from the font's advance widths, puts the slots in one or
 two rows under the scene in sentence order, and scatters the tiles over the
-scene at home points that keep clear of each other and of every slot. Each
+scene at home points that keep clear of each other, of every slot and of what
+the picture is about (the subject boxes each scene names in assets/art/scenes.py,
+written into the file as <subject> elements). Each
 question also gets the spot of its speaker button (hear the sentence again):
 the first of a few candidates that covers no tile's home, no slot and no path
 a tile can take (home to any slot, any slot to its own).
@@ -22,10 +24,12 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 from xml.sax.saxutils import quoteattr
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import fontmetrics  # noqa: E402
-
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "assets", "art"))
+import fontmetrics  # noqa: E402
+import scenes  # noqa: E402
+
 DEFAULT_FONT = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf"
 
 STAGE_W, STAGE_H = 1024, 768
@@ -40,7 +44,8 @@ TILE_CLEARANCE = 14     # free space kept between tiles at home
 SLOT_REGION = (24, 796) # slots are centred in this span
 SLOT_GAP = 14
 SLOT_ROWS_Y = {1: [500], 2: [466, 552]}
-SCATTER_TRIES = 400
+SCATTER_TRIES = 2000
+SUBJECT_CLEARANCE = 4   # free space kept between a tile at home and the picture's subject
 SCENE_X, SCENE_Y = 168, 56  # top-left of the 620 x 300 picture on the stage
 SPEAKER = 96            # the speaker button is a square this wide
 # Candidates in order of preference: right of the slot tray, under the clock; then under it.
@@ -58,18 +63,25 @@ def parse_sentences(path):
             if len(fields) < 3:
                 sys.exit(f"{path}:{line_no}: expected 'number | kind | sentence'")
             entry = {"number": int(fields[0]), "kind": int(fields[1]),
-                     "sentence": fields[2], "pair": None, "focus": []}
+                     "sentence": fields[2], "pair": None}
             for extra in fields[3:]:
                 if extra.startswith("pair="):
                     a, b = (int(v) for v in extra[5:].split(","))
                     entry["pair"] = (a, b)
-                elif extra.startswith("focus="):
-                    for box in extra[6:].split(";"):
-                        x, y, w, h = (int(v) for v in box.split(","))
-                        entry["focus"].append((x + SCENE_X, y + SCENE_Y, w, h))
+                else:
+                    sys.exit(f"{path}:{line_no}: unknown field {extra!r}")
+            entry["subjects"] = subject_boxes(entry["number"])
             entry["words"] = entry["sentence"].split()
             entries.append(entry)
     return entries
+
+
+def subject_boxes(number):
+    """The boxes of what picture N is about, on the stage."""
+    boxes = scenes.SUBJECTS.get(f"scene{number}")
+    if not boxes:
+        sys.exit(f"assets/art/scenes.py: scene{number} names no subject")
+    return [(x + SCENE_X, y + SCENE_Y, w, h) for x, y, w, h in boxes]
 
 
 def tile_sizes(words, font):
@@ -129,14 +141,19 @@ def clearance(rect, others):
     return best
 
 
-def scatter_tiles(number, sizes, slots, focus):
+def grown(rect, by):
+    x, y, w, h = rect
+    return (x - by, y - by, w + 2 * by, h + 2 * by)
+
+
+def scatter_tiles(number, sizes, slots, subjects):
     """Best-candidate sampling: each tile takes the free spot farthest from the rest.
 
-    A spot on the picture's focus is taken only when a tile finds no other.
-    """
+    A free spot covers no slot and no part of the picture's subject."""
     rng = random.Random(number)
     order = list(range(len(sizes)))
     rng.shuffle(order)
+    keep_off = slots + [grown(box, SUBJECT_CLEARANCE) for box in subjects]
     homes = [None] * len(sizes)
     placed = []
     for index in order:
@@ -146,18 +163,15 @@ def scatter_tiles(number, sizes, slots, focus):
             x = rng.randint(HOME_X[0], min(HOME_X[1], HOME_RIGHT - w))
             y = rng.randint(HOME_Y[0], HOME_Y[1])
             rect = (x, y, w, h)
-            if any(overlaps(rect, s) for s in slots):
+            if any(overlaps(rect, box) for box in keep_off):
                 continue
             room = clearance(rect, placed) if placed else 1000.0
             if room < TILE_CLEARANCE:
                 continue
-            score = (not any(overlaps(rect, f) for f in focus), room)
-            if best is None or score > best[0]:
-                best = (score, rect)
+            if best is None or room > best[0]:
+                best = (room, rect)
         if best is None:
-            raise ValueError(f"question {number}: no room for tile {index + 1}")
-        if not best[0][0]:
-            print(f"note: board {number}, tile {index + 1} lies on the picture's focus", file=sys.stderr)
+            raise ValueError(f"question {number}: no room for tile {index + 1} off the slots and the picture's subject")
         homes[index] = best[1]
         placed.append(best[1])
     return homes
@@ -214,7 +228,7 @@ def lay_out(entry, font):
         wide = max(sizes[a - 1][0], sizes[b - 1][0])
         sizes[a - 1] = sizes[b - 1] = (wide, TILE_H)
     slots = place_slots(sizes)
-    homes = scatter_tiles(entry["number"], sizes, slots, entry["focus"])
+    homes = scatter_tiles(entry["number"], sizes, slots, entry["subjects"])
     return homes, slots
 
 
@@ -230,6 +244,8 @@ def element(tag, entry, homes, slots, speaker):
                      f' x="{x}" y="{y}" width="{w}" height="{h}"/>')
     for k, (x, y, w, h) in enumerate(slots, 1):
         lines.append(f'    <slot k="{k}" name="Ans{n}{k}" x="{x}" y="{y}" width="{w}" height="{h}"/>')
+    for x, y, w, h in entry["subjects"]:
+        lines.append(f'    <subject x="{x}" y="{y}" width="{w}" height="{h}"/>')
     if speaker:
         x, y, w, h = speaker
         lines.append(f'    <speaker x="{x}" y="{y}" width="{w}" height="{h}"/>')

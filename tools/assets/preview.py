@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws how a question screen looks with its tiles at home, for checking the art.
 
-    preview.py --assets build/default/assets --question 9 --out /tmp/q9.png [--solved]
+    preview.py --assets build/default/assets --question 9 --out /tmp/q9.png [--solved] [--subjects]
 
 Composes the backdrop, the scene, slots, tiles, the clock and the score badge
 as an SVG of <image> elements and renders it with rsvg-convert.
@@ -36,6 +36,7 @@ def main():
     parser.add_argument("--question", type=int, required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--solved", action="store_true", help="tiles on their slots")
+    parser.add_argument("--subjects", action="store_true", help="outline what the picture is about")
     args = parser.parse_args()
     img = os.path.abspath(os.path.join(args.assets, "img"))
     root = ET.parse(os.path.join(args.assets, "questions.xml")).getroot()
@@ -47,6 +48,10 @@ def main():
     slots = {s.get("k"): s for s in board.iter("slot")}
     for k, s in slots.items():
         parts.append(image(img, f"Ans{n}{k}", s.get("x"), s.get("y")))
+    if args.subjects:
+        for b in board.iter("subject"):
+            parts.append(f'<rect x="{b.get("x")}" y="{b.get("y")}" width="{b.get("width")}" height="{b.get("height")}"'
+                         ' fill="none" stroke="#e0115f" stroke-width="3" stroke-dasharray="8 5"/>')
     for t in board.iter("tile"):
         where = slots[t.get("k")] if args.solved else t
         parts.append(image(img, f"Qus{n}{t.get('k')}", where.get("x"), where.get("y")))
