@@ -14,6 +14,11 @@ namespace {
 
 constexpr std::size_t kConnectionsWithoutAFileLimit = 4096;
 
+constexpr const char* kTls12Suites =
+    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+    "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+    "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
+
 HttpLimits with_thread_counts(HttpLimits limits) {
     if (limits.max_connections == 0) limits.max_connections = kConnectionsWithoutAFileLimit;
     if (limits.max_connections_per_client == 0)
@@ -169,7 +174,15 @@ void HttpServer::use_tls(const std::string& certificate_file, const std::string&
     net::ssl::context context(net::ssl::context::tls_server);
     context.set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
                         net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 |
-                        net::ssl::context::no_tlsv1_1 | net::ssl::context::single_dh_use);
+                        net::ssl::context::no_tlsv1_1 | net::ssl::context::single_dh_use |
+                        net::ssl::context::no_compression);
+    SSL_CTX* native = context.native_handle();
+    SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION);
+    SSL_CTX_set_options(native, SSL_OP_NO_RENEGOTIATION);
+    // TLS 1.2 only with forward secrecy and an AEAD cipher; TLS 1.3's suites are all of that
+    // kind and stay as OpenSSL sets them.
+    if (SSL_CTX_set_cipher_list(native, kTls12Suites) != 1)
+        throw std::runtime_error("the TLS library offers none of the TLS 1.2 suites asked for");
     beast::error_code ec;
     context.use_certificate_chain_file(certificate_file, ec);
     if (ec)

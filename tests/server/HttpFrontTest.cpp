@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/ssl.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -331,6 +332,55 @@ TEST_F(HttpsTest, ServesHttpsWithTheGivenCertificate) {
     RawClient plain(server->port());
     plain.send(request("/health"));
     EXPECT_EQ(plain.read_until_closed(10s).find("ok\n"), std::string::npos);
+}
+
+// Whether a TLS client limited to this protocol version (and, below 1.3, this one suite)
+// completes a handshake with the server.
+bool handshakes(int port, int version, const char* suite) {
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    SSL_CTX_set_min_proto_version(context, version);
+    SSL_CTX_set_max_proto_version(context, version);
+    // Security level 0, so that the client offers even what a careful library would not.
+    const std::string list = std::string(suite) + ":@SECLEVEL=0";
+    bool done = version == TLS1_3_VERSION || SSL_CTX_set_cipher_list(context, list.c_str()) == 1;
+    RawClient tcp(port);
+    SSL* ssl = SSL_new(context);
+    done = done && tcp.connected() && SSL_set_fd(ssl, tcp.fd()) == 1 && SSL_connect(ssl) == 1;
+    SSL_free(ssl);
+    SSL_CTX_free(context);
+    return done;
+}
+
+// Every TLS 1.2 suite this machine's OpenSSL knows, offered one at a time: only the
+// forward-secret AEAD ones are taken (those for an RSA certificate, the test's); TLS 1.3
+// works, TLS 1.1 and 1.0 do not.
+TEST_F(HttpsTest, OffersTls12OnlyWithForwardSecretAeadSuites) {
+    auto server =
+        start_score({"--tls-cert", dir_.file("cert.pem"), "--tls-key", dir_.file("key.pem")});
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    SSL_CTX_set_cipher_list(context, "ALL:COMPLEMENTOFALL:@SECLEVEL=0");
+    SSL* probe = SSL_new(context);
+    std::vector<std::string> known;
+    STACK_OF(SSL_CIPHER)* ciphers = SSL_get_ciphers(probe);
+    for (int i = 0; i < sk_SSL_CIPHER_num(ciphers); ++i) {
+        const std::string name = SSL_CIPHER_get_name(sk_SSL_CIPHER_value(ciphers, i));
+        if (name.rfind("TLS_", 0) != 0) known.push_back(name);  // TLS 1.3's are named TLS_...
+    }
+    SSL_free(probe);
+    SSL_CTX_free(context);
+    ASSERT_GT(known.size(), 20u) << "the client side should know many suites";
+
+    std::vector<std::string> taken;
+    for (const auto& suite : known)
+        if (handshakes(server->port(), TLS1_2_VERSION, suite.c_str())) taken.push_back(suite);
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, (std::vector<std::string>{"ECDHE-RSA-AES128-GCM-SHA256",
+                                               "ECDHE-RSA-AES256-GCM-SHA384",
+                                               "ECDHE-RSA-CHACHA20-POLY1305"}))
+        << "of " << known.size() << " suites";
+    EXPECT_TRUE(handshakes(server->port(), TLS1_3_VERSION, ""));
+    EXPECT_FALSE(handshakes(server->port(), TLS1_1_VERSION, "ALL"));
+    EXPECT_FALSE(handshakes(server->port(), TLS1_VERSION, "ALL"));
 }
 
 TEST_F(HttpsTest, AKeyThatIsNotTheCertificatesIsExplained) {

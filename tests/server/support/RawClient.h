@@ -17,6 +17,7 @@ class RawClient {
     RawClient& operator=(const RawClient&) = delete;
 
     bool connected() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
     // False once the server has closed (or reset) the connection.
     bool send(const std::string& bytes);
     // No more bytes from this side; the server can still answer.
