@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/browser/services/BrowserServices.h"
 #include "platform/core/FirstScreens.h"
 #include "platform/core/Json.h"
 
@@ -10,6 +11,11 @@ namespace tv::browser {
 namespace {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
 
 // "img/bg_home.png" -> "bg_home"
 std::string stem(const std::string& path) {
@@ -38,6 +44,8 @@ AssetList::AssetList(const std::string& json) {
         bool image = startsWith(file.path, "img/");
         bool sound = startsWith(file.path, "snd/");
         if (file.path.empty() || (!image && !sound)) continue;
+        // Each sound is there in two encodings; this browser fetches the one it plays.
+        if (sound && !endsWith(file.path, soundFileEnding())) continue;
         if (image) {
             Size size{entry.value("width", 0.0), entry.value("height", 0.0)};
             sizes_[name] = size;

@@ -93,6 +93,8 @@ void prepareSound(BrowserServices& services, const std::string& sound) {
     services.audio.prepare(sound);
 }
 
+std::string soundFileEnding() { return std::string(".") + soundEncoding(); }
+
 }  // namespace tv::browser
 
 void std::default_delete<tv::browser::BrowserServices>::operator()(

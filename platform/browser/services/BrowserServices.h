@@ -48,4 +48,8 @@ void setPackageProgress(BrowserServices& services, std::function<double()> bytes
 // preload does; a sound never prepared still plays, once it has arrived.
 void prepareSound(BrowserServices& services, const std::string& sound);
 
+// The ending of the sound files this browser plays: ".ogg", or ".mp3" where it cannot decode
+// Ogg Vorbis. The site ships both; a browser fetches only its own.
+std::string soundFileEnding();
+
 }  // namespace tv::browser

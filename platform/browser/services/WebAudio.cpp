@@ -10,6 +10,7 @@ void tavora_audio_stop(unsigned play);
 int tavora_audio_playing(unsigned play);
 void tavora_audio_release(unsigned play);
 void tavora_audio_set_volume(double volume);
+int tavora_audio_plays_vorbis();
 }
 
 namespace tv::browser {
@@ -44,6 +45,8 @@ class PlayChannel : public Channel {
 };
 
 }  // namespace
+
+const char* soundEncoding() { return tavora_audio_plays_vorbis() ? "ogg" : "mp3"; }
 
 WebAudio::WebAudio() { tavora_audio_init(); }
 

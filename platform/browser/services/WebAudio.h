@@ -13,6 +13,9 @@
 
 namespace tv::browser {
 
+// "ogg", or "mp3" where the browser cannot decode Ogg Vorbis.
+const char* soundEncoding();
+
 class WebAudio : public Audio {
   public:
     WebAudio();

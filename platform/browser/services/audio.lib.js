@@ -161,6 +161,9 @@ mergeInto(LibraryManager.library, {
     };
   },
 
+  tavora_audio_plays_vorbis__deps: ['$TavoraAudio'],
+  tavora_audio_plays_vorbis: function () { return TavoraAudio.encoding() === 'ogg' ? 1 : 0; },
+
   tavora_audio_prepare__deps: ['$TavoraAudio'],
   tavora_audio_prepare: function (sound) { TavoraAudio.load(UTF8ToString(sound)); },
 
