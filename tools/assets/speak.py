@@ -42,7 +42,8 @@ PAUSE_WEIGHT = {",": 1.8, ";": 1.8, ":": 1.8, ".": 2.6, "!": 2.6, "?": 2.6}
 EDGE_FADE = 0.006   # seconds of fade at each cut, so no cut clicks
 PAD = (0.05, 0.15)  # seconds of silence before and after the speech
 ESPEAK_WPM = 135
-ESPEAK_PACED = (165, 16)  # espeak-ng's words a minute and gap between words (10 ms units)
+ESPEAK_PACED = (165, 25)  # espeak-ng's first words a minute and its gap between words (10 ms units)
+ESPEAK_TRIES = 4    # syntheses at most while espeak-ng's rate is brought to TARGET_WPM
 WORD_PREFIX = "Word_"
 
 
@@ -225,10 +226,30 @@ def speak_paced(text, name, ogg, voice_dir, workdir):
             shutil.copyfile(voice_wav, os.path.join(voice_dir, name + ".wav"))
         return True
     print(f"speak.py: festival failed for {name}, using espeak-ng", file=sys.stderr)
+    return espeak_paced(text, name, ogg, workdir)
+
+
+def length_of(path):
+    return float(subprocess.run(["soxi", "-D", path], capture_output=True, text=True, check=True).stdout)
+
+
+def espeak_paced(text, name, ogg, workdir):
+    """espeak-ng gives no word times, so its gap between words stays fixed and its rate is
+    scaled until the finished file comes to TARGET_WPM; the closest try is kept."""
     wpm, gap = ESPEAK_PACED
-    if not espeak(text, wav, wpm, gap):
-        return False
-    finish(wav, ogg, name)
+    best = None
+    for attempt in range(ESPEAK_TRIES):
+        wav, out = (os.path.join(workdir, f"espeak{attempt}.{ext}") for ext in ("wav", "ogg"))
+        if not espeak(text, wav, wpm, gap):
+            return False
+        finish(wav, out, name)
+        pace = word_count(text) * 60 / length_of(out)
+        if best is None or abs(pace - TARGET_WPM) < abs(best[0] - TARGET_WPM):
+            best = (pace, out)
+        if abs(pace - TARGET_WPM) <= 3:
+            break
+        wpm *= TARGET_WPM / pace
+    shutil.copyfile(best[1], ogg)
     return True
 
 
