@@ -14,25 +14,30 @@ mergeInto(LibraryManager.library, {
       return /\.png$/.test(name) ? name : 'img/' + name + '.png';
     },
 
-    // Fetches one file, counting its bytes as they come when it belongs to the package.
-    fetchFile: function (path, counts) {
+    // Fetches one file. A file of the package counts toward the bar as its bytes come, up to
+    // the size the list gives it (`listed`), and all of that once it has ended, arrived or not,
+    // so that a missing file or a copy of another size never holds the loading screen.
+    fetchFile: function (path, listed) {
+      var share = listed ? (TavoraAssets.expected[listed] || 0) : 0, counted = 0;
+      var count = function (n) {
+        n = Math.min(n, share - counted);
+        counted += n;
+        TavoraAssets.packageBytes += n;
+      };
       var asked = TavoraAssets.requested[path];
-      if (asked && counts) {
-        // Asked for already, outside the package's count: its bytes count once it is in.
-        return asked.finally(function () { TavoraAssets.packageBytes += TavoraAssets.expected[path] || 0; });
+      if (asked) {
+        if (listed) asked.finally(function () { count(share); }).catch(function () {});
+        return asked;
       }
-      if (asked) return asked;
-      var got = 0;
       var done = fetch('assets/' + path).then(function (response) {
         if (!response.ok) throw new Error('HTTP ' + response.status);
-        if (!counts || !response.body) return response.arrayBuffer();
+        if (!listed || !response.body) return response.arrayBuffer();
         var reader = response.body.getReader(), parts = [];
         var pump = function () {
           return reader.read().then(function (step) {
             if (step.done) return new Blob(parts).arrayBuffer();
             parts.push(step.value);
-            got += step.value.byteLength;
-            TavoraAssets.packageBytes += step.value.byteLength;
+            count(step.value.byteLength);
             return pump();
           });
         };
@@ -44,10 +49,8 @@ mergeInto(LibraryManager.library, {
         console.warn('tavora: cannot fetch ' + path + ': ' + error.message);
         delete TavoraAssets.requested[path];
         throw error;
-      }).finally(function () {
-        // A file that failed still ends its share of the bar, so the game goes on without it.
-        if (counts) TavoraAssets.packageBytes += Math.max(0, (TavoraAssets.expected[path] || 0) - got);
       });
+      if (listed) done.finally(function () { count(share); }).catch(function () {});
       TavoraAssets.requested[path] = done;
       return done;
     },
@@ -64,8 +67,9 @@ mergeInto(LibraryManager.library, {
       var next = 0;
       var worker = function () {
         if (next >= paths.length) return Promise.resolve();
-        var path = paths[next++];
-        return TavoraAssets.fetchFile(path, counts).catch(function () {}).then(worker);
+        var listed = paths[next++];
+        return TavoraAssets.fetchFile(listed, counts ? listed : null)
+          .catch(function () {}).then(worker);
       };
       var workers = [];
       for (var i = 0; i < TavoraAssets.parallel; i++) workers.push(worker());
@@ -74,7 +78,7 @@ mergeInto(LibraryManager.library, {
 
     image: function (name) {
       var path = TavoraAssets.path(name), image = TavoraAssets.images[path];
-      if (!image && !TavoraAssets.requested[path]) TavoraAssets.fetchFile(path, false).catch(function () {});
+      if (!image && !TavoraAssets.requested[path]) TavoraAssets.fetchFile(path, null).catch(function () {});
       return image;
     },
 
@@ -95,7 +99,7 @@ mergeInto(LibraryManager.library, {
     var list = JSON.parse(Module.tavoraAssetListText || '{}').files || [];
     list.forEach(function (f) { TavoraAssets.expected[f.path] = f.bytes; });
     var firstPaths = split(first), laterPaths = split(later);
-    Module.tavoraAsset = function (path) { return TavoraAssets.fetchFile(path, false); };
+    Module.tavoraAsset = function (path) { return TavoraAssets.fetchFile(path, null); };
     TavoraAssets.fetchAll(firstPaths, true).then(function () {
       return TavoraAssets.fetchAll(laterPaths, false);
     });

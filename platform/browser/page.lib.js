@@ -115,6 +115,8 @@ mergeInto(LibraryManager.library, {
       };
       input.addEventListener('input', function (e) { if (!e.isComposing) apply(); });
       input.addEventListener('compositionend', apply);
+      // Enter is the game's: the field's form never submits.
+      input.form.addEventListener('submit', function (e) { e.preventDefault(); });
     },
 
     installLifecycle: function () {
