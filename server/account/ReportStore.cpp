@@ -47,13 +47,24 @@ std::int64_t ReportStore::add_session(const SessionReport& r) {
     });
 }
 
-std::optional<std::string> ReportStore::current_announcement(std::int64_t product_id) {
+std::optional<Announcement> ReportStore::current_announcement(std::int64_t product_id) {
     const Rows found = db_.query(
-        "SELECT url FROM announcements WHERE product_id = ?1 AND active = 1"
+        "SELECT id, url, once_per_user FROM announcements WHERE product_id = ?1 AND active = 1"
         " ORDER BY id DESC LIMIT 1",
         {product_id});
     if (found.empty()) return std::nullopt;
-    return found.text(0, 0);
+    return Announcement{found.integer(0, 0), found.text(0, 1), found.integer(0, 2) != 0};
+}
+
+bool ReportStore::first_answer(std::int64_t announcement_id, const std::string& user_key) {
+    // One statement decides, so two instances answering the same user at once agree.
+    return db_.write([&](Connection& c) {
+        return !c.query(
+                     "INSERT INTO announcement_answers (announcement_id, user_key)"
+                     " VALUES (?1, ?2) ON CONFLICT DO NOTHING RETURNING announcement_id",
+                     {announcement_id, user_key})
+                    .empty();
+    });
 }
 
 }  // namespace tavora::server::account

@@ -35,6 +35,12 @@ struct SessionReport {
     std::string played_date, session_length;
 };
 
+struct Announcement {
+    std::int64_t id = 0;
+    std::string url;
+    bool once_per_user = false;  // answered to each user once
+};
+
 class ReportStore {
   public:
     explicit ReportStore(Database& db) : db_(db) {}
@@ -43,8 +49,10 @@ class ReportStore {
     void add_device(const DeviceReport& report);
     std::int64_t add_login(const LoginReport& report);
     std::int64_t add_session(const SessionReport& report);
-    // The newest active announcement address for the product, if any.
-    std::optional<std::string> current_announcement(std::int64_t product_id);
+    // The newest active announcement of the product, if any.
+    std::optional<Announcement> current_announcement(std::int64_t product_id);
+    // Records that the announcement was answered to the user; false when it had been already.
+    bool first_answer(std::int64_t announcement_id, const std::string& user_key);
 
   private:
     Database& db_;

@@ -4,6 +4,7 @@
 #include "server/account/Replies.h"
 #include "server/account/SitePages.h"
 #include "server/common/Database.h"
+#include "server/common/Favicon.h"
 #include "server/common/Router.h"
 
 namespace tavora::server::account {
@@ -26,6 +27,7 @@ void mount_account_routes(Router& router, AccountService& service, Database& db)
     router.redirect("/site", "/site/");
     router.get("/site/", [](const HttpRequest&) { return html(site_home_page()); });
     router.get("/site/news.html", [](const HttpRequest&) { return html(site_news_page()); });
+    mount_favicon(router);
     router.get("/health", [](const HttpRequest&) { return text(200, "ok\n"); });
     router.get("/healthz", [&db](const HttpRequest&) {
         const bool up = db.reachable();

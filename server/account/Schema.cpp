@@ -192,6 +192,26 @@ CREATE INDEX request_events_by_scope ON request_events (action, scope_key, at_ms
 CREATE INDEX request_events_by_age ON request_events (at_ms);
 )sql";
 
+// Version 3: an announcement may be answered to each user once; the users it was answered to
+// are kept.
+constexpr const char* kSqliteVersion3 = R"sql(
+ALTER TABLE announcements ADD COLUMN once_per_user INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE announcement_answers (
+  announcement_id INTEGER NOT NULL,
+  user_key        TEXT NOT NULL,
+  PRIMARY KEY (announcement_id, user_key)
+);
+)sql";
+
+constexpr const char* kPostgresVersion3 = R"sql(
+ALTER TABLE announcements ADD COLUMN once_per_user INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE announcement_answers (
+  announcement_id BIGINT NOT NULL,
+  user_key        TEXT NOT NULL,
+  PRIMARY KEY (announcement_id, user_key)
+);
+)sql";
+
 // A fresh database starts with one home-screen announcement: the service's
 // own news page (a path, completed with the server's public address).
 constexpr const char* kSeed = R"sql(
@@ -201,8 +221,8 @@ INSERT INTO announcements (product_id, url) VALUES (18, '/site/news.html');
 }  // namespace
 
 void prepare_schema(Database& db) {
-    install_schema(db, {"accounts", {kSqliteTables, kSqliteVersion2}, kSeed},
-                   {"accounts", {kPostgresTables, kPostgresVersion2}, kSeed});
+    install_schema(db, {"accounts", {kSqliteTables, kSqliteVersion2, kSqliteVersion3}, kSeed},
+                   {"accounts", {kPostgresTables, kPostgresVersion2, kPostgresVersion3}, kSeed});
 }
 
 }  // namespace tavora::server::account

@@ -10,6 +10,7 @@ constexpr std::string_view kHome = R"html(<!DOCTYPE html>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>Tavora - build a sentence!</title>
+<link rel="icon" href="/favicon.svg" type="image/svg+xml">
 <style>
   body { font-family: "Andika", "Trebuchet MS", sans-serif; margin: 0; background: #fff8e7; color: #3b2f2f; }
   header { background: #ffb347; padding: 1.5em 2em; }
@@ -53,10 +54,11 @@ constexpr std::string_view kNews = R"html(<!DOCTYPE html>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>Tavora news</title>
+<link rel="icon" href="/favicon.svg" type="image/svg+xml">
 <style>
   body { font-family: "Andika", "Trebuchet MS", sans-serif; background: #eaf7ff; color: #23395d;
          text-align: center; padding: 2em; font-size: 1.3em; }
-  h1 { color: #e67e22; }
+  h1 { color: #a84a00; }
 </style>
 </head>
 <body>

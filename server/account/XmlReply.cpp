@@ -35,6 +35,20 @@ void append_node(pugi::xml_node parent, const XmlNode& n) {
     for (const auto& child : n.children) append_node(element, child);
 }
 
+// A reader turns a raw carriage return (and CR LF) into a line feed, as XML prescribes; only a
+// character reference keeps it. The writer puts a CR nowhere itself, so each one is a value's.
+std::string with_carriage_returns_as_references(std::string document) {
+    std::string out;
+    out.reserve(document.size());
+    for (const char c : document) {
+        if (c == '\r')
+            out += "&#13;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 struct StringWriter : pugi::xml_writer {
     std::string out;
     void write(const void* data, std::size_t size) override {
@@ -81,7 +95,7 @@ std::string xml_document(const XmlNode& root) {
     StringWriter writer;
     // A NUL in a value was already replaced, so every text reaches pugixml whole.
     doc.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
-    return writer.out;
+    return with_carriage_returns_as_references(std::move(writer.out));
 }
 
 }  // namespace tavora::server::account

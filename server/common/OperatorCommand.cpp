@@ -13,16 +13,27 @@ namespace {
 struct Request {
     std::string db_path;
     std::optional<std::string> value;  // nullopt: --clear
+    std::vector<std::string> switches;
     bool help = false;
 };
 
 std::string command_usage(const OperatorProgram& program, const OperatorCommand& command) {
-    return "  " + program.program + " " + command.name + " [--db PATH] " + command.value_name +
-           "|--clear\n      " + command.help + "\n";
+    std::string line = "  " + program.program + " " + command.name + " [--db PATH] ";
+    for (const auto& [name, help] : command.switches) line += "[" + name + "] ";
+    line += command.value_name + "|--clear\n      " + command.help + "\n";
+    for (const auto& [name, help] : command.switches) line += "      " + name + ": " + help + "\n";
+    return line;
+}
+
+bool takes_switch(const OperatorCommand& command, const std::string& arg) {
+    for (const auto& [name, help] : command.switches)
+        if (name == arg) return true;
+    return false;
 }
 
 // Everything after the command's name; the error text when it does not parse.
-std::optional<Request> parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<Request> parse(const OperatorCommand& command, const std::vector<std::string>& args,
+                             std::string& error) {
     Request request;
     bool clear = false;
     std::optional<std::string> value;
@@ -38,6 +49,8 @@ std::optional<Request> parse(const std::vector<std::string>& args, std::string& 
             request.db_path = args[++i];
         } else if (arg == "--clear") {
             clear = true;
+        } else if (takes_switch(command, arg)) {
+            request.switches.push_back(arg);
         } else if (arg == "--") {
             if (i + 1 < args.size()) value = args[++i];
         } else if (arg.rfind("--", 0) == 0) {
@@ -83,7 +96,7 @@ std::optional<int> run_operator_command(const OperatorProgram& program,
 
     const std::string name = program.program + " " + command->name;
     std::string error;
-    const auto request = parse(args, error);
+    const auto request = parse(*command, args, error);
     if (!request) {
         std::cerr << name << ": " << error << "\nusage:\n" << command_usage(program, *command);
         return 2;
@@ -106,7 +119,7 @@ std::optional<int> run_operator_command(const OperatorProgram& program,
     try {
         const auto db = open_database(db_path, {1});
         program.prepare_schema(*db);
-        std::cout << command->apply(*db, request->value) << '\n';
+        std::cout << command->apply(*db, request->value, request->switches) << '\n';
         return 0;
     } catch (const DatabaseError& failure) {
         std::cerr << name << ": cannot change the database " << shown_target(db_path) << ": "

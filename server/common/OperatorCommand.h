@@ -1,7 +1,7 @@
 #pragma once
-// Operator subcommands: "PROGRAM NAME [--db PATH] (VALUE | --clear)", which set or clear one
-// thing the server serves (an announcement, say) in its database and then end. The running
-// server sees the change at its next request.
+// Operator subcommands: "PROGRAM NAME [--db PATH] [SWITCH...] (VALUE | --clear)", which set or
+// clear one thing the server serves (an announcement, say) in its database and then end. The
+// running server sees the change at its next request.
 
 #include <functional>
 #include <optional>
@@ -18,8 +18,13 @@ struct OperatorCommand {
     std::string help;        // one line
     // Why the value cannot be stored, or nothing when it can.
     std::function<std::optional<std::string>(const std::string& value)> check;
-    // Stores the value, or clears (nullopt); returns the line printed afterwards.
-    std::function<std::string(Database&, const std::optional<std::string>& value)> apply;
+    // Stores the value, or clears (nullopt), with the switches given; returns the line printed
+    // afterwards.
+    std::function<std::string(Database&, const std::optional<std::string>& value,
+                              const std::vector<std::string>& switches)>
+        apply;
+    // The switches the command takes besides --db and --clear ("--once"), with their help.
+    std::vector<std::pair<std::string, std::string>> switches = {};
 };
 
 struct OperatorProgram {

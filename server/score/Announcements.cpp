@@ -39,13 +39,15 @@ void set_popup_url(Database& db, const std::string& game_name,
 std::vector<OperatorCommand> announcement_commands() {
     OperatorCommand announce{
         "announce", "TEXT", "sets the ticker line (one line of text), or stops the ticker",
-        check_ticker_text, [](Database& db, const std::optional<std::string>& text) {
+        check_ticker_text,
+        [](Database& db, const std::optional<std::string>& text, const std::vector<std::string>&) {
             set_ticker_text(db, kAnnouncedGame, text);
             return text ? "ticker: " + *text : std::string("ticker: none");
         }};
     OperatorCommand popup{
         "popup", "URL", "sets the page shown over the result screen, or shows none",
-        check_page_address, [](Database& db, const std::optional<std::string>& url) {
+        check_page_address,
+        [](Database& db, const std::optional<std::string>& url, const std::vector<std::string>&) {
             set_popup_url(db, kAnnouncedGame, url);
             return url ? "result-screen page: " + *url : std::string("result-screen page: none");
         }};

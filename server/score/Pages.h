@@ -6,7 +6,7 @@ namespace tavora::server::score {
 
 // GET /well-done.html: the page shown over the result screen.
 std::string_view well_done_page();
-// GET /stars.svg: the page's three stars, as a picture, so that no font needs the glyph.
-std::string_view stars_picture();
+// GET /tiles.svg: the page's picture, three word tiles.
+std::string_view tiles_picture();
 
 }  // namespace tavora::server::score

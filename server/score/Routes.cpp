@@ -1,6 +1,7 @@
 #include "server/score/Routes.h"
 
 #include "server/common/Database.h"
+#include "server/common/Favicon.h"
 #include "server/common/Router.h"
 #include "server/score/Pages.h"
 #include "server/score/ScoreService.h"
@@ -29,8 +30,9 @@ void mount_score_routes(Router& router, ScoreService& service, Database& db) {
     router.get("/well-done.html", [](const HttpRequest&) {
         return page("text/html; charset=utf-8", well_done_page());
     });
-    router.get("/stars.svg",
-               [](const HttpRequest&) { return page("image/svg+xml", stars_picture()); });
+    router.get(R"(/tiles\.svg)",
+               [](const HttpRequest&) { return page("image/svg+xml", tiles_picture()); });
+    mount_favicon(router);
     router.get("/health", [](const HttpRequest&) { return text(200, "ok\n"); });
     router.get("/healthz", [&db](const HttpRequest&) {
         const bool up = db.reachable();

@@ -44,8 +44,11 @@ std::string xmlReply(std::string_view input) {
     const std::string document = server::account::xml_document(server::account::node(
         "Error", {server::account::leaf("Method", value),
                   server::account::leaf(value.empty() ? "x" : "Detail", value)}));
+    // Read as XML defines it: a text of only white space is text too (pugixml drops it unless
+    // asked to keep it, which is the reader's choice, not the document's).
     pugi::xml_document parsed;
-    if (!parsed.load_string(document.c_str())) return "the reply is not well-formed XML";
+    if (!parsed.load_string(document.c_str(), pugi::parse_default | pugi::parse_ws_pcdata))
+        return "the reply is not well-formed XML";
     if (safe != parsed.document_element().child_value("Method"))
         return "the value does not read back";
     if (std::string(parsed.document_element().attribute("xmlns").value()) !=

@@ -123,13 +123,43 @@ TEST_F(AnnouncementCommandTest, TheAccountServiceServesTheHomePageTheOperatorSet
     EXPECT_EQ(server->stop(), 0);
 }
 
+// With --once each user is answered the page the first time it asks; a new page is news again.
+TEST_F(AnnouncementCommandTest, AHomePageSetOnceIsAnsweredToEachUserOnce) {
+    const std::string db = dir_.file("accounts.db");
+    const std::string ask =
+        "/Product/Vorlo-StaticApps/VorloStaticApps.asmx/GetAnnouncement?ProductId=18";
+    ASSERT_EQ(run(TAVORA_SERVER_BINARY, {"announce", "--db", db, "--once", "/site/news.html"}), 0)
+        << last_output_;
+    auto server = serve(TAVORA_SERVER_BINARY, db);
+    const auto url = [&](const std::string& who) {
+        return testing::parse_xml(get(*server, ask + who)).text("URL");
+    };
+    const std::string page =
+        "http://127.0.0.1:" + std::to_string(server->port()) + "/site/news.html";
+    EXPECT_EQ(url("&UserId=7&DeviceToken=tablet"), page);
+    EXPECT_EQ(url("&UserId=7&DeviceToken=tablet"), "");
+    EXPECT_EQ(url("&UserId=7&DeviceToken=phone"), "");  // the same child elsewhere
+    EXPECT_EQ(url("&UserId=8&DeviceToken=tablet"), page);
+    EXPECT_EQ(url("&UserId=0&DeviceToken=tablet"), page);  // not signed in: the device counts
+    EXPECT_EQ(url("&UserId=0&DeviceToken=tablet"), "");
+    ASSERT_EQ(run(TAVORA_SERVER_BINARY, {"announce", "--db", db, "--once", "/site/"}), 0);
+    EXPECT_EQ(url("&UserId=7&DeviceToken=tablet"),
+              "http://127.0.0.1:" + std::to_string(server->port()) + "/site/");
+    // Without --once every request is answered, as before.
+    ASSERT_EQ(run(TAVORA_SERVER_BINARY, {"announce", "--db", db, "/site/news.html"}), 0);
+    EXPECT_EQ(url("&UserId=7&DeviceToken=tablet"), page);
+    EXPECT_EQ(url("&UserId=7&DeviceToken=tablet"), page);
+    EXPECT_EQ(server->stop(), 0);
+}
+
 TEST_F(AnnouncementCommandTest, AMalformedCommandLineIsRefusedWithItsUsage) {
     const std::string db = dir_.file("scores.db");
     for (const std::vector<std::string>& args : {std::vector<std::string>{"announce", "--db", db},
                                                  {"announce", "--db", db, "Hi", "--clear"},
                                                  {"announce", "--db", db, "Hi", "there"},
                                                  {"announce", "--db"},
-                                                 {"popup", "--db", db, "--colour", "x"}}) {
+                                                 {"popup", "--db", db, "--colour", "x"},
+                                                 {"popup", "--db", db, "--once", "/x.html"}}) {
         EXPECT_EQ(run(TAVORA_SCORE_SERVER_BINARY, args), 2) << args.back();
         EXPECT_NE(last_output_.find("usage:"), std::string::npos) << last_output_;
     }

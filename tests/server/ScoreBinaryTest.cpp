@@ -52,7 +52,8 @@ TEST_F(ScoreBinaryTest, SavesScoresAndGivesAnnouncementsOverHttp) {
     const std::string page =
         "http://127.0.0.1:" + std::to_string(server->port()) + "/well-done.html";
     EXPECT_EQ(popup.front().second, page);
-    EXPECT_NE(get_body(*server, "/well-done.html").find("Well done"), std::string::npos);
+    EXPECT_NE(get_body(*server, "/well-done.html").find("You finished a round"), std::string::npos);
+    EXPECT_NE(get_body(*server, "/favicon.svg").find("<svg"), std::string::npos);
     EXPECT_EQ(server->stop(), 0);
 }
 
