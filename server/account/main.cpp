@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
         "tavora-server",
         {"127.0.0.1", 8765},
         "accounts.db",
-        {{"--reset-mail", "mark password-reset requests for a mailer to send (off by default)"}}};
+        {{"--reset-mail", "mark password-reset requests for a mailer to send (off by default)"}},
+        true};  // serves the browser build with --web-root
     program.prepare_schema = account::prepare_schema;
     program.mount = [](Router& router, Database& db, const ServerOptions& options,
                        const std::string& public_url) -> std::shared_ptr<void> {

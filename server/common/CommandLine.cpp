@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 
 namespace tavora::server {
 
@@ -43,6 +44,32 @@ std::string default_data_file(const std::string& file_name) {
     if (home != nullptr && home[0] != '\0')
         return std::string(home) + "/.local/share/tavora/" + file_name;
     return {};
+}
+
+bool is_origin(const std::string& text) {
+    std::string_view rest = text;
+    if (rest.rfind("https://", 0) == 0)
+        rest.remove_prefix(8);
+    else if (rest.rfind("http://", 0) == 0)
+        rest.remove_prefix(7);
+    else
+        return false;
+    if (rest.empty()) return false;
+    // A host name, an IPv4 address or a bracketed IPv6 one, then an optional port.
+    const bool bracketed = rest.front() == '[';
+    const auto host_end = bracketed ? rest.find(']') : rest.find(':');
+    if (bracketed && host_end == std::string_view::npos) return false;
+    const auto host = rest.substr(0, bracketed ? host_end + 1 : host_end);
+    const auto allowed_in_host = [bracketed](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               (bracketed && (c == ':' || c == '[' || c == ']'));
+    };
+    if (host.empty() || !std::all_of(host.begin(), host.end(), allowed_in_host)) return false;
+    auto port = rest.substr(host.size());
+    if (port.empty()) return true;
+    if (port.front() != ':' || port.size() < 2 || port.size() > 6) return false;
+    port.remove_prefix(1);
+    return std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 namespace {
@@ -197,6 +224,32 @@ std::vector<ValueOption> value_options(const CommandLineGrammar& grammar) {
              options.limits.max_connections_per_client = *count;
              return {};
          }});
+    table.push_back(
+        {"--allow-origin", "ORIGIN",
+         "let web pages of this origin (https://play.example.org, as the\n"
+         "browser sends it) call the server; repeat it or separate with commas",
+         [](const std::string& value, ServerOptions& options) -> std::string {
+             std::size_t start = 0;
+             while (start <= value.size()) {
+                 const auto comma = std::min(value.find(',', start), value.size());
+                 const std::string origin = value.substr(start, comma - start);
+                 if (!is_origin(origin))
+                     return "--allow-origin expects an origin such as https://play.example.org "
+                            "(lower case, scheme, host and port only, never *), not '" +
+                            origin + "'";
+                 options.allowed_origins.push_back(origin);
+                 start = comma + 1;
+             }
+             return {};
+         }});
+    if (grammar.serves_web_root)
+        table.push_back({"--web-root", "DIR",
+                         "serve the files of this folder (the browser build) at /play/",
+                         [](const std::string& value, ServerOptions& options) -> std::string {
+                             if (value.empty()) return "--web-root needs a folder";
+                             options.web_root = value;
+                             return {};
+                         }});
     return table;
 }
 

@@ -28,9 +28,11 @@ struct ServerOptions {
     std::string public_url;       // empty: http(s)://HOST:PORT of the listening socket
     std::string tls_certificate;  // with tls_key: serve https
     std::string tls_key;
-    bool json_access_log = false;    // one JSON object a line instead of the text line
-    HttpLimits limits;               // time-outs and the connection limit
-    std::vector<std::string> flags;  // server-specific switches that were given
+    bool json_access_log = false;              // one JSON object a line instead of the text line
+    HttpLimits limits;                         // time-outs and the connection limit
+    std::vector<std::string> allowed_origins;  // pages on these origins may call the server
+    std::string web_root;                      // a folder served at /play/ (empty: none)
+    std::vector<std::string> flags;            // server-specific switches that were given
     bool show_help = false;
 };
 
@@ -39,7 +41,12 @@ struct CommandLineGrammar {
     ListenAddress default_listen;
     std::string default_db_name;                             // file name inside the data folder
     std::vector<std::pair<std::string, std::string>> flags;  // switch, help text
+    bool serves_web_root = false;                            // takes --web-root
 };
+
+// "http(s)://host[:port]" as a browser sends it in Origin (lower case, no path); nothing for
+// any other text, "*" and "null" included.
+bool is_origin(const std::string& text);
 
 // One option that takes a value: "--name VALUE" or "--name=VALUE".
 struct ValueOption {

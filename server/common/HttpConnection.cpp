@@ -1,5 +1,7 @@
 #include "server/common/HttpConnection.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <type_traits>
 
@@ -149,6 +151,7 @@ void Connection<Stream>::read_header() {
     started_ = Clock::now();
     logged_method_ = "-";
     logged_target_ = "-";
+    origin_.clear();
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.max_header_bytes));
     parser_->body_limit(shared_.limits.max_body_bytes);
@@ -194,6 +197,14 @@ void Connection<Stream>::on_request() {
     const auto message = parser_->release();
     reply_keep_alive_ = message.keep_alive();
     reply_version_ = message.version();
+    origin_.clear();
+    if (!shared_.allowed_origins.empty()) {
+        const auto origin = message[http::field::origin];
+        const auto& allowed = shared_.allowed_origins;
+        if (std::find(allowed.begin(), allowed.end(), origin) != allowed.end())
+            origin_ = std::string(origin);
+    }
+    if (answer_preflight(message)) return;
     HttpRequest request = make_request(message, client_);
     reply_head_only_ = request.method == "HEAD";
     request_id_ = shared_.new_request_id();
@@ -212,6 +223,40 @@ void Connection<Stream>::on_request() {
                       net::post(self->stream_.get_executor(),
                                 [self, number] { self->arm_reply_deadline(number); });
               });
+}
+
+// A browser asks before a cross-origin request that is not a simple one. Only an allowed
+// origin is answered here, for GET and HEAD; any other OPTIONS goes to the routes (404).
+template <class Stream>
+bool Connection<Stream>::answer_preflight(const http::request<http::string_body>& message) {
+    const auto asked_method = message[http::field::access_control_request_method];
+    if (message.method() != http::verb::options || origin_.empty() || asked_method.empty())
+        return false;
+    request_id_ = shared_.new_request_id();
+    reply_head_only_ = false;
+    Reply allowed{204, {}, {}};
+    allowed.headers = {{"Access-Control-Allow-Methods", "GET, HEAD"},
+                       {"Access-Control-Max-Age", "600"}};
+    const auto asked_headers = message[http::field::access_control_request_headers];
+    const bool tokens = std::all_of(asked_headers.begin(), asked_headers.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ',' || c == ' ';
+    });
+    if (!asked_headers.empty() && tokens)
+        allowed.headers.emplace_back("Access-Control-Allow-Headers", std::string(asked_headers));
+    send({std::move(allowed), {}}, reply_keep_alive_, false, reply_version_);
+    return true;
+}
+
+template <class Stream>
+void Connection<Stream>::add_cors_headers() {
+    if (shared_.allowed_origins.empty()) return;
+    // Caches must keep the replies to different origins apart.
+    const auto vary = (*response_)[http::field::vary];
+    response_->set(http::field::vary,
+                   vary.empty() ? std::string("Origin") : std::string(vary) + ", Origin");
+    if (origin_.empty()) return;
+    response_->set(http::field::access_control_allow_origin, origin_);
+    response_->set(http::field::access_control_expose_headers, "Retry-After, X-Request-Id");
 }
 
 template <class Stream>
@@ -256,12 +301,14 @@ void Connection<Stream>::send(RoutedReply routed, bool keep_alive, bool head_onl
     if (reply.retry_after > 0 && may_carry_retry_after(reply.status))
         response_->set(http::field::retry_after, std::to_string(reply.retry_after));
     for (const auto& [name, value] : reply.headers) response_->set(name, value);
+    add_cors_headers();
     response_->set("X-Request-Id", request_id_);
     response_->keep_alive(keep_alive);
     body_bytes_ = reply.body.size();
     status_ = reply.status;
     if (!head_only) response_->body() = std::move(reply.body);
-    response_->content_length(body_bytes_);
+    // 204 and 304 carry no body, and no length either.
+    if (reply.status != 204 && reply.status != 304) response_->content_length(body_bytes_);
     tcp().expires_after(shared_.limits.request_timeout);
     http::async_write(stream_, *response_,
                       [self = this->shared_from_this(), keep_alive](

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "server/common/HttpServer.h"
 #include "server/common/Router.h"
@@ -48,6 +49,7 @@ struct ConnectionShared {
     std::atomic<bool> draining{false};
     std::atomic<std::size_t> open_connections{0};
     std::string id_prefix;
+    std::vector<std::string> allowed_origins;  // set before the server runs
     std::atomic<std::uint64_t> next_id{0};
 
     std::mutex mutex;  // guards live and shares
@@ -95,6 +97,8 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     void deliver(std::uint64_t request, RoutedReply routed);
     void arm_reply_deadline(std::uint64_t request);
     void refuse(int status);
+    bool answer_preflight(const http::request<http::string_body>& message);
+    void add_cors_headers();
     void send(RoutedReply routed, bool keep_alive, bool head_only, unsigned version);
     void on_written(beast::error_code ec, bool keep_alive);
     void close_after_reply();
@@ -120,6 +124,7 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     bool reply_keep_alive_ = false;
     bool reply_head_only_ = false;
     unsigned reply_version_ = 11;
+    std::string origin_;  // the request's Origin when it is an allowed one
     Clock::time_point answer_started_;
     std::array<char, 4096> scratch_{};
 };

@@ -197,6 +197,10 @@ void HttpServer::use_tls(const std::string& certificate_file, const std::string&
 
 bool HttpServer::uses_tls() const { return core_->tls.has_value(); }
 
+void HttpServer::allow_origins(std::vector<std::string> origins) {
+    core_->shared.allowed_origins = std::move(origins);
+}
+
 const HttpLimits& HttpServer::limits() const { return core_->limits; }
 
 int HttpServer::bind(const std::string& host, int port, std::error_code& error) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace tavora::server {
 
@@ -45,6 +46,10 @@ class HttpServer {
     // std::runtime_error with a readable reason when they cannot be used.
     void use_tls(const std::string& certificate_file, const std::string& key_file);
     bool uses_tls() const;
+
+    // Pages of these origins (exactly as a browser sends them) may read the replies: they get
+    // Access-Control-Allow-Origin, and a preflight is answered. Call before run().
+    void allow_origins(std::vector<std::string> origins);
 
     // Binds and listens; the bound port, or 0 with the reason in error.
     int bind(const std::string& host, int port, std::error_code& error);

@@ -9,6 +9,7 @@
 #include "server/common/HttpRunner.h"
 #include "server/common/HttpServer.h"
 #include "server/common/Router.h"
+#include "server/common/StaticFolder.h"
 
 namespace tavora::server {
 
@@ -61,6 +62,15 @@ int run_server_program(const ServerProgram& program, int argc, char** argv) {
                   options.json_access_log ? AccessLogFormat::json : AccessLogFormat::text);
     Router router;
     HttpServer http(router, limits, &log);
+    http.allow_origins(options.allowed_origins);
+    if (!options.web_root.empty()) {
+        try {
+            mount_static_folder(router, "/play/", StaticFolder(options.web_root));
+        } catch (const std::exception& error) {
+            std::cerr << name << ": " << error.what() << '\n';
+            return 1;
+        }
+    }
     if (!options.tls_certificate.empty()) {
         try {
             http.use_tls(options.tls_certificate, options.tls_key);
