@@ -47,9 +47,9 @@ void LoginScreen::build() {
     items.loadLibraryClip("title_mc", "title", 0, 0, *this, 768, 1024);
     items.loadLibraryClip("forgotpass_mc", "forgot", 232, 590, *this, 56, 280);
     items.loadLibraryClip("support_mc", "support", 512, 590, *this, 56, 280);
-    items.CreateTextBox("lblFirstName", "Username", "", kLeft, 220, kWidth, 30, true, kInk, 0,
+    items.CreateTextBox("lblFirstName", "Username", "", kLeft, 212, kWidth, 40, true, kInk, 0,
                         *this, loginFormat());
-    items.CreateTextBox("lblPassword", "Password", "", kLeft, 312, kWidth, 30, true, kInk, 0, *this,
+    items.CreateTextBox("lblPassword", "Password", "", kLeft, 304, kWidth, 40, true, kInk, 0, *this,
                         loginFormat());
     items.loadLibraryClip("keepme_tick_mc", "keepme", kLeft, 408, *this, 48, 346);
     if (auto* tick = tickBox()) setClick(*tick, [this] { check_tick_keeme(); });

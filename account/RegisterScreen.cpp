@@ -49,11 +49,11 @@ void RegisterScreen::build() {
     items.loadLibraryClip("whysignup_mc", "whysignup", kLeft + (kWidth - 240) / 2, 582, *this, 56,
                           240);
 
-    items.CreateTextBox("lblFirstName", "Username*", "", kLeft, 218, kWidth, 26, true, kInk, 0,
+    items.CreateTextBox("lblFirstName", "Username*", "", kLeft, 210, kWidth, 34, true, kInk, 0,
                         *this, registerFormat());
-    items.CreateTextBox("lblPassword", "Password*", "", kLeft, 300, kWidth, 26, true, kInk, 0,
+    items.CreateTextBox("lblPassword", "Password*", "", kLeft, 292, kWidth, 34, true, kInk, 0,
                         *this, registerFormat());
-    items.CreateTextBox("lblEmail", "Email Address", "", kLeft, 382, kWidth, 26, true, kInk, 0,
+    items.CreateTextBox("lblEmail", "Email Address", "", kLeft, 374, kWidth, 34, true, kInk, 0,
                         *this, registerFormat());
     items.CreateTextBox("FirstName", "", "input", kLeft, 244, kWidth, 42, false, kBlack, kWhite,
                         *this, registerFormat());

@@ -37,7 +37,9 @@ void AppRoot::buildTimeline() {
     for (int n = 1; n <= 30; ++n) addLabel(questionLabel(n), kFirstQuestionPosition + n - 1);
 
     // Screens placed on the timeline, bottom to top.
-    place(1, 1, [this] { return makeLoadingScreen(*this); });
+    // The loading screen stays up through position 2, which draws nothing of its own: the intro
+    // replaces it in the same step, so no empty frame shows between them.
+    place(1, 2, [this] { return makeLoadingScreen(*this); });
     place(3, 3, [this] { return runtime.assets().make("Tavora_Intro"); });
     place(8, 9, [this] { return makeLibraryItem("SumGateScreen"); });
     place(kHomePosition, kHomePosition, [this] { return makeHomeScreen(*this); });

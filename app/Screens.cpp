@@ -136,6 +136,10 @@ tv::DisplayPtr makeQuitConfirmation(tv::AssetLibrary& assets) {
     panel->x = (1024 - panel->size.w) / 2;
     panel->y = (768 - panel->size.h) / 2;
     dialog->addChild(panel);
+    // The title sits in the panel's header band, clear of its icon on the left.
+    dialog->addChild(makeLabel("title", "Quit Tavora",
+                               {panel->x + 90, panel->y + 8, panel->size.w - 180, 56}, 32,
+                               tv::Color::rgb(0xFFFFFF), tv::TextAlign::Center, true));
     dialog->addChild(makeLabel("question", "Do you want to stop playing?",
                                {panel->x + 40, panel->y + 104, panel->size.w - 80, 60}, 30, kInk,
                                tv::TextAlign::Center, true));

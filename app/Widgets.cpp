@@ -1,5 +1,7 @@
 #include "app/Widgets.h"
 
+#include <algorithm>
+
 #include "platform/core/Stage.h"
 
 namespace tavora {
@@ -24,7 +26,8 @@ void clearClick(tv::DisplayObject& object) { object.offAll(tv::PointerEventType:
 std::shared_ptr<tv::TextBox> makeLabel(const std::string& name, const std::string& text,
                                        tv::Rect box, double size, tv::Color color,
                                        tv::TextAlign align, bool bold) {
-    auto label = std::make_shared<tv::TextBox>(name, tv::Size{box.w, box.h});
+    auto label =
+        std::make_shared<tv::TextBox>(name, tv::Size{box.w, std::max(box.h, lineBoxHeight(size))});
     label->x = box.x;
     label->y = box.y;
     label->format.size = size;

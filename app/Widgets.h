@@ -17,7 +17,12 @@ std::shared_ptr<tv::Bitmap> makeButton(const tv::AssetLibrary& assets, const std
 void setClick(tv::DisplayObject& object, std::function<void()> fn);
 void clearClick(tv::DisplayObject& object);
 
-// A display-only text box.
+// The height a box needs for one line of the game's font at `size`: text is drawn from the top
+// of its box, and the box must reach below the font's descent, or the tails of "g", "p" and "y"
+// are cut off.
+constexpr double lineBoxHeight(double size) { return 1.7 * size + 2; }
+
+// A display-only text box, at least one line high.
 std::shared_ptr<tv::TextBox> makeLabel(const std::string& name, const std::string& text,
                                        tv::Rect box, double size, tv::Color color,
                                        tv::TextAlign align = tv::TextAlign::Center,

@@ -1,6 +1,9 @@
 #include "exercise/AnswerClock.h"
 
+#include <algorithm>
+
 #include "app/AppRoot.h"
+#include "app/Widgets.h"
 #include "exercise/QuestionScreen.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TextBox.h"
@@ -31,7 +34,10 @@ tv::DisplayPtr makeClockFace(const tv::AssetLibrary& assets) {
     needle->y = -kHandPivotY;
     hand->addChild(needle);
     face->addChild(hand);
-    auto seconds = std::make_shared<tv::TextBox>("t", tv::Size{kPlate.w, kPlate.h});
+    // The box reaches below the plate: text is drawn from its top, and the font's descent needs
+    // room.
+    auto seconds = std::make_shared<tv::TextBox>(
+        "t", tv::Size{kPlate.w, std::max(kPlate.h, lineBoxHeight(24))});
     seconds->x = kPlate.x;
     seconds->y = kPlate.y;
     seconds->format.size = 24;

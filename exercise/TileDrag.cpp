@@ -48,6 +48,8 @@ void QuestionScreen::dropObj(tv::DisplayObject& tile) {
         if (!tv::overlaps(tile, *s)) continue;
         tile.x = s->x;
         tile.y = s->y;
+        // A narrower tile than its slot would leave the slot's dashed outline showing beside it.
+        s->visible = false;
         ++dropCount;
         if (credits(tilePosition, positionOf(*s)))
             ++counter;

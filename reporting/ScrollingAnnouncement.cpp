@@ -17,10 +17,11 @@ constexpr double kStageH = tv::Stage::kDesignHeight;
 constexpr double kStep = 2;       // units a frame
 constexpr double kTextRoom = 20;  // added to the width of the laid-out text
 constexpr tv::Millis kReloadWait = 1000;
-// The text's line: its box starts 25 units above the bottom of the stage.
-constexpr double kTextHeight = 25;
+// The text's line: its box starts 29 units above the bottom of the stage, so the tails of its
+// letters end a few units above the strip's bottom edge.
+constexpr double kTextHeight = 29;
 constexpr double kTextSize = 15;
-constexpr double kStripHeight = 27;
+constexpr double kStripHeight = 31;
 
 tv::DisplayPtr makeTickerClip(const tv::AssetLibrary& assets) {
     auto clip = std::make_shared<tv::Clip>("mc_ScrollingAnnouncement", 1);

@@ -22,7 +22,7 @@ InfoBoard::InfoBoard(const tv::AssetLibrary& assets) : tv::Clip("info_board", 1)
     addChild(text("howto",
                   "Your child hears a sentence and drags its words into place. "
                   "The tutorial before each round shows how; turn it off in Settings.",
-                  {left, at.y + 186, width, 118}, 24, look::kInk, tv::TextAlign::Center));
+                  {left, at.y + 186, width, 122}, 24, look::kInk, tv::TextAlign::Center));
 
     auto link = text("txtinfolink", "Visit the Tavora web site", {left, at.y + 312, width, 50}, 30,
                      kLinkBlue, tv::TextAlign::Center, true);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "account/Overlays.h"
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
 #include "exercise/QuestionCatalogue.h"
@@ -21,8 +22,10 @@ constexpr int kLowestAddend = 10, kHighestAddend = 99;  // two digits each: a su
 constexpr std::size_t kListed = 4;                      // sentences and words listed at most
 constexpr double kChartLeft = 50, kChartWidth = 800, kChartBase = 345, kChartHeight = 170;
 constexpr double kBarWidth = 26;
+constexpr double kBodyText = 22;  // the size of the page's lines
 const tv::Color kGood = tv::Color::rgb(0x6BCB77);
 const tv::Color kLow = tv::Color::rgb(0xFFA94D);
+const char* const kWrongSum = "That sum is not right, so the progress page stays closed.";
 const tv::Color kMuted = tv::Color::rgb(0x7A6E8A);
 
 void addCloseButton(tv::Container& into, const tv::AssetLibrary& assets, const std::string& name,
@@ -38,8 +41,9 @@ std::string dayAndMonth(const std::string& iso) {
     return iso.substr(8, 2) + "/" + iso.substr(5, 2);
 }
 
+// The word of a tile as its sentence writes it, without the full stop: "Qus184" is tile 4 of
+// question 18.
 std::string wordOfTile(const std::string& tile) {
-    // "Qus184" is tile 4 of question 18.
     if (tile.size() < 5) return {};
     const int question = std::stoi(tile.substr(3, tile.size() - 4));
     const int position = tile.back() - '0';
@@ -47,7 +51,12 @@ std::string wordOfTile(const std::string& tile) {
     if (!data || position < 1 || position > static_cast<int>(data->tiles.size())) return {};
     std::string word;
     for (unsigned char c : data->tiles[position - 1].word)
-        if (std::isalpha(c)) word += static_cast<char>(std::tolower(c));
+        if (std::isalpha(c)) word += static_cast<char>(c);
+    return word;
+}
+
+std::string lowerCase(std::string word) {
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return word;
 }
 
@@ -62,9 +71,9 @@ void addChart(tv::Container& page, tv::Point at, const std::vector<RoundRecord>&
     const std::size_t shown = std::min(rounds.size(), kChartRounds);
     const int questions = rounds.back().questions;
     page.addChild(text("chartCaption",
-                       "Right answers in the last " + std::to_string(shown) +
-                           (shown == 1 ? " round" : " rounds") + ", out of " +
-                           std::to_string(questions),
+                       "Right answers in the last " +
+                           (shown == 1 ? std::string("round") : std::to_string(shown) + " rounds") +
+                           ", out of " + std::to_string(questions),
                        {at.x + kChartLeft, at.y + 92, kChartWidth, 40}, 26, look::kInk,
                        tv::TextAlign::Left, true));
     const double base = at.y + kChartBase, left0 = at.x + kChartLeft;
@@ -82,7 +91,7 @@ void addChart(tv::Container& page, tv::Point at, const std::vector<RoundRecord>&
                        {left0 + kChartWidth - 200, base - kChartHeight - 26, 200, 24}, 15, kMuted,
                        tv::TextAlign::Right));
     // A date under every bar while they have room, else under every fourth and the last.
-    const std::size_t dateEvery = slot >= 56 ? 1 : 4;
+    const std::size_t dateEvery = slot >= 72 ? 1 : 4;
     for (std::size_t i = 0; i < shown; ++i) {
         const RoundRecord& r = rounds[rounds.size() - shown + i];
         const std::string n = std::to_string(i + 1);
@@ -98,8 +107,8 @@ void addChart(tv::Container& page, tv::Point at, const std::vector<RoundRecord>&
                            tv::TextAlign::Center, true));
         if (i % dateEvery == 0 || i + 1 == shown)
             page.addChild(text("barDate" + n, dayAndMonth(r.date),
-                               {left + slot / 2 - 30, base + 8, 60, 26}, 14, kMuted,
-                               tv::TextAlign::Center));
+                               {left + slot / 2 - 40, base + 6, 80, 1.6 * kBodyText}, kBodyText,
+                               kMuted, tv::TextAlign::Center));
     }
 }
 
@@ -112,7 +121,7 @@ void addMissedAndMisplaced(tv::Container& page, tv::Point at,
     const auto missed = mostMissed(rounds);
     if (missed.empty())
         page.addChild(text("missedLine1", "None: every sentence was right.",
-                           {left, y + 40, kChartWidth, 36}, 22));
+                           {left, y + 40, kChartWidth, 36}, kBodyText));
     const std::string of =
         " of " + std::to_string(rounds.size()) + (rounds.size() == 1 ? " round" : " rounds");
     for (std::size_t i = 0; i < std::min(missed.size(), kListed); ++i) {
@@ -120,7 +129,7 @@ void addMissedAndMisplaced(tv::Container& page, tv::Point at,
         const std::string line = "\u201C" + (q ? q->sentence : "?") + "\u201D  missed in " +
                                  std::to_string(missed[i].second) + of;
         page.addChild(text("missedLine" + std::to_string(i + 1), line,
-                           {left, y + 40 + 34.0 * i, kChartWidth, 36}, 22));
+                           {left, y + 40 + 34.0 * i, kChartWidth, 36}, kBodyText));
     }
     y += 40 + 34.0 * kListed + 10;
     const auto misplaced = mostMisplaced(rounds);
@@ -129,7 +138,7 @@ void addMissedAndMisplaced(tv::Container& page, tv::Point at,
         words += (i ? ", " : "") + misplaced[i].first;
     page.addChild(text("wrongWords",
                        "Words put on a wrong slot most often: " + (words.empty() ? "none" : words),
-                       {left, y, kChartWidth, 36}, 22));
+                       {left, y, kChartWidth, 36}, kBodyText));
 }
 
 void openProgressPage(AppRoot& root, tv::Container& panel) {
@@ -173,11 +182,19 @@ std::vector<std::pair<int, int>> mostMissed(const std::vector<RoundRecord>& roun
 }
 
 std::vector<std::pair<std::string, int>> mostMisplaced(const std::vector<RoundRecord>& rounds) {
+    // Counted in lower case, so "The" and "the" are one word; shown as first written.
     std::map<std::string, int> counts;
+    std::map<std::string, std::string> written;
     for (const RoundRecord& r : rounds)
         for (const std::string& tile : r.wrongDrops)
-            if (std::string word = wordOfTile(tile); !word.empty()) ++counts[word];
-    return byCountMostFirst(counts);
+            if (std::string word = wordOfTile(tile); !word.empty()) {
+                const std::string key = lowerCase(word);
+                ++counts[key];
+                written.emplace(key, word);
+            }
+    auto out = byCountMostFirst(counts);
+    for (auto& [word, count] : out) word = written[word];
+    return out;
 }
 
 void openProgressGate(AppRoot& root, tv::Container& panel) {
@@ -235,11 +252,14 @@ void openProgressGate(AppRoot& root, tv::Container& panel) {
         over->removeChild(shown);
     };
     setClick(*gate->getChildByName("gateCloseBtn"), close);
-    // One try, as at sign-in: a wrong sum closes the question and leaves the page shut.
+    // One try, as at sign-in: a wrong sum closes the question, says so and leaves the page shut.
     setClick(*gate->getChildByName("gateOkBtn"), [r, over, box, a, b, close] {
         const bool right = isRightSum(box->text(), a, b);
         close();
-        if (right) openProgressPage(*r, *over);
+        if (right)
+            openProgressPage(*r, *over);
+        else
+            showMessagePopup(*r, *over, kWrongSum, {});
     });
 }
 

@@ -33,6 +33,9 @@ class Graphics {
     virtual double textWidth(const TextFormat& format, const std::string& text) {
         return 0.55 * format.size * double(utf8Length(text));
     }
+    // How tall a box must be, in design units, to show its display text whole: every line, from
+    // the box's top to the font's descent under the last one. 0 where there are no fonts.
+    virtual double textHeightNeeded(const TextBox&) { return 0; }
 };
 
 }  // namespace tv

@@ -21,6 +21,20 @@ TEST(StartUp, PreloadCompleteAtTheFirstFrameFillsTheBarAndMovesOn) {
     EXPECT_EQ(positionsEntered(*h), (std::vector<int>{1, 2, 3}));
 }
 
+TEST(StartUp, TheLoadingScreenStaysUntilTheIntroReplacesIt) {
+    // Position 2 draws nothing of its own: a frame drawn while it is entered must still show the
+    // loading screen, never an empty stage.
+    auto h = makeGame();
+    ASSERT_TRUE(h->start());
+    AppRoot& root = rootOf(*h);
+    for (int frame = 1; frame <= 6; ++frame) {
+        h->advance(tv::Runtime::frameTime(frame) - h->now());
+        SCOPED_TRACE("position " + std::to_string(root.currentFrame()));
+        EXPECT_NE(h->find("loadingScreen") != nullptr, h->find("Tavora_Intro") != nullptr);
+    }
+    EXPECT_EQ(root.currentFrame(), 3);
+}
+
 struct LaunchRoad {
     std::optional<std::string> keepMc;
     std::vector<int> positions;

@@ -87,6 +87,17 @@ TEST_F(QuestionScreenTest, SeveralTilesOnOneSlotAllCountAsPlacedOnlyTheOwnOneEar
     EXPECT_EQ(r.soundsNamed("WrongANS_Audio"), 1);
 }
 
+TEST_F(QuestionScreenTest, ASlotsOutlineGoesWhenATileSitsOnIt) {
+    QuestionScreen& s = enter(1);
+    ASSERT_LT(s.tile(3)->width(), s.slot(1)->width());  // "is" is narrower than "The"'s slot
+    ASSERT_TRUE(r.place(3, 1));
+    EXPECT_FALSE(s.slot(1)->visible) << "no dashed outline beside the narrow tile";
+    EXPECT_TRUE(s.slot(2)->visible);
+    ASSERT_TRUE(r.place(1, 1));  // a tile on an occupied slot is still placed
+    EXPECT_EQ(s.tile(1)->x, s.slot(1)->x);
+    EXPECT_EQ(s.dropCount, 2);
+}
+
 TEST_F(QuestionScreenTest, PlacedTileCannotBePickedUpAgain) {
     QuestionScreen& s = enter(1);
     ASSERT_TRUE(r.place(1, 1));

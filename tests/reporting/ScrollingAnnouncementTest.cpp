@@ -100,7 +100,7 @@ TEST(TickerTest, AWideTextCrossesUntilItsRightEndIsTwoPastTheLeftEdgeThenAsksAga
     EXPECT_EQ(text->text(), line);
     EXPECT_EQ(t.r.root().objScrollingAnnouncement->announcement(), line);
     EXPECT_EQ(text->x, 1024 + 2);
-    EXPECT_EQ(text->y, 768 - 25);
+    EXPECT_EQ(text->y, 768 - 29);
     const double width = text->width();
     ASSERT_GT(width, 1024) << "the text is wider than the screen";
     double expected = width - 20;

@@ -53,6 +53,14 @@ TEST_F(ProgressPageTest, OnlyTheRightSumOpensThePage) {
         answer(c.typed(sum));
         EXPECT_FALSE(gateShown());  // one try, as at sign-in
         EXPECT_EQ(pageShown(), c.opens);
+        // A wrong sum says so; the popup's close button leaves the settings panel as it was.
+        EXPECT_EQ(g.h.text("popupmc/lblMsg").has_value(), !c.opens);
+        if (!c.opens) {
+            EXPECT_EQ(g.h.text("popupmc/lblMsg"),
+                      "That sum is not right, so the progress page stays closed.");
+            ASSERT_TRUE(ok(g.h.tap("popupmc/popup_close")));
+            EXPECT_FALSE(g.h.find("popupmc"));
+        }
         if (pageShown()) {
             ASSERT_TRUE(ok(g.h.tap("progressCloseBtn")));
         }
@@ -101,9 +109,17 @@ TEST_F(ProgressPageTest, ShowsTheKeptRoundsAndSaysNothingLeavesTheDevice) {
     EXPECT_EQ(g.h.text("missedLine1"),
               "\u201CThe boy and the girl build a sand castle.\u201D  missed in 3 of 3 rounds");
     EXPECT_NE(g.h.text("missedLine2")->find("missed in 2 of 3"), std::string::npos);
-    EXPECT_EQ(g.h.text("wrongWords"), "Words put on a wrong slot most often: the, cat");
+    EXPECT_EQ(g.h.text("wrongWords"), "Words put on a wrong slot most often: The, cat");
     EXPECT_NE(g.h.text("progressPrivacy")->find("nothing of it is sent anywhere"),
               std::string::npos);
+}
+
+TEST_F(ProgressPageTest, OneRoundIsTheLastRound) {
+    appendRound(*g.root().ScoreDetails, {"2026-12-22T10:00:00", 29, 30, 700, {18}, {}});
+    answer(std::to_string(openGate()));
+    ASSERT_TRUE(pageShown());
+    EXPECT_EQ(g.h.text("chartCaption"), "Right answers in the last round, out of 30");
+    EXPECT_NE(g.h.text("missedLine1")->find("missed in 1 of 1 round"), std::string::npos);
 }
 
 TEST_F(ProgressPageTest, WithNoRoundsYetThePageSaysSo) {
@@ -129,10 +145,13 @@ TEST(ProgressCounts, MostMissedAndMostMisplacedComeFirst) {
         {"d", 29, 30, 1, {9}, {"Qus11"}},
     };
     EXPECT_EQ(mostMissed(rounds), (std::vector<std::pair<int, int>>{{9, 3}, {2, 2}, {4, 1}}));
-    // "The" of question 1 and "The" of question 18 are one word; "I" and "see" of question 2 once
-    // each.
+    // "The" of question 1 and "The" of question 18 are one word, "I" stays a capital; "I" and
+    // "see" of question 2 once each.
     EXPECT_EQ(mostMisplaced(rounds),
-              (std::vector<std::pair<std::string, int>>{{"the", 3}, {"i", 1}, {"see", 1}}));
+              (std::vector<std::pair<std::string, int>>{{"The", 3}, {"I", 1}, {"see", 1}}));
+    // Each word is written as its first wrong placing wrote it: "the" of question 6 first here.
+    EXPECT_EQ(mostMisplaced({{"d", 29, 30, 1, {}, {"Qus65", "Qus11"}}}).front(),
+              (std::pair<std::string, int>{"the", 2}));
 }
 
 }  // namespace

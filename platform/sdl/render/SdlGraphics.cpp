@@ -11,6 +11,7 @@
 
 #include "platform/sdl/render/AssetPaths.h"
 #include "platform/sdl/render/FontCache.h"
+#include "platform/sdl/render/TextCache.h"
 
 namespace tv {
 
@@ -42,6 +43,13 @@ double SdlGraphics::textWidth(const TextFormat& format, const std::string& text)
     if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0)
         return Graphics::textWidth(format, text);
     return w;
+}
+
+double SdlGraphics::textHeightNeeded(const TextBox& box) {
+    if (!fonts_) fonts_ = std::make_unique<FontCache>(assetDir_);
+    TTF_Font* font = fonts_->font(box.format, std::max(1, int(std::lround(box.format.size))));
+    if (!font) return 0;
+    return textBoxHeightNeeded(font, box, 1);
 }
 
 Size SdlGraphics::imageSize(const std::string& image) {

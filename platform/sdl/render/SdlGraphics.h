@@ -19,6 +19,8 @@ class SdlGraphics : public Graphics {
     Size imageSize(const std::string& image) override;
     // Measured with the fonts the text is drawn with, at one pixel a design unit.
     double textWidth(const TextFormat& format, const std::string& text) override;
+    // As the canvas lays the box out at one pixel a design unit.
+    double textHeightNeeded(const TextBox& box) override;
 
   private:
     std::string assetDir_;

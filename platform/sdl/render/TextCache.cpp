@@ -54,6 +54,14 @@ double alignedX(TextAlign align, int boxWidth, int gutter, int width) {
 
 }  // namespace
 
+double textBoxHeightNeeded(TTF_Font* font, const TextBox& box, double scale) {
+    const int width = std::max(1, int(std::ceil(box.size.w * scale)));
+    const int gutter = int(std::lround(kGutter * scale));
+    auto measure = [font](const std::string& s) { return lineWidth(font, s); };
+    const auto lines = breakLines(box.displayText(), box.wordWrap, width - 2 * gutter, measure);
+    return gutter + double(lines.size() - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
+}
+
 double textScale(double verticalScale) {
     double s = std::round(std::abs(verticalScale) * 32) / 32;
     return std::clamp(s, 1.0 / 32, 16.0);

@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
 
 namespace tv {
 
@@ -52,6 +53,10 @@ class TextCache {
     std::list<std::string> lru_;  // most recent first
     std::size_t pixels_ = 0;
 };
+
+// The height in texture pixels the box needs at `scale` to show its text whole, the font's
+// descent under the last line included, laid out as the cache draws it.
+double textBoxHeightNeeded(TTF_Font* font, const TextBox& box, double scale);
 
 // Texture pixels per design unit for a box drawn with this vertical scale: rounded so that
 // small animations of scale do not make a new texture every frame.
