@@ -138,7 +138,9 @@ bool BrowserApp::frame() {
         mustDraw_ = false;
         tavoraFrameDrawn(tavoraNow() - started);
         if (!drewOnce_) tavoraFirstFrame();
+        if (!drewWhole_ && !canvas_.missedImages()) tavoraWholeFrame();
         drewOnce_ = true;
+        drewWhole_ = drewWhole_ || !canvas_.missedImages();
     }
     prepareSoundsAhead();
     return true;

@@ -63,6 +63,7 @@ class BrowserApp {
 
     bool mustDraw_ = true;
     bool drewOnce_ = false;
+    bool drewWhole_ = false;  // a picture with every image it asked for
     bool active_ = true;
     std::uint64_t lastPicture_ = 0;
     int imagesSeen_ = 0;

@@ -29,7 +29,8 @@ mergeInto(LibraryManager.library, {
         if (listed) asked.finally(function () { count(share); }).catch(function () {});
         return asked;
       }
-      var done = fetch('assets/' + path).then(function (response) {
+      var early = Module.tavoraEarly && Module.tavoraEarly[path];
+      var done = early ? early : fetch('assets/' + path).then(function (response) {
         if (!response.ok) throw new Error('HTTP ' + response.status);
         if (!listed || !response.body) return response.arrayBuffer();
         var reader = response.body.getReader(), parts = [];

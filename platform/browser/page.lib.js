@@ -1,4 +1,4 @@
-// The page around the stage: its place and size, the clock, pointer and keys, the hidden input
+// The page around the stage: the clock, pointer and keys, the hidden input
 // that brings up the on-screen keyboard, the back gesture, going to the background, and the
 // test hook's figures (window.tavora, made by page.js).
 mergeInto(LibraryManager.library, {
@@ -15,28 +15,6 @@ mergeInto(LibraryManager.library, {
       stringToUTF8(text, at, size);
       fn(backspaces, at);
       _free(at);
-    },
-
-    // The 1024 x 768 stage as large as the window allows, its aspect kept, in device pixels.
-    layout: function () {
-      var canvas = TavoraPage.canvas, vw = window.innerWidth, vh = window.innerHeight;
-      var dpr = window.devicePixelRatio || 1, scale = Math.min(vw / 1024, vh / 768);
-      var w = Math.max(1, Math.round(1024 * scale * dpr)), h = Math.max(1, Math.round(768 * scale * dpr));
-      var cssW = w / dpr, cssH = h / dpr, left = (vw - cssW) / 2, top = (vh - cssH) / 2;
-      canvas.style.width = cssW + 'px';
-      canvas.style.height = cssH + 'px';
-      canvas.style.left = left + 'px';
-      canvas.style.top = top + 'px';
-      var stage = { left: left, top: top, width: cssW, height: cssH, scale: cssW / 1024 };
-      var old = Module.tavoraStage;
-      Module.tavoraStage = stage;
-      if (canvas.width !== w || canvas.height !== h) {
-        canvas.width = w;
-        canvas.height = h;
-        if (typeof _tavora_resized === 'function') _tavora_resized(w, h);
-      }
-      if (!old || old.left !== left || old.top !== top || old.width !== cssW || old.height !== cssH)
-        window.dispatchEvent(new CustomEvent('tavora-stage', { detail: stage }));
     },
 
     // A page point in canvas pixels.
@@ -138,9 +116,8 @@ mergeInto(LibraryManager.library, {
     TavoraPage.installKeys();
     TavoraPage.installTyping(TavoraPage.input);
     TavoraPage.installLifecycle();
-    window.addEventListener('resize', TavoraPage.layout);
-    if (window.visualViewport) window.visualViewport.addEventListener('resize', TavoraPage.layout);
-    TavoraPage.layout();
+    // page.js keeps the stage's place on the page; the game hears of each new size.
+    Module.tavoraResized = function (w, h) { _tavora_resized(w, h); };
   },
 
   tavoraNow: function () { return performance.now(); },
@@ -185,6 +162,10 @@ mergeInto(LibraryManager.library, {
 
   tavoraFirstFrame: function () {
     if (window.tavora && window.tavora.firstFrame) window.tavora.firstFrame(performance.now());
+  },
+
+  tavoraWholeFrame: function () {
+    if (window.tavora) window.tavora.wholeFrameMs = performance.now();
   },
 
   tavoraFrameDrawn: function (ms) {
