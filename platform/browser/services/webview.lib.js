@@ -104,6 +104,17 @@ mergeInto(LibraryManager.library, {
         Object.keys(TavoraFrames.frames).forEach(function (id) { TavoraFrames.place(TavoraFrames.frames[id]); });
       };
       window.addEventListener('tavora-stage', again);
+      // A link or refresh in a page that leads off the maker's hosts is blocked by the page's
+      // policy, and the frame would show the browser's error page: the frame that loads next
+      // gets its page back instead, as the desktop leaves the page where it was.
+      document.addEventListener('securitypolicyviolation', function (e) {
+        if (e.effectiveDirective !== 'frame-src' && e.effectiveDirective !== 'child-src') return;
+        var now = performance.now();
+        Object.keys(TavoraFrames.frames).forEach(function (id) {
+          var f = TavoraFrames.frames[id];
+          if (f.state === 'shown') f.blockedAt = now;
+        });
+      });
       window.addEventListener('resize', again);
       var hooks = (window.tavora = window.tavora || {});
       // Every live view: its viewport in stage units, whether it is attached, what it loads,
@@ -129,8 +140,21 @@ mergeInto(LibraryManager.library, {
     el.setAttribute('title', 'page');
     el.className = 'tavora-page';
     el.style.cssText = 'position:fixed;border:0;margin:0;padding:0;display:none;background:#fff;';
-    var f = {id: id, el: el, generation: 0, state: 'idle', rect: [0, 0, 0, 0], shown: false, order: 0, url: 'about:blank'};
+    var f = {id: id, el: el, generation: 0, state: 'idle', rect: [0, 0, 0, 0], shown: false,
+             order: 0, url: 'about:blank', html: null, blockedAt: 0};
     el.addEventListener('load', function () {
+      var blocked = f.blockedAt && performance.now() - f.blockedAt < 5000;
+      f.blockedAt = 0;
+      if (f.state === 'restoring') {
+        f.state = 'shown';
+        return;
+      }
+      if (f.state === 'shown' && blocked) {
+        f.state = 'restoring';
+        if (f.html !== null) el.srcdoc = f.html;
+        else el.src = f.url;
+        return;
+      }
       // The frame's own about:blank and a cleared page are no load of the game's.
       if (f.state === 'loading' || f.state === 'shown') {
         f.state = 'shown';
@@ -157,6 +181,7 @@ mergeInto(LibraryManager.library, {
     url = UTF8ToString(url);
     f.generation = generation;
     f.url = url;
+    f.html = null;
     f.el.removeAttribute('srcdoc');
     if (!/^https?:\/\//i.test(url)) {
       f.state = 'idle';
@@ -189,7 +214,8 @@ mergeInto(LibraryManager.library, {
     f.generation = generation;
     f.url = 'about:blank';
     f.state = 'loading';
-    f.el.srcdoc = UTF8ToString(html);
+    f.html = UTF8ToString(html);
+    f.el.srcdoc = f.html;
   },
 
   tavora_frame_clear__deps: ['$TavoraFrames'],
@@ -198,6 +224,7 @@ mergeInto(LibraryManager.library, {
     f.generation = generation;
     f.state = 'idle';
     f.url = 'about:blank';
+    f.html = null;
     f.el.removeAttribute('srcdoc');
     f.el.src = 'about:blank';
   },
