@@ -18,16 +18,15 @@ Reply trouble_reply(std::string_view method, const std::exception& error) {
     return message_reply("Error", "E", reply_text::kServiceTrouble, 500);
 }
 
-// Runs make and returns its reply, or the trouble reply when it throws.
-Reply guarded(std::string_view method, const std::function<Reply()>& make) {
+}  // namespace
+
+Reply guarded_reply(std::string_view method, const std::function<Reply()>& make) {
     try {
         return make();
     } catch (const std::exception& error) {
         return trouble_reply(method, error);
     }
 }
-
-}  // namespace
 
 AccountService::AccountService(Database& db, const PasswordHasher& hasher, AccountSettings settings)
     : accounts_(db),
@@ -76,9 +75,9 @@ void AccountService::dispatch(std::string_view method, const Params& params,
 void AccountService::on_password_queue(std::string method, std::function<Reply()> work,
                                        std::function<Reply()> busy, Done done) {
     PasswordQueue::Job job;
-    job.run = [method, work = std::move(work), done] { done(guarded(method, work)); };
+    job.run = [method, work = std::move(work), done] { done(guarded_reply(method, work)); };
     job.busy = [method = std::move(method), busy = std::move(busy), done = std::move(done)] {
-        done(guarded(method, busy));
+        done(guarded_reply(method, busy));
     };
     password_queue_.submit(std::move(job));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ struct AccountSettings {
     RequestLimitPolicy limits;
     PasswordQueue::Limits password_queue;
 };
+
+// The reply make gives, or the service's trouble reply (500) when it throws.
+Reply guarded_reply(std::string_view method, const std::function<Reply()>& make);
 
 // Longest parameter value the service reads; longer requests are refused.
 inline constexpr std::size_t kMaxParameterBytes = 1024;
@@ -61,6 +65,14 @@ class AccountService {
     const AccountSettings& settings() const { return settings_; }
 
   private:
+    // A sign-in on its way through the throttle and the password queue.
+    struct SignIn {
+        std::string user_name, password, key, client;
+        Done done;
+    };
+    void queue_check(const std::shared_ptr<SignIn>& sign_in);
+    Reply check_password(const SignIn& sign_in);
+
     void dispatch(std::string_view method, const Params& params, const std::string& client,
                   const Done& done);
     // Runs the password work on the queue; done hears its reply, or busy's when the queue

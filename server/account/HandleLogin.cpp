@@ -1,5 +1,7 @@
 // LoginUser: checks a user name and password.
 
+#include <memory>
+
 #include "server/account/AccountService.h"
 #include "server/account/Messages.h"
 #include "server/account/Replies.h"
@@ -9,45 +11,64 @@ namespace tavora::server::account {
 
 namespace {
 
-Reply refused(std::string_view text, std::chrono::seconds /*retry_after*/) {
-    return login_reply(0, "E", text);
+Reply refused(std::string_view text) { return login_reply(0, "E", text); }
+
+std::string_view refusal_text(LoginThrottle::Scope scope) {
+    return scope == LoginThrottle::Scope::kName ? reply_text::kTooManyTries
+                                                : reply_text::kTooManyTriesFromHere;
 }
 
 }  // namespace
 
+// No thread waits on a sign-in's behalf: the try is counted by the writer, the check waits its
+// turn on the password queue, and the reply is given from there.
 void AccountService::login_user(const Params& params, const std::string& client, Done done) {
-    const std::string user_name = param(params, "UserName");
-    const std::string password = param(params, "Password");
-    if (user_name.empty() || password.empty())
-        return done(login_reply(0, "E", catalogue_text(message_id::kNameAndPasswordMissing)));
+    auto sign_in = std::make_shared<SignIn>();
+    sign_in->user_name = param(params, "UserName");
+    sign_in->password = param(params, "Password");
+    if (sign_in->user_name.empty() || sign_in->password.empty())
+        return done(refused(catalogue_text(message_id::kNameAndPasswordMissing)));
+    sign_in->key = name_key(sign_in->user_name);
+    sign_in->client = client;
+    sign_in->done = std::move(done);
 
-    const std::string key = name_key(user_name);
-    const auto decision = throttle_.admit(key, client, unix_millis_now());
-    if (!decision.allowed)
-        return done(refused(decision.scope == LoginThrottle::Scope::kName
-                                ? reply_text::kTooManyTries
-                                : reply_text::kTooManyTriesFromHere,
-                            decision.retry_after));
+    throttle_.admit(
+        sign_in->key, client, unix_millis_now(),
+        [this, sign_in](std::optional<LoginThrottle::Decision> decision) {
+            if (!decision)
+                sign_in->done(message_reply("Error", "E", reply_text::kServiceTrouble, 500));
+            else if (!decision->allowed)
+                sign_in->done(refused(refusal_text(decision->scope)));
+            else
+                queue_check(sign_in);
+        });
+}
 
-    // The try is counted; the check itself waits its turn on the password queue.
-    auto check = [this, user_name, password, key, client] {
-        // An unknown name costs as much as a wrong password, and answers the same.
-        const auto stored = accounts_.find_credentials(user_name);
-        bool right = false;
-        if (stored)
-            right = hasher_.verify(stored->password_hash, password);
-        else
-            hasher_.verify_nothing(password);
-        if (!right) return login_reply(0, "E", reply_text::kLoginFailed);
-        throttle_.succeeded(key, client, unix_millis_now());
-        accounts_.note_login(stored->user_id);
-        return login_reply(stored->user_id, "S", reply_text::kWelcome);
+void AccountService::queue_check(const std::shared_ptr<SignIn>& sign_in) {
+    PasswordQueue::Job job;
+    job.run = [this, sign_in] {
+        sign_in->done(guarded_reply("LoginUser", [&] { return check_password(*sign_in); }));
     };
-    auto busy = [this, key, client] {
-        throttle_.not_checked(key, client);
-        return refused(reply_text::kBusy, std::chrono::seconds(5));
+    // The check never ran, so its try is taken back before the busy reply goes.
+    job.busy = [this, sign_in] {
+        throttle_.not_checked(sign_in->key, sign_in->client,
+                              [sign_in] { sign_in->done(refused(reply_text::kBusy)); });
     };
-    on_password_queue("LoginUser", std::move(check), std::move(busy), std::move(done));
+    password_queue_.submit(std::move(job));
+}
+
+Reply AccountService::check_password(const SignIn& sign_in) {
+    // An unknown name costs as much as a wrong password, and answers the same.
+    const auto stored = accounts_.find_credentials(sign_in.user_name);
+    bool right = false;
+    if (stored)
+        right = hasher_.verify(stored->password_hash, sign_in.password);
+    else
+        hasher_.verify_nothing(sign_in.password);
+    if (!right) return refused(reply_text::kLoginFailed);  // counted as it began
+    throttle_.succeeded(sign_in.key, sign_in.client, unix_millis_now());
+    accounts_.note_login(stored->user_id);
+    return login_reply(stored->user_id, "S", reply_text::kWelcome);
 }
 
 }  // namespace tavora::server::account

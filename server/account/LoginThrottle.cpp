@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "server/common/Database.h"
 
@@ -130,35 +131,56 @@ LoginThrottle::Decision LoginThrottle::refused_by_window(const std::string& name
     return kAllowed;
 }
 
-LoginThrottle::Decision LoginThrottle::admit(const std::string& name_key,
-                                             const std::string& address, std::int64_t now_ms) {
+std::optional<LoginThrottle::Decision> LoginThrottle::refused_at_once(const std::string& name_key,
+                                                                      const std::string& address,
+                                                                      std::int64_t now_ms) {
     if (const auto waiting = refused_by_wait(name_key, address, now_ms); !waiting.allowed)
         return waiting;
     if (const auto full = refused_by_window(name_key, address, now_ms); !full.allowed) return full;
+    return std::nullopt;
+}
 
+LoginThrottle::Decision LoginThrottle::count(Connection& c, const std::string& name_key,
+                                             const std::string& address,
+                                             std::int64_t now_ms) const {
     const std::int64_t forget_before = now_ms - policy_.forget_after.count();
     const std::string by_address = address_scope(address);
     const std::string by_name = name_scope(name_key, address);
-    // Counted in one writer transaction, so tries that arrive together are counted one after
-    // the other, on every instance.
-    return db_.write([&](Connection& c) -> Decision {
-        const Counted address_count = count_try(c, by_address, now_ms, forget_before);
-        if (address_count.next_try_ms > now_ms)
-            return refusal(Scope::kAddress, seconds_until(address_count.next_try_ms, now_ms));
-        const Counted name_count = count_try(c, by_name, now_ms, forget_before);
-        if (name_count.next_try_ms > now_ms) {
-            take_back(c, by_address, policy_.per_address);
-            return refusal(Scope::kName, seconds_until(name_count.next_try_ms, now_ms));
-        }
-        const auto address_wait = wait_after(policy_.per_address, address_count.tries);
-        if (address_wait.count() > 0) set_next_try(c, by_address, now_ms + address_wait.count());
-        const auto name_wait = wait_after(policy_.per_name, name_count.tries);
-        if (name_wait.count() > 0) set_next_try(c, by_name, now_ms + name_wait.count());
-        // Old counts are dropped as new ones come, so the table holds about an hour's worth.
-        c.query("DELETE FROM login_failures WHERE last_failure_ms < ?1 AND next_try_ms < ?2",
-                {forget_before, now_ms});
-        return kAllowed;
-    });
+    const Counted address_count = count_try(c, by_address, now_ms, forget_before);
+    if (address_count.next_try_ms > now_ms)
+        return refusal(Scope::kAddress, seconds_until(address_count.next_try_ms, now_ms));
+    const Counted name_count = count_try(c, by_name, now_ms, forget_before);
+    if (name_count.next_try_ms > now_ms) {
+        take_back(c, by_address, policy_.per_address);
+        return refusal(Scope::kName, seconds_until(name_count.next_try_ms, now_ms));
+    }
+    const auto address_wait = wait_after(policy_.per_address, address_count.tries);
+    if (address_wait.count() > 0) set_next_try(c, by_address, now_ms + address_wait.count());
+    const auto name_wait = wait_after(policy_.per_name, name_count.tries);
+    if (name_wait.count() > 0) set_next_try(c, by_name, now_ms + name_wait.count());
+    // Old counts are dropped as new ones come, so the table holds about an hour's worth.
+    c.query("DELETE FROM login_failures WHERE last_failure_ms < ?1 AND next_try_ms < ?2",
+            {forget_before, now_ms});
+    return kAllowed;
+}
+
+// Counted in one writer transaction, so tries that arrive together are counted one after the
+// other, on every instance.
+LoginThrottle::Decision LoginThrottle::admit(const std::string& name_key,
+                                             const std::string& address, std::int64_t now_ms) {
+    if (auto refused = refused_at_once(name_key, address, now_ms)) return *refused;
+    return db_.write([&](Connection& c) { return count(c, name_key, address, now_ms); });
+}
+
+void LoginThrottle::admit(const std::string& name_key, const std::string& address,
+                          std::int64_t now_ms, Then then) {
+    if (auto refused = refused_at_once(name_key, address, now_ms)) return then(refused);
+    auto decision = std::make_shared<Decision>(kAllowed);
+    db_.write_then([this, decision, name_key, address,
+                    now_ms](Connection& c) { *decision = count(c, name_key, address, now_ms); },
+                   [decision, then = std::move(then)](std::exception_ptr error) {
+                       then(error ? std::nullopt : std::optional<Decision>(*decision));
+                   });
 }
 
 void LoginThrottle::succeeded(const std::string& name_key, const std::string& address,
@@ -178,11 +200,14 @@ void LoginThrottle::succeeded(const std::string& name_key, const std::string& ad
     });
 }
 
-void LoginThrottle::not_checked(const std::string& name_key, const std::string& address) {
-    db_.write([&](Connection& c) {
-        take_back(c, address_scope(address), policy_.per_address);
-        take_back(c, name_scope(name_key, address), policy_.per_name);
-    });
+void LoginThrottle::not_checked(const std::string& name_key, const std::string& address,
+                                std::function<void()> then) {
+    db_.write_then(
+        [this, name_key, address](Connection& c) {
+            take_back(c, address_scope(address), policy_.per_address);
+            take_back(c, name_scope(name_key, address), policy_.per_name);
+        },
+        [then = std::move(then)](std::exception_ptr) { then(); });
 }
 
 }  // namespace tavora::server::account

@@ -16,11 +16,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace tavora::server {
+class Connection;
 class Database;
-}
+}  // namespace tavora::server
 
 namespace tavora::server::account {
 
@@ -60,12 +63,20 @@ class LoginThrottle {
     // since 1970). An admitted try is counted as a failure at once. name_key: the name as the
     // store compares it.
     Decision admit(const std::string& name_key, const std::string& address, std::int64_t now_ms);
+    // The same without waiting for the count's commit: then hears the decision on this thread
+    // (a refusal read at once) or on the writer's, and must be quick and must not write
+    // through Database::write; nothing when the store failed.
+    using Then = std::function<void(std::optional<Decision>)>;
+    void admit(const std::string& name_key, const std::string& address, std::int64_t now_ms,
+               Then then);
     // The check found the password right: the name's count from that address starts again,
     // the address's count loses this try, and the sign-in is counted in its windows. The
     // address keeps its other failures, so one's own account cannot buy more guesses.
     void succeeded(const std::string& name_key, const std::string& address, std::int64_t now_ms);
-    // An admitted try was never checked (the service was busy): it is taken back.
-    void not_checked(const std::string& name_key, const std::string& address);
+    // An admitted try was never checked (the service was busy): it is taken back, and then
+    // told once that is committed (or failed), on the writer's thread.
+    void not_checked(const std::string& name_key, const std::string& address,
+                     std::function<void()> then);
 
     // The wait before the next try once the given number of tries has been counted.
     static std::chrono::milliseconds wait_after(const Rule& rule, std::int64_t tries);
@@ -73,6 +84,12 @@ class LoginThrottle {
     const Policy& policy() const { return policy_; }
 
   private:
+    // A refusal that a read finds (a wait, a full window), or nothing.
+    std::optional<Decision> refused_at_once(const std::string& name_key, const std::string& address,
+                                            std::int64_t now_ms);
+    // Counts the try in the writer's transaction.
+    Decision count(Connection& c, const std::string& name_key, const std::string& address,
+                   std::int64_t now_ms) const;
     Decision refused_by_window(const std::string& name_key, const std::string& address,
                                std::int64_t now_ms);
     Decision refused_by_wait(const std::string& name_key, const std::string& address,

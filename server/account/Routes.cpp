@@ -20,10 +20,12 @@ Reply text(int status, std::string_view body) {
 }  // namespace
 
 void mount_account_routes(Router& router, AccountService& service, Database& db) {
-    router.get(R"(/Product/Vorlo-StaticApps/VorloStaticApps\.asmx/([^/]*))",
-               [&service](const HttpRequest& req) {
-                   return service.handle(req.matches[1], req.params, req.remote_addr);
-               });
+    // Deferred: a sign-in answers from the password queue, and no worker waits for it.
+    router.get_deferred(R"(/Product/Vorlo-StaticApps/VorloStaticApps\.asmx/([^/]*))",
+                        [&service](const HttpRequest& req, Respond respond) {
+                            service.handle(req.matches[1], req.params, req.remote_addr,
+                                           std::move(respond));
+                        });
     router.redirect("/site", "/site/");
     router.get("/site/", [](const HttpRequest&) { return html(site_home_page()); });
     router.get("/site/news.html", [](const HttpRequest&) { return html(site_news_page()); });

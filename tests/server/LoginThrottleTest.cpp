@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -119,7 +120,9 @@ TEST_P(LoginThrottleTest, ARightPasswordClearsTheNameAndTakesItsTryBackFromTheAd
 TEST_P(LoginThrottleTest, ATryThatWasNeverCheckedIsTakenBack) {
     fail("bob", 2);
     ASSERT_TRUE(admitted("bob"));
-    throttle_->not_checked("bob", kHome);
+    std::promise<void> taken_back;
+    throttle_->not_checked("bob", kHome, [&] { taken_back.set_value(); });
+    taken_back.get_future().wait();
     EXPECT_TRUE(admitted("bob"));  // the third free try, not a wait
 }
 
