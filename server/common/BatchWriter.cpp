@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include "server/common/DatabaseRetry.h"
+
 namespace tavora::server {
 
 namespace {
 
-constexpr int kAttempts = 3;
 constexpr std::chrono::steady_clock::duration kLongestGather = std::chrono::milliseconds(2);
 
 void roll_back_quietly(Connection& connection) {
@@ -117,22 +118,17 @@ void BatchWriter::commit_batch(std::deque<Job>& batch) {
 }
 
 void BatchWriter::run_alone(Job& job) {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            connection_->begin();
-            job.work(*connection_);
-            connection_->commit();
-            job.error = nullptr;
-            return;
-        } catch (const DatabaseError& error) {
-            roll_back_quietly(*connection_);
-            job.error = std::current_exception();
-            if (error.kind() != DatabaseError::Kind::kRetry || attempt == kAttempts) return;
-        } catch (...) {
-            roll_back_quietly(*connection_);
-            job.error = std::current_exception();
-            return;
-        }
+    try {
+        run_retrying(
+            [&] {
+                connection_->begin();
+                job.work(*connection_);
+                connection_->commit();
+            },
+            [&] { roll_back_quietly(*connection_); });
+        job.error = nullptr;
+    } catch (...) {
+        job.error = std::current_exception();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "server/common/BatchWriter.h"
+#include "server/common/DatabaseRetry.h"
 #include "server/common/PostgresConnection.h"
 #include "server/common/SqliteConnection.h"
 
@@ -56,7 +57,9 @@ void Database::give_back(std::unique_ptr<Connection> connection) {
 
 Rows Database::query(std::string_view sql, std::initializer_list<SqlValue> params) {
     auto lease = connection();
-    return lease->query(sql, params);
+    Rows rows;
+    run_retrying([&] { rows = lease->query(sql, params); }, {});
+    return rows;
 }
 
 void Database::write_and_wait(const std::function<void(Connection&)>& work) { writer_->run(work); }
