@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "platform/sdl/render/SdlCanvas.h"
 #include "platform/sdl/web/PageSource.h"
+#include "platform/sdl/web/PictureSize.h"
 
 namespace tv {
 
@@ -20,8 +22,12 @@ Color toColor(litehtml::web_color c) { return {c.red, c.green, c.blue, c.alpha};
 // Text larger than this is drawn at this size: a page's giant letters would take the memory
 // of a whole screen each.
 constexpr int kMaxFontPixels = 400;
-// Larger pictures are left out: their pixels alone would take hundreds of megabytes.
-constexpr long kMaxImagePixels = 4096L * 4096L;
+// Bounds of a page's pictures. One larger than kMaxImagePixels is left out (its pixels would
+// take too long to unpack in one frame); past kMaxImages requests, or once the pictures held
+// unpack to kMaxImageBytes, the rest are left out too.
+constexpr long kMaxImagePixels = 2048L * 2048L;
+constexpr std::size_t kMaxImages = 100;
+constexpr std::size_t kMaxImageBytes = 48u * 1024 * 1024;
 
 // No word is drawn wider than this: the rest of a giant word lies beyond any screen, and its
 // picture would take more memory than the machine has.
@@ -46,8 +52,14 @@ HtmlPainter::HtmlPainter(SDL_Renderer* renderer, std::string assetDir)
 
 HtmlPainter::~HtmlPainter() {
     dropGlyphs();
+    forgetImages();
+}
+
+void HtmlPainter::forgetImages() {
     for (auto& [url, image] : images_)
         if (image.texture) SDL_DestroyTexture(image.texture);
+    images_.clear();
+    imageBytes_ = 0;
 }
 
 std::string HtmlPainter::resolve(const std::string& url) const { return resolveUrl(baseUrl_, url); }
@@ -86,12 +98,16 @@ litehtml::uint_ptr HtmlPainter::create_font(const char* face, int size, int weig
 }
 
 int HtmlPainter::text_width(const char* text, litehtml::uint_ptr font) {
-    if (font == 0 || font > pageFonts_.size()) return 0;
+    if (font == 0 || font > pageFonts_.size() || !text || !*text) return 0;
+    // Pages repeat their words: measuring each once per font is most of a layout saved.
+    std::string key = std::to_string(font) + ':' + text;
+    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
     const Font& chosen = pageFonts_[font - 1];
     TTF_Font* f = ttf(chosen, int(chosen.format.size));
     int w = 0, h = 0;
-    if (!f || !text || !*text || TTF_SizeUTF8(f, text, &w, &h) != 0) return 0;
-    return w;
+    if (!f || TTF_SizeUTF8(f, text, &w, &h) != 0) w = 0;
+    if (widths_.size() >= 65536) widths_.clear();
+    return widths_[key] = w;
 }
 
 void HtmlPainter::dropGlyphs() {
@@ -151,8 +167,9 @@ void HtmlPainter::draw_list_marker(litehtml::uint_ptr, const litehtml::list_mark
 
 void HtmlPainter::load_image(const char* src, const char*, bool) {
     std::string url = resolve(src ? src : "");
+    if (url.empty() || (!images_.count(url) && images_.size() >= kMaxImages)) return;
     Image& image = images_[url];
-    if (image.requested || url.empty()) return;
+    if (image.requested) return;
     image.requested = true;
     if (onImageWanted) onImageWanted(url);
 }
@@ -163,14 +180,25 @@ bool HtmlPainter::imageArrived(const std::string& url, const std::string& bytes)
         bytes.size() > 64u * 1024 * 1024)
         return false;
     Image& image = it->second;
-    // PNG, JPEG, SVG and the other formats the image library reads, told apart by their bytes.
+    // The size its header declares decides before anything is unpacked.
+    std::optional<PictureSize> size = pictureSize(bytes);
+    if (!size || size->w * size->h > kMaxImagePixels) return false;
+    std::size_t unpacked = std::size_t(size->w * size->h) * 4;
+    if (imageBytes_ + unpacked > kMaxImageBytes) return false;
+    // PNG, JPEG, GIF, WebP, BMP and SVG, told apart by their bytes; an SVG is drawn at the size
+    // it declares, whatever its shapes reach.
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* surface = in ? IMG_Load_RW(in, 1) : nullptr;
+    SDL_Surface* surface = nullptr;
+    if (in && isSvg(bytes))
+        surface = IMG_LoadSizedSVG_RW(in, int(size->w), int(size->h)), SDL_RWclose(in);
+    else if (in)
+        surface = IMG_Load_RW(in, 1);
     if (!surface) return false;
-    if (long(surface->w) * surface->h <= kMaxImagePixels) {
+    if (long(surface->w) * surface->h <= size->w * size->h) {
         image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         image.w = surface->w, image.h = surface->h;
         if (image.texture) SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
+        if (image.texture) imageBytes_ += std::size_t(image.w) * std::size_t(image.h) * 4;
     }
     SDL_FreeSurface(surface);
     return image.texture != nullptr;

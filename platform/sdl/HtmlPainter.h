@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sdl/render/FontCache.h"
@@ -40,7 +41,11 @@ class HtmlPainter final : public litehtml::document_container {
     const std::string& baseUrl() const { return baseUrl_; }
     std::string resolve(const std::string& url) const;
     // The bytes of an image asked for through onImageWanted; true when they made a picture.
+    // Only a picture whose header declares a size within the bounds is decoded.
     bool imageArrived(const std::string& url, const std::string& bytes);
+    // Lets go of every picture: a new page starts with none.
+    void forgetImages();
+    std::size_t imageBytes() const { return imageBytes_; }  // decoded, of every picture held
 
     // litehtml::document_container
     litehtml::uint_ptr create_font(const char* face, int size, int weight,
@@ -106,7 +111,9 @@ class HtmlPainter final : public litehtml::document_container {
     SystemFonts systemFonts_;
     std::vector<Font> pageFonts_;
     std::map<std::string, Image> images_;
+    std::size_t imageBytes_ = 0;
     std::map<std::string, Glyphs> glyphs_;
+    std::unordered_map<std::string, int> widths_;  // by font and text
     std::string baseUrl_;
     int clientW_ = 0, clientH_ = 0;
     int clips_ = 0;

@@ -20,6 +20,9 @@ constexpr int kMaxRefreshSeconds = 24 * 3600;
 
 bool isStop(const std::string& url) { return url.empty() || url == "about:blank"; }
 
+// Pictures decoded in one loop turn take at most about this long (one is always decoded).
+constexpr std::uint32_t kPictureBudgetMs = 30;
+
 // Document pixels per stage unit across: the page is laid out as wide as it shows on screen,
 // in pixels of the window's height scale, so that a stretched stage keeps its text round.
 double acrossScale(const Stage& stage) {
@@ -29,12 +32,24 @@ double acrossScale(const Stage& stage) {
 
 }  // namespace
 
+void SDL_TextureDeleter::operator()(SDL_Texture* texture) const {
+    if (texture) SDL_DestroyTexture(texture);
+}
+
+double pageLayoutCost(const PageCost& cost) {
+    double floats = double(cost.floats), elements = double(cost.elements);
+    double rules = double(cost.sheetBytes) / 64;  // a rule is some 64 bytes of a style sheet
+    return elements + double(cost.cells) + double(cost.words) / 8 +
+           double(cost.longWordBytes) / 128 + floats * floats / 200 + elements * rules / 2000;
+}
+
 SdlWebView::SdlWebView(Http& http, SDL_Renderer* renderer, const std::string& assetDir,
                        litehtml::context& context, AllowedHosts hosts)
     : http_(http),
       context_(context),
       hosts_(std::move(hosts)),
-      painter_(std::make_unique<HtmlPainter>(renderer, assetDir)) {
+      painter_(std::make_unique<HtmlPainter>(renderer, assetDir)),
+      renderer_(renderer) {
     painter_->onLink = [this](const std::string& url) { follow(url); };
     painter_->onImageWanted = [this](const std::string& url) { fetchImage(url); };
 }
@@ -72,7 +87,7 @@ void SdlWebView::fetchPage(const std::string& url) {
         [this, generation, url](const std::string& body) {
             if (generation != generation_) return;
             if (isUnreadableDocument(body)) return finish(Due::Error, "not a text document");
-            show(body, url);
+            if (!show(body, url)) return finish(Due::Error, "page too complex");
             finish(Due::Completion);
         },
         [this, generation](const std::string& reason) {
@@ -84,8 +99,10 @@ void SdlWebView::fetchPage(const std::string& url) {
 void SdlWebView::loadHtml(const std::string& html) {
     startLoad();
     location_ = "about:blank";
-    show(html, "");
-    finish(Due::Completion);
+    if (!show(html, ""))
+        finish(Due::Error, "page too complex");
+    else
+        finish(Due::Completion);
 }
 
 void SdlWebView::startLoad() {
@@ -103,17 +120,30 @@ void SdlWebView::finish(Due due, const std::string& reason) {
 
 void SdlWebView::clearPage() {
     document_.reset();
+    painter_->forgetImages();
+    arrived_.clear();
+    layoutDue_ = false;
     scroll_ = 0;
     press_.reset();
-    changed_ = true;
+    touch();
 }
 
-void SdlWebView::show(const std::string& html, const std::string& baseUrl) {
+void SdlWebView::touch() {
+    changed_ = true;
+    pictureStale_ = true;
+}
+
+bool SdlWebView::show(const std::string& html, const std::string& baseUrl) {
     clearPage();
+    if (html.size() > kMaxPageBytes) return false;  // given as text
+    // The cost of what the layout will see: nesting past the bound is left out before.
+    std::string bounded = boundNesting(html);
+    PageCost cost = pageCost(bounded, std::size_t(kMaxPageLayoutCost));
+    if (cost.styleBytes > kMaxPageStyleBytes || pageLayoutCost(cost) > kMaxPageLayoutCost)
+        return false;
     painter_->setBaseUrl(baseUrl);
-    if (!html.empty())
-        document_ = litehtml::document::createFromUTF8(boundNesting(html).c_str(), painter_.get(),
-                                                       &context_);
+    if (!bounded.empty())
+        document_ = litehtml::document::createFromUTF8(bounded.c_str(), painter_.get(), &context_);
     layout();
     if (auto next = pageRedirect(html)) {
         std::string target = resolveUrl(painter_->baseUrl(), next->url);
@@ -121,39 +151,49 @@ void SdlWebView::show(const std::string& html, const std::string& baseUrl) {
             std::uint32_t(std::clamp(next->seconds, 0, kMaxRefreshSeconds)) * 1000;
         if (hosts_.allows(target)) refresh_ = {SDL_GetTicks() + delayMs, target};
     }
+    return true;
 }
 
 void SdlWebView::setViewport(const Rect& stageRect) {
     viewport_ = stageRect;
-    layout();
-    changed_ = true;
+    if (layoutWidth() != laidOutWidth_) layout();
+    touch();
 }
+
+void SdlWebView::setAcrossScale(double across) {
+    across_ = across;
+    if (document_ && layoutWidth() != laidOutWidth_) layout();
+}
+
+std::size_t SdlWebView::pictureBytes() const { return painter_->imageBytes(); }
 
 void SdlWebView::attach() {
     attached_ = true;
     attachOrder_ = nextAttachOrder++;
-    changed_ = true;
+    touch();
 }
 
 void SdlWebView::detach() {
     attached_ = false;
     press_.reset();
-    changed_ = true;
+    picture_.reset();  // its memory is not kept for a view off the screen
+    touch();
 }
 
 bool SdlWebView::consumeChanged() { return std::exchange(changed_, false); }
 
-int SdlWebView::layoutWidth() const {
-    return layoutWidth_ > 0 ? layoutWidth_ : std::max(1, int(viewport_.w));
-}
+int SdlWebView::layoutWidth() const { return std::max(1, int(std::lround(viewport_.w * across_))); }
 
 void SdlWebView::layout() {
+    layoutDue_ = false;
     if (!document_) return;
     int width = layoutWidth();
     painter_->setViewportSize(width, std::max(1, int(viewport_.h)));
     document_->render(width);
+    ++layouts_;
+    laidOutWidth_ = width;
     scroll_ = std::clamp(scroll_, 0.0, maxScroll());
-    changed_ = true;
+    touch();
 }
 
 void SdlWebView::fetchImage(const std::string& url) {
@@ -161,10 +201,23 @@ void SdlWebView::fetchImage(const std::string& url) {
     std::weak_ptr<SdlWebView> weak = weak_from_this();
     unsigned long generation = generation_;
     auto arrived = [this, url, generation](const std::string& bytes) {
-        if (generation != generation_) return;
-        if (painter_->imageArrived(url, bytes)) layout();  // its size may move the page around
+        if (generation == generation_) arrived_.emplace_back(url, bytes);
     };
-    http_.get(url, Owner(weak), arrived, [](const std::string&) {});
+    Http::Limits limits;
+    limits.maxBytes = kMaxPictureBytes;
+    http_.getWithin(url, limits, Owner(weak), arrived, [](const std::string&) {});
+}
+
+// A few pictures a turn, then one layout for all of them (their sizes may move the page).
+void SdlWebView::decodeArrivedPictures() {
+    std::uint32_t start = SDL_GetTicks();
+    std::size_t done = 0;
+    while (done < arrived_.size() && (done == 0 || SDL_GetTicks() - start < kPictureBudgetMs)) {
+        auto& [url, bytes] = arrived_[done++];
+        if (painter_->imageArrived(url, bytes)) layoutDue_ = true;
+    }
+    arrived_.erase(arrived_.begin(), arrived_.begin() + long(done));
+    if (layoutDue_) layout();
 }
 
 void SdlWebView::follow(const std::string& url) {
@@ -175,6 +228,7 @@ void SdlWebView::follow(const std::string& url) {
 
 void SdlWebView::pump(std::uint32_t nowMs) {
     auto keep = shared_from_this();  // a callback may drop the last outside reference
+    if (!arrived_.empty()) decodeArrivedPictures();
     if (due_ != Due::Nothing) {
         Due due = std::exchange(due_, Due::Nothing);
         loading_ = false;
@@ -192,18 +246,35 @@ void SdlWebView::pump(std::uint32_t nowMs) {
 
 void SdlWebView::draw(SdlCanvas& canvas, const Stage& stage) {
     if (!attached_ || viewport_.empty()) return;
+    setAcrossScale(acrossScale(stage));
     Rect screen = stage.toWindow().mapRect(viewport_);
-    double scale = stage.windowHeight() / Stage::kDesignHeight;  // window pixels per document pixel
-    int width = std::max(1, int(std::lround(screen.w / scale)));
-    if (width != layoutWidth_) {
-        layoutWidth_ = width;
-        layout();
+    int w = std::max(1, int(std::lround(screen.w))), h = std::max(1, int(std::lround(screen.h)));
+    if (!picture_ || w != pictureW_ || h != pictureH_) {
+        picture_.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        pictureW_ = w, pictureH_ = h, pictureStale_ = true;
     }
-    canvas.pushClip(screen);
-    canvas.fillRect(screen, {}, Color::rgb(0xFFFFFF), 1.0, 0);
+    if (!picture_) return paint(canvas, stage, screen);  // no texture: paint straight on
+    if (pictureStale_) {
+        SDL_Texture* screenTarget = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, picture_.get());
+        paint(canvas, stage, {0, 0, double(w), double(h)});
+        SDL_SetRenderTarget(renderer_, screenTarget);
+        pictureStale_ = false;
+    }
+    SDL_FRect dst{float(screen.x), float(screen.y), float(w), float(h)};
+    SDL_RenderCopyF(renderer_, picture_.get(), nullptr, &dst);
+}
+
+// The page at `at` (window pixels, or the picture's own when it paints into it).
+void SdlWebView::paint(SdlCanvas& canvas, const Stage& stage, const Rect& at) {
+    double scale = stage.windowHeight() / Stage::kDesignHeight;  // window pixels per document pixel
+    ++paints_;
+    canvas.pushClip(at);
+    canvas.fillRect(at, {}, Color::rgb(0xFFFFFF), 1.0, 0);
     if (document_) {
-        painter_->setTarget({&canvas, scale, screen.x, screen.y - scroll_ * scale});
-        litehtml::position clip(0, int(scroll_), width, int(std::ceil(screen.h / scale)));
+        painter_->setTarget({&canvas, scale, at.x, at.y - scroll_ * scale});
+        litehtml::position clip(0, int(scroll_), laidOutWidth_, int(std::ceil(at.h / scale)));
         document_->draw(0, 0, 0, &clip);
         painter_->setTarget({});
     }
@@ -232,7 +303,7 @@ void SdlWebView::pointer(PointerInput::Kind kind, Point p, const Stage& stage) {
         press_.reset();
         if (clicked) document_->on_lbutton_up(x, y, x, y, redraw);
     }
-    if (!redraw.empty()) changed_ = true;
+    if (!redraw.empty()) touch();
 }
 
 double SdlWebView::maxScroll() const {
@@ -241,7 +312,7 @@ double SdlWebView::maxScroll() const {
 
 void SdlWebView::scrollBy(double units) {
     double next = std::clamp(scroll_ + units, 0.0, maxScroll());
-    if (next != scroll_) changed_ = true;
+    if (next != scroll_) touch();
     scroll_ = next;
 }
 
@@ -257,6 +328,7 @@ SdlWebViews::~SdlWebViews() = default;
 
 WebViewPtr SdlWebViews::create() {
     auto view = std::make_shared<SdlWebView>(http_, renderer_, assetDir_, *context_, hosts_);
+    view->setAcrossScale(across_);
     std::erase_if(views_, [](const std::weak_ptr<SdlWebView>& v) { return v.expired(); });
     views_.push_back(view);
     return view;
@@ -276,9 +348,13 @@ void SdlWebViews::pump() {
 
 void SdlWebViews::draw(SdlCanvas& canvas, const Stage& stage) {
     auto views = live();
+    across_ = acrossScale(stage);
     std::sort(views.begin(), views.end(),
               [](auto& a, auto& b) { return a->attachOrder() < b->attachOrder(); });
-    for (auto& view : views) view->draw(canvas, stage);
+    for (auto& view : views) {
+        view->setAcrossScale(across_);
+        view->draw(canvas, stage);
+    }
 }
 
 bool SdlWebViews::consumeChanged() {

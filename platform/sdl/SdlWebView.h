@@ -13,6 +13,7 @@
 #include "platform/services/Services.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 namespace litehtml {
 class context;
 class document;
@@ -22,10 +23,25 @@ namespace tv {
 
 class HtmlPainter;
 class SdlCanvas;
+struct SDL_TextureDeleter {
+    void operator()(SDL_Texture* texture) const;
+};
 
-// A body larger than this is not laid out: its transfer ends as soon as it is past the bound,
-// and the load fails with "page too large".
-constexpr std::size_t kMaxPageBytes = 8 * 1024 * 1024;
+// A body larger than this is not laid out: its transfer ends as soon as it is past the bound
+// (counting the bytes unpacked, when the server compresses them), and the load fails with
+// "page too large".
+constexpr std::size_t kMaxPageBytes = 2 * 1024 * 1024;
+// A page that would take the layout too long is refused with "page too complex" before it is
+// laid out: more than kMaxPageStyleBytes of style, or a cost (pageLayoutCost) above
+// kMaxPageLayoutCost.
+constexpr std::size_t kMaxPageStyleBytes = 64 * 1024;
+constexpr double kMaxPageLayoutCost = 3000;
+// In elements' worth: a table cell costs two, a word an eighth (a giant word more, by its length),
+// floats cost with their square (each is placed against the others), style rules with the
+// elements they are matched against.
+double pageLayoutCost(const PageCost& cost);
+// A picture's transfer ends past this many bytes.
+constexpr std::size_t kMaxPictureBytes = 8 * 1024 * 1024;
 
 class SdlWebView : public WebView, public std::enable_shared_from_this<SdlWebView> {
   public:
@@ -52,6 +68,12 @@ class SdlWebView : public WebView, public std::enable_shared_from_this<SdlWebVie
     double scroll() const { return scroll_; }
     unsigned long attachOrder() const { return attachOrder_; }
     bool hasPage() const { return document_ != nullptr; }
+    std::size_t pictureBytes() const;                   // decoded, of every picture the view holds
+    unsigned long layouts() const { return layouts_; }  // how often a page was laid out
+    unsigned long paints() const { return paints_; }    // how often its picture was painted
+    // Document pixels per stage unit across, as the stage last showed: the page is laid out
+    // once, as wide as it will show, and again only when that width changes.
+    void setAcrossScale(double across);
     // True once after anything shown changed: a page or an image in, a scroll, attach or detach.
     bool consumeChanged();
 
@@ -59,11 +81,14 @@ class SdlWebView : public WebView, public std::enable_shared_from_this<SdlWebVie
     enum class Due { Nothing, Completion, Error };
     void startLoad();
     void finish(Due due, const std::string& reason = {});
-    void show(const std::string& html, const std::string& baseUrl);
+    bool show(const std::string& html, const std::string& baseUrl);  // false: too complex
+    void decodeArrivedPictures();
     void clearPage();
     void layout();
     int layoutWidth() const;
+    void paint(SdlCanvas& canvas, const Stage& stage, const Rect& at);
     void fetchImage(const std::string& url);
+    void touch();  // the picture changed: draw it again
     void follow(const std::string& url);
     void fetchPage(const std::string& url);
     double maxScroll() const;
@@ -83,8 +108,17 @@ class SdlWebView : public WebView, public std::enable_shared_from_this<SdlWebVie
     Due due_ = Due::Nothing;        // reported from the loop, never from inside load()
     std::string dueReason_;
     std::optional<std::pair<std::uint32_t, std::string>> refresh_;  // when, and where to
-    int layoutWidth_ = 0;  // the page's width in its own pixels, as drawn last
+    double across_ = 1;     // document pixels per stage unit across
+    int laidOutWidth_ = 0;  // the width the page was laid out at
+    bool layoutDue_ = false;
+    std::vector<std::pair<std::string, std::string>> arrived_;  // pictures not yet decoded
     double scroll_ = 0;
+    // The page as last painted, shown again as it is while nothing on it changed.
+    std::unique_ptr<SDL_Texture, SDL_TextureDeleter> picture_;
+    int pictureW_ = 0, pictureH_ = 0;
+    bool pictureStale_ = true;
+    unsigned long layouts_ = 0, paints_ = 0;
+    SDL_Renderer* renderer_;
     struct Press {
         Point at;
         double lastY = 0;
@@ -124,6 +158,7 @@ class SdlWebViews : public WebViews {
     std::vector<std::weak_ptr<SdlWebView>> views_;
     std::weak_ptr<SdlWebView> pressed_;  // takes the pointer until its release
     std::size_t viewsSeen_ = 0;          // live views at the last consumeChanged()
+    double across_ = 1;                  // as the stage was last drawn
 };
 
 }  // namespace tv

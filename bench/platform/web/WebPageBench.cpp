@@ -1,6 +1,7 @@
 // The desktop web view over pages of growing size, in SDL's software renderer: reading and
 // laying out a page (the game waits for it in one loop step) and drawing one frame of it. The
 // ten-paragraph page is the baseline of each group; the deep page is as long as the flat one.
+// Hostile pages, each beside a plain one, are in WebLimitsBench.cpp.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -89,15 +90,53 @@ void LoadAndLayOut(benchmark::State& state) {
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size()));
 }
-BENCHMARK(LoadAndLayOut)->Arg(10)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
+// 600 paragraphs are near the longest page the view lays out (kMaxPageLayoutCost).
+BENCHMARK(LoadAndLayOut)->Arg(10)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 
+// Pages of one shape at the size the view still lays out: floated boxes (each placed against
+// the floats beside it), tiny paragraphs, words of one paragraph, table cells.
+std::string shaped(int shape, int count) {
+    const char* const parts[] = {"<div style='float:left;width:30px;height:20px'>box</div>",
+                                 "<p>a</p>", "word ", "<td>c</td>"};
+    std::string page = shape == 3 ? "<table><tr>" : "<p>";
+    for (int i = 0; i < count; ++i) {
+        page += parts[shape];
+        if (shape == 3 && i % 20 == 19) page += "</tr><tr>";
+    }
+    return page;
+}
+
+void LayOutShape(benchmark::State& state) {
+    Bench bench;
+    std::string page = shaped(int(state.range(0)), int(state.range(1)));
+    auto view = bench.view(page);
+    bench.draw();
+    for (auto _ : state) {
+        view->loadHtml(page);
+        benchmark::DoNotOptimize(view->hasPage());
+    }
+}
+// Sizes within the bound, where the shape allows them.
+BENCHMARK(LayOutShape)
+    ->ArgsProduct({{0, 1, 2, 3}, {250, 500, 1000, 2000}})
+    ->ArgNames({"shape", "count"})
+    ->Unit(benchmark::kMillisecond);
+
+// A frame of a still page shows the picture kept of it; a scroll paints it again.
 void DrawOneFrame(benchmark::State& state) {
     Bench bench;
     auto view = bench.view(paragraphs(int(state.range(0))));
     bench.draw();
-    for (auto _ : state) bench.draw();
+    bool scrolled = state.range(1) != 0;
+    for (auto _ : state) {
+        if (scrolled) view->scrollBy(view->scroll() > 0 ? -1 : 1);
+        bench.draw();
+    }
 }
-BENCHMARK(DrawOneFrame)->Arg(10)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawOneFrame)
+    ->ArgsProduct({{10, 300, 600}, {0, 1}})
+    ->ArgNames({"paragraphs", "scrolled"})
+    ->Unit(benchmark::kMillisecond);
 
 void BoundNesting(benchmark::State& state) {
     // As many tags, side by side (the baseline) or nested as deep as they go.

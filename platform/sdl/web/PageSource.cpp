@@ -38,6 +38,7 @@ bool hasScheme(std::string_view url) {
 
 // One tag of the page: its lower-case name, its attribute text, and where it ends.
 struct Tag {
+    std::size_t start = 0;  // at '<'
     std::string name;
     bool closing = false;
     bool selfClosing = false;
@@ -50,6 +51,7 @@ struct Tag {
 std::optional<Tag> readTag(std::string_view html, std::size_t at) {
     std::size_t i = at + 1;
     Tag tag;
+    tag.start = at;
     if (i < html.size() && html[i] == '/') tag.closing = true, ++i;
     if (i >= html.size() || !std::isalpha(static_cast<unsigned char>(html[i]))) return std::nullopt;
     for (; i < html.size() && !isSpace(html[i]) && html[i] != '/' && html[i] != '>'; ++i)
@@ -147,13 +149,13 @@ bool closesItsSibling(const std::string& name) {
 // Walks the page's tags, skipping comments, declarations and raw text; `visit` may keep or
 // leave out each tag.
 template <typename Visit>
-void eachTag(std::string_view html, Visit visit, std::string* out) {
+void eachTag(std::string_view html, Visit visit, std::string* out, const bool* stop = nullptr) {
     std::size_t i = 0, copied = 0;
     auto copyTo = [&](std::size_t end) {
         if (out) out->append(html.substr(copied, end - copied));
         copied = end;
     };
-    while ((i = html.find('<', i)) != std::string_view::npos) {
+    while ((i = html.find('<', i)) != std::string_view::npos && !(stop && *stop)) {
         std::string_view rest = html.substr(i);
         if (rest.substr(0, 4) == "<!--") {
             std::size_t end = html.find("-->", i + 4);
@@ -243,6 +245,74 @@ std::optional<PageRedirect> pageRedirect(std::string_view html) {
         },
         nullptr);
     return found;
+}
+
+namespace {
+
+// "float: left", "float:right" and the like: a declaration that takes a box out of the flow.
+bool declaresFloat(std::string_view css) {
+    for (std::size_t at = css.find("float"); at != std::string_view::npos;
+         at = css.find("float", at + 5)) {
+        std::string_view rest = trim(css.substr(at + 5));
+        if (rest.empty() || rest.front() != ':') continue;
+        rest = trim(rest.substr(1));
+        if (startsWithNoCase(rest, "left") || startsWithNoCase(rest, "right") ||
+            startsWithNoCase(rest, "inline-"))
+            return true;
+    }
+    return false;
+}
+
+// The words of a run of text, and the letters of its long words beyond their first 32.
+void countWords(std::string_view text, PageCost& cost) {
+    std::size_t length = 0;
+    auto endWord = [&] {
+        if (length > 32) cost.longWordBytes += length - 32;
+        length = 0;
+    };
+    for (char c : text) {
+        if (isSpace(c)) {
+            endWord();
+            continue;
+        }
+        if (length++ == 0) ++cost.words;
+    }
+    endWord();
+}
+
+}  // namespace
+
+PageCost pageCost(std::string_view html, std::size_t stopAfterElements) {
+    PageCost cost;
+    bool sheetFloats = false, stop = false;
+    std::size_t textFrom = 0;  // where the text after the last tag starts
+    eachTag(
+        html,
+        [&](const Tag& tag) {
+            if (tag.start > textFrom) countWords(html.substr(textFrom, tag.start - textFrom), cost);
+            textFrom = tag.end;
+            if (!tag.closing && !tag.selfClosing && isRawText(tag.name))
+                textFrom = rawTextEnd(html, tag.end, tag.name);  // not laid out as words
+            if (tag.closing) return true;
+            stop = ++cost.elements > stopAfterElements;
+            if (tag.name == "td" || tag.name == "th") ++cost.cells;
+            if (auto style = attribute(tag.attributes, "style")) {
+                cost.styleBytes += style->size();
+                if (declaresFloat(*style)) ++cost.floats;
+            }
+            if (tag.name == "style" && !tag.selfClosing) {
+                std::string_view sheet = html.substr(
+                    tag.end, rawTextEnd(html, tag.end, tag.name) - std::min(tag.end, html.size()));
+                cost.styleBytes += sheet.size();
+                cost.sheetBytes += sheet.size();
+                sheetFloats = sheetFloats || declaresFloat(sheet);
+            }
+            return true;
+        },
+        nullptr, &stop);
+    if (textFrom < html.size()) countWords(html.substr(textFrom), cost);
+    if (sheetFloats) cost.floats = cost.elements;
+    return cost;
 }
 
 std::string boundNesting(std::string_view html, int maxDepth) {

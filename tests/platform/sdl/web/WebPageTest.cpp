@@ -35,9 +35,10 @@ std::string deepPage(int levels) {
     return page + "bottom of the page";
 }
 
-std::string hugePage() {
+// As long as the view lays out (see WebLimitsTest for longer ones).
+std::string longPage() {
     std::string page = "<html><body>";
-    for (int i = 0; i < 6000; ++i)
+    for (int i = 0; i < 1000; ++i)
         page += "<p>line " + std::to_string(i) + " of a very long page</p>";
     return page + "<p style='background:#00ff00'>the end</p></body></html>";
 }
@@ -61,7 +62,7 @@ class WebPageTest : public tvtest::WebViewTest {
                        {"/star.svg", {kSvgStar, "image/svg+xml"}},
                        {"/tall", {tallPage()}},
                        {"/deep", {deepPage(100000)}},
-                       {"/huge", {hugePage()}},
+                       {"/long", {longPage()}},
                        {"/hostile", {kHostilePage}}}) {}
 
     std::shared_ptr<tv::SdlWebView> shown(const std::string& path) {
@@ -193,8 +194,8 @@ TEST_F(WebPageTest, HostileLinksOpenNothingAndThePageStaysInsideItsView) {
     EXPECT_TRUE(opener.opened.empty());
 }
 
-TEST_F(WebPageTest, DeepAndHugePagesLoadAndShowWithoutHarm) {
-    for (const char* path : {"/deep", "/huge"}) {
+TEST_F(WebPageTest, DeepAndLongPagesLoadAndShowWithoutHarm) {
+    for (const char* path : {"/deep", "/long"}) {
         SCOPED_TRACE(path);
         completed = 0;
         auto view = shown(path);
