@@ -85,6 +85,7 @@ void AppRoot::enterPosition(int position) {
     if (auto* sim = runtime.services().sim)
         sim->enteredPosition(position, labelOfPosition(position));
     moveLabel_.clear();
+    if (position != kHomePosition) endHomeAnnouncement(*this);  // it never outlives its screen
     switch (position) {
         case 1:
             startUp();

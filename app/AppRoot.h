@@ -32,6 +32,10 @@ class ScrollingAnnouncement;
 class NativeDeviceInfo;
 class Deviceimei;
 class clsfacebook;
+class HomePage;
+namespace overlay {
+class Overlay;
+}
 
 class AppRoot : public tv::Clip, public tv::Inspectable {
   public:
@@ -107,6 +111,8 @@ class AppRoot : public tv::Clip, public tv::Inspectable {
     tv::WebViewPtr webView;
     std::shared_ptr<clsfacebook> objFacebook;  // the site panel last opened
     tv::WebViewPtr pwebview;                   // the home-screen announcement's page
+    std::shared_ptr<HomePage> homePage;        // this stay on the home screen and its announcement
+    std::shared_ptr<overlay::Overlay> standingOverlay;  // the one web page overlay up now
 
     // --- The home-screen announcement and the site link (reporting/, web/) ---
     // GetAnnouncement's completion and failure.
@@ -149,11 +155,6 @@ class AppRoot : public tv::Clip, public tv::Inspectable {
     // Hardware keys and the quit confirmation.
     void handleKeyDown(tv::Key key);
     void showConfirmation();
-    // Puts an announcement page on the stage; while the quit confirmation is up it waits behind
-    // the dialog and comes up after "no".
-    void putUpPage(const tv::WebViewPtr& page);
-    // Whether the page is on the stage or waiting behind the quit confirmation.
-    bool pageIsUp(const tv::WebViewPtr& page) const;
     void listenToKeys();
     void stopListeningToKeys();
     void handleActivate();
@@ -180,7 +181,6 @@ class AppRoot : public tv::Clip, public tv::Inspectable {
     tv::CallbackId loadingCallback_ = 0;
     std::vector<unsigned long> keyListeners_;
     tv::CallbackId confirmationTopCallback_ = 0;
-    std::vector<std::weak_ptr<tv::WebView>> pagesBehindConfirmation_;
     std::string moveLabel_;
 };
 

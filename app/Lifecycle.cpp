@@ -2,7 +2,7 @@
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
 #include "platform/core/Runtime.h"
-#include "reporting/Score.h"
+#include "web/Overlay.h"
 
 namespace tavora {
 
@@ -67,14 +67,9 @@ void AppRoot::showConfirmation() {
     if (!dialog) return;
     dialog->name = "QuitConfirmation";
     if (webView && webView->attached()) webView->detach();
-    // An announcement page is drawn above everything and would hide the dialog: it steps aside
+    // The overlay's page is drawn above everything and would hide the dialog: it steps aside
     // while the dialog is up and comes back after "no".
-    pagesBehindConfirmation_.clear();
-    for (const tv::WebViewPtr& page : {pwebview, objScore ? objScore->pwebview : nullptr})
-        if (page && page->attached()) {
-            page->detach();
-            pagesBehindConfirmation_.push_back(page);
-        }
+    overlay::stepAsideForDialog(*this);
     addChild(dialog);
     std::weak_ptr<tv::Container> weakDialog = dialog;
     confirmationTopCallback_ = runtime.scheduler().everyFrame(dialog, [this, weakDialog] {
@@ -96,39 +91,17 @@ void AppRoot::showConfirmation() {
             if (auto* y = d->getChildByName("btnYes")) clearClick(*y);
             if (auto* n = d->getChildByName("btnNo")) clearClick(*n);
             removeChild(d.get());
-            // Drop whatever page the view held, and leave it hidden.
-            if (webView && webView->location() != "about:blank") {
+            // Drop whatever page the shared view held, and leave it hidden, unless the site
+            // panel still shows it: the site comes back like the announcement pages.
+            if (webView && webView != overlay::standingPage(*this) &&
+                webView->location() != "about:blank") {
                 webView->attach();
                 webView->loadHtml("");
                 webView->detach();
             }
-            for (auto& weakPage : pagesBehindConfirmation_)
-                if (auto page = weakPage.lock()) page->attach();
-            pagesBehindConfirmation_.clear();
+            overlay::comeBackAfterDialog(*this);
             listenToKeys();
         });
-}
-
-void AppRoot::putUpPage(const tv::WebViewPtr& page) {
-    if (!page || pageIsUp(page)) return;
-    tv::DisplayObject* dialog = getChildByName("QuitConfirmation");
-    if (!dialog) {
-        page->attach();
-        return;
-    }
-    // A page that loads while the dialog is up waits behind it like the pages already up, and
-    // the overlay pieces just added go under the dialog at once rather than at the next frame.
-    pagesBehindConfirmation_.push_back(page);
-    bringToTop(dialog);
-}
-
-bool AppRoot::pageIsUp(const tv::WebViewPtr& page) const {
-    if (!page) return false;
-    if (page->attached()) return true;
-    if (!getChildByName("QuitConfirmation")) return false;
-    for (const auto& waiting : pagesBehindConfirmation_)
-        if (waiting.lock() == page) return true;
-    return false;
 }
 
 }  // namespace tavora

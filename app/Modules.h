@@ -50,6 +50,9 @@ void enterQuestionPosition(AppRoot& root, int questionNumber);
 void wireSettingsAndInfo(AppRoot& root, tv::Container& home);
 void enterResultScreen(AppRoot& root);  // position 41, "totalScore"
 
+// web/: the home screen's announcement page ends with its stay on the home screen (leaving it,
+// or a round starting there): a page still loading is stopped, one that is up is closed.
+void endHomeAnnouncement(AppRoot& root);
 // web/: the link to the maker's site on the info board.
 void wireSiteLink(AppRoot& root, tv::Container& home);
 // web/: the overlay pieces and the ticker clip.

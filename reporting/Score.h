@@ -9,6 +9,7 @@
 #include "platform/core/UrlCoding.h"
 #include "platform/services/Store.h"
 #include "platform/services/WebView.h"
+#include "web/Overlay.h"
 
 namespace tv {
 class Runtime;
@@ -24,7 +25,7 @@ enum class ScoreSaveResult { Saved, AlreadySaved, Failed };
 // unreadable value included: failed.
 ScoreSaveResult readScoreSaveResult(const tv::UrlVariables& reply);
 
-class Score : public std::enable_shared_from_this<Score> {
+class Score : public std::enable_shared_from_this<Score>, public overlay::Overlay {
   public:
     // Made with the runtime it runs on; always held by a shared_ptr (its requests hold it weakly).
     explicit Score(tv::Runtime& runtime) : runtime_(runtime) {}
@@ -56,8 +57,11 @@ class Score : public std::enable_shared_from_this<Score> {
     void skipscoresave();
 
     // The result-screen announcement's overlay (web/ScoreOverlay.cpp): the frame, the preloader and
-    // the close button at once, the page when it has loaded.
+    // the close button at once, the page when it has loaded. Never over a question: a reply that
+    // comes when the next round is under way shows nothing.
     void PopupAnnouncement(const std::string& url);
+    // Its close button, or a page that failed after it came up: everything goes.
+    void closeOverlay() override;
     void AddPreloader();
     void addRectangle();
     void addMV();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppRoot.h"
+#include "app/Modules.h"
 #include "exercise/QuestionCatalogue.h"
 #include "platform/core/TextBox.h"
 
@@ -78,6 +79,7 @@ std::string nextLabelOf(const AppRoot& root, int number) {
 }
 
 void ply_click(AppRoot& root) {
+    endHomeAnnouncement(root);  // no home-screen page comes up over the round
     root.perCategaryScore = kQuestionCount;
     root.rdmQus();
     root.inTimeset = root.timerSet;

@@ -31,9 +31,9 @@ tv::DisplayPtr makeBorderRectangle(const tv::AssetLibrary& assets) {
     return item;
 }
 
-// Adds a library item on top of the root under `name`, at `at` when given.
-tv::DisplayObject* addItem(AppRoot& root, const std::string& className, const char* name,
-                           std::optional<tv::Point> at = std::nullopt) {
+// Adds a library item on top of the root under `name`, at `at` when given, as `owner`'s piece.
+tv::DisplayObject* addItem(AppRoot& root, Overlay& owner, const std::string& className,
+                           const char* name, std::optional<tv::Point> at = std::nullopt) {
     auto item = root.runtime.assets().make(className);
     if (!item) return nullptr;
     item->name = name;
@@ -41,7 +41,7 @@ tv::DisplayObject* addItem(AppRoot& root, const std::string& className, const ch
         item->x = at->x;
         item->y = at->y;
     }
-    return root.addChild(item);
+    return owner.addPiece(root, item);
 }
 
 }  // namespace
@@ -50,21 +50,19 @@ tv::Rect pageViewport() {
     return {22, 13, tv::Stage::kDesignWidth - 100, tv::Stage::kDesignHeight - 50};
 }
 
-void addPreloader(AppRoot& root, tv::Point at) { addItem(root, "Preloader", kPreloader, at); }
-
-void addRectangle(AppRoot& root) {
-    addItem(root, "black_Rectangle", kBackground);
-    addItem(root, "border_Rectangle", kBorder, kBorderAt);
+void addPreloader(AppRoot& root, Overlay& owner, tv::Point at) {
+    addItem(root, owner, "Preloader", kPreloader, at);
 }
 
-void addCloseButton(AppRoot& root, const std::string& className, tv::Point at,
+void addRectangle(AppRoot& root, Overlay& owner) {
+    addItem(root, owner, "black_Rectangle", kBackground);
+    addItem(root, owner, "border_Rectangle", kBorder, kBorderAt);
+}
+
+void addCloseButton(AppRoot& root, Overlay& owner, const std::string& className, tv::Point at,
                     std::function<void()> onClose) {
-    if (auto* button = addItem(root, className, kCloseButton, at))
+    if (auto* button = addItem(root, owner, className, kCloseButton, at))
         setClick(*button, std::move(onClose));
-}
-
-void removePiece(AppRoot& root, const char* name) {
-    if (auto* piece = root.getChildByName(name)) root.removeChild(piece);
 }
 
 tv::WebViewPtr makePageView(AppRoot& root) {
@@ -75,14 +73,17 @@ tv::WebViewPtr makePageView(AppRoot& root) {
     return view;
 }
 
-void closeAnnouncement(AppRoot& root, const tv::WebViewPtr& view) {
+void closeAnnouncement(AppRoot& root, Overlay& owner, const tv::WebViewPtr& view) {
     if (view) {
         view->detach();
         view->load("");
     }
-    removePiece(root, kPreloader);
+    owner.removePiece(root, kPreloader);
     if (view) view->onComplete = nullptr;
-    for (const char* piece : {kCloseButton, kBackground, kBorder}) removePiece(root, piece);
+    for (const char* piece : {kCloseButton, kBackground, kBorder}) owner.removePiece(root, piece);
+    owner.removePieces(root);
+    owner.takeDownPage();
+    sitDown(root, owner);
 }
 
 void registerOverlayItems(tv::AssetLibrary& assets) {

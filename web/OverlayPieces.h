@@ -7,6 +7,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/services/WebView.h"
+#include "web/Overlay.h"
 
 namespace tv {
 class AssetLibrary;
@@ -26,23 +27,21 @@ inline constexpr const char* kCloseButton = "closebtn";
 // From (22, 13), the stage width less 100 and its height less 50: 924 x 718 on the design stage.
 tv::Rect pageViewport();
 
-// Each piece goes on top of the root's children as they are at that moment.
-void addPreloader(AppRoot& root, tv::Point at);
+// Each piece goes on top of the root's children as they are at that moment, as `owner`'s.
+void addPreloader(AppRoot& root, Overlay& owner, tv::Point at);
 // "bgRectangle" at the item's own place, then "borderRectangle" at (20, 11).
-void addRectangle(AppRoot& root);
+void addRectangle(AppRoot& root, Overlay& owner);
 // "closebtn", made from the library item `className`, at `at`; a tap runs `onClose`.
-void addCloseButton(AppRoot& root, const std::string& className, tv::Point at,
+void addCloseButton(AppRoot& root, Overlay& owner, const std::string& className, tv::Point at,
                     std::function<void()> onClose);
-// Removes the root's child of that name when there is one.
-void removePiece(AppRoot& root, const char* name);
 
 // A new web view with the overlay's viewport, or nullptr when the platform has none.
 tv::WebViewPtr makePageView(AppRoot& root);
 
 // Closing an announcement overlay (the score reporter's or the root's): the view is taken off the
-// stage and stopped, its completion is forgotten so a late page never shows, and every piece
-// goes.
-void closeAnnouncement(AppRoot& root, const tv::WebViewPtr& view);
+// stage and stopped, its completion is forgotten so a late page never shows, and every piece of
+// that overlay goes; the overlay no longer stands.
+void closeAnnouncement(AppRoot& root, Overlay& owner, const tv::WebViewPtr& view);
 
 // The library items: black_Rectangle, border_Rectangle, closebtn and closebtnnew.
 void registerOverlayItems(tv::AssetLibrary& assets);

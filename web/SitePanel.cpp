@@ -23,17 +23,18 @@ std::shared_ptr<clsfacebook> openSitePanel(AppRoot& parent, tv::WebViewPtr webVi
 }
 
 void clsfacebook::setUp() {
+    overlay::standUp(parent_, shared_from_this());
     addRectangle();
-    if (webView_) webView_->attach();  // shows at once, empty until a page is in
+    putUpPage(parent_, webView_);  // shows at once, empty until a page is in
     checkConnectivity();
     addCloseButton();
 }
 
-void clsfacebook::addRectangle() { overlay::addRectangle(parent_); }
+void clsfacebook::addRectangle() { overlay::addRectangle(parent_, *this); }
 
 void clsfacebook::addCloseButton() {
     std::weak_ptr<clsfacebook> self = weak_from_this();
-    overlay::addCloseButton(parent_, "closebtnnew", kCloseAt, [self] {
+    overlay::addCloseButton(parent_, *this, "closebtnnew", kCloseAt, [self] {
         if (auto panel = self.lock()) panel->close();
     });
 }
@@ -65,13 +66,15 @@ void clsfacebook::close() {
     if (closed_) return;
     closed_ = true;
     for (const char* piece : {overlay::kBackground, overlay::kBorder, overlay::kCloseButton})
-        overlay::removePiece(parent_, piece);
+        removePiece(parent_, piece);
     AppRoot* root = &parent_;
     if (auto* link = parent_.item("urlbtn1")) setClick(*link, [root] { root->zandrilclick(); });
     if (webView_) {
         webView_->loadHtml("");
         webView_->detach();
     }
+    takeDownPage();
+    overlay::sitDown(parent_, *this);
 }
 
 }  // namespace tavora

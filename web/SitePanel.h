@@ -4,17 +4,19 @@
 #include <memory>
 
 #include "platform/services/WebView.h"
+#include "web/Overlay.h"
 
 namespace tavora {
 
 class AppRoot;
 
-class clsfacebook : public std::enable_shared_from_this<clsfacebook> {
+class clsfacebook : public std::enable_shared_from_this<clsfacebook>, public overlay::Overlay {
   public:
     clsfacebook(AppRoot& parent, tv::WebViewPtr webView)
         : parent_(parent), webView_(std::move(webView)) {}
 
-    // The frame and the view at once, the connection test, then the close button.
+    // The frame and the view at once, the connection test, then the close button. An overlay
+    // still up gives way.
     void setUp();
     void addRectangle();
     void addCloseButton();
@@ -22,6 +24,8 @@ class clsfacebook : public std::enable_shared_from_this<clsfacebook> {
     void checkConnectivity();
 
     bool closed() const { return closed_; }
+    // As its close button: a later announcement page that comes up closes the site this way.
+    void closeOverlay() override { close(); }
 
   private:
     void close();

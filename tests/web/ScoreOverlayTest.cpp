@@ -49,6 +49,25 @@ TEST(ScoreAnnouncementTest, OnlyANonEmptyAddressOtherThanZeroOpensAPageWhateverT
     }
 }
 
+// A reply that comes so late that the next round is under way shows nothing over its question;
+// one that comes back on the home screen still opens there.
+TEST(ScoreAnnouncementTest, ALateReplyNeverOpensAPageOverAQuestion) {
+    for (bool nextRound : {true, false}) {
+        SCOPED_TRACE(nextRound ? "the next round's first question" : "back on the home screen");
+        ResultGame g;
+        g.r.play();
+        g.root().gotoAndStop("totalScore");
+        g.r.h.advance(0);
+        auto score = g.root().objScore;
+        g.r.home();
+        if (nextRound) g.r.play();
+        ASSERT_EQ(g.r.label(), nextRound ? "qus1" : "playfrm");
+        g.answer(kPopupRequest, "aurl=" + tv::percentEncode(kPage));
+        EXPECT_EQ(bool(score->pwebview), !nextRound);
+        EXPECT_EQ(g.piecesUp().size(), nextRound ? 0u : 4u);
+    }
+}
+
 // A browser drops blanks around an address it is given, and tabs and line breaks in it.
 TEST(ScoreAnnouncementTest, BlanksAroundTheAddressAreDroppedAsABrowserWould) {
     struct Case {

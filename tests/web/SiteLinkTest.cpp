@@ -91,21 +91,33 @@ TEST_F(SiteLinkTest, ATestThatAnswersAfterClosingLoadsNothing) {
     EXPECT_FALSE(shared()->attached());
 }
 
-TEST_F(SiteLinkTest, BackHidesTheSiteNoDropsItAndTheFrameStaysUntilItsClose) {
+// The site comes back after "no" as the announcement pages do: page kept, not an empty frame.
+TEST_F(SiteLinkTest, BackHidesTheSiteAndNoBringsItBackAsItWas) {
     openSite();
     answer(kTestPage, "ok");
     auto view = shared();
     view->load(TAVORA_SITE_ADDRESS);  // where the site page sends a real view
+    ASSERT_TRUE(view->complete());
+    r.h.advance(0);
     r.h.key(tv::Key::Back);
     EXPECT_TRUE(r.h.find("QuitConfirmation"));
-    EXPECT_FALSE(view->attached());
+    EXPECT_FALSE(view->attached()) << "the dialog is not hidden behind the site";
+    EXPECT_FALSE(r.h.tap("closebtn")) << "the dialog lies over the frame";
     ASSERT_TRUE(r.h.tap("btnNo"));
-    EXPECT_FALSE(view->attached());
-    EXPECT_EQ(view->html(), "") << "the page it held is dropped";
+    EXPECT_TRUE(view->attached());
+    EXPECT_EQ(view->location(), TAVORA_SITE_ADDRESS) << "the page is kept";
     EXPECT_EQ(piecesUp(), (std::vector<std::string>{"bgRectangle", "borderRectangle", "closebtn"}));
     ASSERT_TRUE(r.h.tap("closebtn"));
     EXPECT_TRUE(piecesUp().empty());
+    EXPECT_FALSE(view->attached());
     EXPECT_TRUE(linkArmed());
+
+    // With the site closed, the dialog's "no" still drops whatever the shared view held.
+    view->load(TAVORA_SITE_ADDRESS);
+    r.h.key(tv::Key::Back);
+    ASSERT_TRUE(r.h.tap("btnNo"));
+    EXPECT_FALSE(view->attached());
+    EXPECT_EQ(view->location(), "about:blank");
 }
 
 TEST(RatingTest, OpensTheStorePageWhateverTheResult) {
