@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
     const auto hello = [](const HttpRequest&) { return Reply{200, "text/plain", "hello"}; };
     router.get("/", hello);
     router.get("/hello", hello);
-    HttpServer http(router, HttpLimits{}, nullptr);
+    HttpLimits limits;  // the connection cap and share as the servers size them
+    fit_connection_limit(limits, "tavora_hello_server", std::cerr);
+    HttpServer http(router, limits, nullptr);
     const int port =
         bind_or_explain(http, {"127.0.0.1", std::atoi(argv[1])}, "tavora_hello_server", std::cerr);
     if (port == 0) return 1;
