@@ -47,10 +47,9 @@ mergeInto(LibraryManager.library, {
       return TavoraFrames.hosts;
     },
 
-    allowed: function (url) {
+    allowed: function (u) {
       var sources = TavoraFrames.allowedSources();
       if (!sources) return true;
-      var u = new URL(url);
       var defaultPort = function (protocol) { return protocol === 'https:' ? '443' : '80'; };
       var port = u.port || defaultPort(u.protocol);
       return sources.some(function (source) {
@@ -183,13 +182,17 @@ mergeInto(LibraryManager.library, {
     f.url = url;
     f.html = null;
     f.el.removeAttribute('srcdoc');
-    if (!/^https?:\/\//i.test(url)) {
+    var parsed = null;
+    try {
+      parsed = /^https?:\/\//i.test(url) ? new URL(url) : null;
+    } catch (e) {}  // an address the browser cannot read is no web address either
+    if (!parsed) {
       f.state = 'idle';
       f.el.src = 'about:blank';
       TavoraFrames.report(f, generation, false, 'not a web address');
       return;
     }
-    if (!TavoraFrames.allowed(url)) {
+    if (!TavoraFrames.allowed(parsed)) {
       f.state = 'idle';
       f.el.src = 'about:blank';
       TavoraFrames.report(f, generation, false, 'not one of the app\'s hosts');
