@@ -1,5 +1,6 @@
 #include "platform/browser/services/FetchHttp.h"
 
+#include <cctype>
 #include <utility>
 
 extern "C" {
@@ -17,8 +18,11 @@ namespace tv::browser {
 
 namespace {
 
+// http: or https:, the scheme in any case, as libcurl takes it on the desktop.
 bool isWebAddress(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    std::string scheme = url.substr(0, url.find(':'));
+    for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return (scheme == "http" || scheme == "https") && url.compare(scheme.size(), 3, "://") == 0;
 }
 
 std::string taken(unsigned id, int (*size)(unsigned), void (*copy)(unsigned, char*)) {
