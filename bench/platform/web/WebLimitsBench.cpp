@@ -101,7 +101,7 @@ std::string picturesPage(int count, const std::string& path) {
 }
 
 struct Pages {
-    std::string png12k, png4k;
+    std::string png12k, png4k, png1k;
     const std::string svg =
         "<svg xmlns='http://www.w3.org/2000/svg' width='12000' height='12000'>"
         "<rect width='12000' height='12000'/></svg>";
@@ -205,6 +205,7 @@ int main() {
     auto pages = std::make_shared<Pages>();
     pages->png12k = greyPng(12000, 12000);
     pages->png4k = greyPng(4096, 4096);
+    pages->png1k = greyPng(1024, 1024);
     auto fixed = [](std::string body, std::string type) {
         return [body, type](httplib::Server& s) {
             s.Get(".*", [body, type](const httplib::Request&, httplib::Response& res) {
@@ -256,6 +257,8 @@ int main() {
          withPicture(picturesPage(1, "/picture"), pages->svg, "image/svg+xml")},
         {"twenty PNGs of 4096x4096",
          withPicture(picturesPage(20, "/picture"), pages->png4k, "image/png")},
+        {"fourteen PNGs of 1024x1024 (past the bound)",
+         withPicture(picturesPage(14, "/picture"), pages->png1k, "image/png")},
     };
     std::printf("%-40s %12s %14s %10s  %s\n", "page", "load (ms)", "worst turn", "peak MB",
                 "outcome");
