@@ -52,14 +52,15 @@ HtmlPainter::HtmlPainter(SDL_Renderer* renderer, std::string assetDir)
 
 HtmlPainter::~HtmlPainter() {
     dropGlyphs();
-    forgetImages();
+    forgetPage();
 }
 
-void HtmlPainter::forgetImages() {
+void HtmlPainter::forgetPage() {
     for (auto& [url, image] : images_)
         if (image.texture) SDL_DestroyTexture(image.texture);
     images_.clear();
     imageBytes_ = 0;
+    widths_.clear();  // the next page's fonts have ids of their own
 }
 
 std::string HtmlPainter::resolve(const std::string& url) const { return resolveUrl(baseUrl_, url); }

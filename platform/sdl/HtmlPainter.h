@@ -43,8 +43,8 @@ class HtmlPainter final : public litehtml::document_container {
     // The bytes of an image asked for through onImageWanted; true when they made a picture.
     // Only a picture whose header declares a size within the bounds is decoded.
     bool imageArrived(const std::string& url, const std::string& bytes);
-    // Lets go of every picture: a new page starts with none.
-    void forgetImages();
+    // Lets go of every picture and measured word: a new page starts with none.
+    void forgetPage();
     std::size_t imageBytes() const { return imageBytes_; }  // decoded, of every picture held
 
     // litehtml::document_container

@@ -120,7 +120,7 @@ void SdlWebView::finish(Due due, const std::string& reason) {
 
 void SdlWebView::clearPage() {
     document_.reset();
-    painter_->forgetImages();
+    painter_->forgetPage();
     arrived_.clear();
     layoutDue_ = false;
     scroll_ = 0;
