@@ -76,9 +76,18 @@ mergeInto(LibraryManager.library, {
         TavoraStore.refuse('no IndexedDB');
         return Promise.resolve();
       }
+      // A database that never answers (a browser's fault) must not keep the game from starting.
+      var giveUp = setTimeout(function () {
+        if (TavoraStore.state === 'loading') TavoraStore.refuse('no answer within 5 s');
+      }, 5000);
       var attempt = function (again) {
         return TavoraStore.openDb().then(function (db) {
           return TavoraStore.readAll(db).then(function (all) {
+            if (TavoraStore.state !== 'loading') {
+              db.close();  // too late: this visit already plays from memory
+              return;
+            }
+            clearTimeout(giveUp);
             TavoraStore.db = db;
             TavoraStore.state = 'persistent';
             TavoraStore.snapshot = JSON.stringify(all);
@@ -105,7 +114,9 @@ mergeInto(LibraryManager.library, {
         started = Promise.reject(e);
       }
       return started.catch(function (error) {
-        TavoraStore.refuse((error && (error.name || error.message)) || 'refused');
+        clearTimeout(giveUp);
+        if (TavoraStore.state === 'loading')
+          TavoraStore.refuse((error && (error.name || error.message)) || 'refused');
       });
     },
 
