@@ -53,11 +53,16 @@ mergeInto(LibraryManager.library, {
           tick.start(0);
         }
       };
-      events.forEach(function (e) { window.addEventListener(e, unlock, true); });
-      TavoraAudio.ctx.onstatechange = function () {
-        if (TavoraAudio.ctx.state !== 'running') return;
-        events.forEach(function (e) { window.removeEventListener(e, unlock, true); });
+      var listen = function (on) {
+        events.forEach(function (e) {
+          if (on) window.addEventListener(e, unlock, true);
+          else window.removeEventListener(e, unlock, true);
+        });
       };
+      listen(true);
+      // A context the system stopped later (a call on the phone, a long time hidden) starts
+      // again at the next touch.
+      TavoraAudio.ctx.onstatechange = function () { listen(TavoraAudio.ctx.state !== 'running'); };
     },
 
     decode: function (bytes) {
@@ -158,6 +163,8 @@ mergeInto(LibraryManager.library, {
         }).filter(TavoraAudio.isPlaying).map(function (p) { return p.sound; });
       },
       heard: function () { return TavoraAudio.heard.slice(); },
+      // Stops the context as the system may (a call on the phone): for tests of the unlock.
+      suspend: function () { return TavoraAudio.ctx ? TavoraAudio.ctx.suspend() : Promise.resolve(); },
     };
   },
 
