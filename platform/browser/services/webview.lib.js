@@ -55,7 +55,7 @@ mergeInto(LibraryManager.library, {
       return sources.some(function (source) {
         if (source === "'self'") return u.origin === location.origin;
         if (source === '*') return true;
-        var m = /^(?:([a-z][a-z0-9+.-]*):\/\/)?([^:/]+)(?::(\d+|\*))?\/?$/i.exec(source);
+        var m = /^(?:([a-z][a-z0-9+.-]*):\/\/)?(\[[0-9a-f:.]+\]|[^:/\[\]]+)(?::(\d+|\*))?\/?$/i.exec(source);
         if (!m) return false;
         var scheme = m[1] ? m[1].toLowerCase() + ':' : null;
         if (scheme && scheme !== u.protocol) return false;

@@ -37,7 +37,8 @@ function framesUnder(policy) {
 
 test('the page policy\'s frame-src decides which pages a frame may load', () => {
   const allowed = framesUnder("default-src 'self'; frame-src http://127.0.0.1:8765 " +
-                              'https://site.example.org tavora.example:8080 *.maker.example');
+                              'https://site.example.org tavora.example:8080 *.maker.example ' +
+                              'http://[::1]:8765');
   const cases = [
     ['http://127.0.0.1:8765/site/news.html', true],
     ['http://127.0.0.1:8766/site/news.html', false],  // another port of the same host
@@ -54,6 +55,8 @@ test('the page policy\'s frame-src decides which pages a frame may load', () => 
     ['https://maker.example/', false],                // but not the host itself
     ['https://evilmaker.example/', false],
     ['http://127.0.0.1:8741/', false],                // the game's own origin is not listed
+    ['http://[::1]:8765/', true],                     // an IPv6 host in brackets
+    ['http://[::1]:8766/', false],
   ];
   for (const [url, want] of cases) assert.equal(allowed(url), want, url);
 });
