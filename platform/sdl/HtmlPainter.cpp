@@ -45,6 +45,24 @@ std::string fittingPrefix(TTF_Font* font, const char* text) {
     return std::string(text, bytes);
 }
 
+SDL_Surface* decode(SDL_RWops* in, PictureFormat format, PictureSize size) {
+    switch (format) {
+        case PictureFormat::Png:
+            return IMG_LoadPNG_RW(in);
+        case PictureFormat::Gif:
+            return IMG_LoadGIF_RW(in);
+        case PictureFormat::Jpeg:
+            return IMG_LoadJPG_RW(in);
+        case PictureFormat::Webp:
+            return IMG_LoadWEBP_RW(in);
+        case PictureFormat::Bmp:
+            return IMG_LoadBMP_RW(in);
+        case PictureFormat::Svg:
+            return IMG_LoadSizedSVG_RW(in, int(size.w), int(size.h));
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 HtmlPainter::HtmlPainter(SDL_Renderer* renderer, std::string assetDir)
@@ -186,14 +204,11 @@ bool HtmlPainter::imageArrived(const std::string& url, const std::string& bytes)
     if (!size || size->w * size->h > kMaxImagePixels) return false;
     std::size_t unpacked = std::size_t(size->w * size->h) * 4;
     if (imageBytes_ + unpacked > kMaxImageBytes) return false;
-    // PNG, JPEG, GIF, WebP, BMP and SVG, told apart by their bytes; an SVG is drawn at the size
-    // it declares, whatever its shapes reach.
+    // Decoded as the format whose header was read, never as the image library guesses; an SVG
+    // is drawn at the size it declares, whatever its shapes reach.
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* surface = nullptr;
-    if (in && isSvg(bytes))
-        surface = IMG_LoadSizedSVG_RW(in, int(size->w), int(size->h)), SDL_RWclose(in);
-    else if (in)
-        surface = IMG_Load_RW(in, 1);
+    SDL_Surface* surface = in ? decode(in, *pictureFormat(bytes), *size) : nullptr;
+    if (in) SDL_RWclose(in);
     if (!surface) return false;
     if (long(surface->w) * surface->h <= size->w * size->h) {
         image.texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -170,6 +170,15 @@ const ReplayCase kCases[] = {
     {"html_broken_css", tavora::fuzz::htmlPage,
      "<style>@media (min-width:{{{{ p { color: #zzz; width: calc(1/0); font: 999999999999px x } "
      "}</style><p>x"},
+    {"picture_png_cut_in_its_header", tavora::fuzz::pictureHeader,
+     std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0", 18)},
+    {"picture_jpeg_of_endless_markers", tavora::fuzz::pictureHeader,
+     "\xFF\xD8" + repeat("\xFF\xE1\xFF\xFF", 2000)},
+    {"picture_gif_of_endless_extensions", tavora::fuzz::pictureHeader,
+     "GIF89a\x01\0\x01\0\xF7\0\0" + repeat("\x21\xFF\xFF", 500)},
+    {"picture_riff_alone", tavora::fuzz::pictureHeader, "RIFF"},
+    {"picture_svg_without_an_end", tavora::fuzz::pictureHeader,
+     "<svg width='1e999' height=\"-5\" viewBox='0 0 1e308 nan"},
 
 };
 

@@ -61,4 +61,8 @@ std::string roundHistory(std::string_view input);
 // wheel; no link is handed to the system; only web addresses are asked for or gone to.
 std::string htmlPage(std::string_view input);
 
+// The web view's picture header reader (tv::pictureSize) over any bytes: a size read is a
+// size, and bytes after the header never change it; reading never passes the input's end.
+std::string pictureHeader(std::string_view input);
+
 }  // namespace tavora::fuzz

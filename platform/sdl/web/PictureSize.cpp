@@ -171,19 +171,35 @@ std::optional<PictureSize> svgSize(std::string_view b) {
 
 }  // namespace
 
-bool isSvg(std::string_view bytes) {
-    std::string_view head = bytes.substr(0, 4096);
-    return head.find("<svg") != std::string_view::npos;
+std::optional<PictureFormat> pictureFormat(std::string_view b) {
+    using F = PictureFormat;
+    if (b.substr(0, 8) == "\x89PNG\r\n\x1a\n") return F::Png;
+    if (b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a") return F::Gif;
+    if (b.size() >= 3 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8) return F::Jpeg;
+    if (b.size() >= 12 && b.substr(0, 4) == "RIFF" && b.substr(8, 4) == "WEBP") return F::Webp;
+    if (b.substr(0, 2) == "BM") return F::Bmp;
+    if (b.substr(0, 4096).find("<svg") != std::string_view::npos) return F::Svg;
+    return std::nullopt;
 }
 
 std::optional<PictureSize> pictureSize(std::string_view b) {
-    if (b.substr(0, 8) == "\x89PNG\r\n\x1a\n") return pngSize(b);
-    if (b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a") return gifSize(b);
-    if (b.size() >= 3 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8) return jpegSize(b);
-    if (b.substr(0, 4) == "RIFF" && b.substr(8, 4) == "WEBP") return webpSize(b);
-    if (b.substr(0, 2) == "BM" && b.size() >= 26 && littleEndian32(b, 14) >= 40)
-        return sized(std::labs(littleEndian32(b, 18)), std::labs(littleEndian32(b, 22)));
-    if (isSvg(b)) return svgSize(b);
+    std::optional<PictureFormat> format = pictureFormat(b);
+    if (!format) return std::nullopt;
+    switch (*format) {
+        case PictureFormat::Png:
+            return pngSize(b);
+        case PictureFormat::Gif:
+            return gifSize(b);
+        case PictureFormat::Jpeg:
+            return jpegSize(b);
+        case PictureFormat::Webp:
+            return webpSize(b);
+        case PictureFormat::Bmp:
+            if (b.size() < 26 || littleEndian32(b, 14) < 40) return std::nullopt;
+            return sized(std::labs(littleEndian32(b, 18)), std::labs(littleEndian32(b, 22)));
+        case PictureFormat::Svg:
+            return svgSize(b);
+    }
     return std::nullopt;
 }
 

@@ -16,7 +16,10 @@ struct PictureSize {
 // format, or a header that declares no size (an SVG with neither): such a picture is left out.
 std::optional<PictureSize> pictureSize(std::string_view bytes);
 
-// True for an SVG document (it is drawn at its declared size rather than read as pixels).
-bool isSvg(std::string_view bytes);
+// The format the first bytes name. A picture is decoded only as the format whose header gave
+// its size, never as the image library would guess from its bytes (it knows more formats, and
+// would read a PNM file that holds "<svg" as a PNM of any size).
+enum class PictureFormat { Png, Gif, Jpeg, Webp, Bmp, Svg };
+std::optional<PictureFormat> pictureFormat(std::string_view bytes);
 
 }  // namespace tv

@@ -261,6 +261,9 @@ TEST(PictureSize, IsReadFromTheHeaderOfEachFormat) {
         {"SVG of no size", "<svg><rect width='99999' height='99999'/></svg>", std::nullopt},
         {"SVG in ems", "<svg width='10em' height='10em'></svg>", std::nullopt},
         {"another format", "II*\0 a TIFF file", std::nullopt},
+        // Read, and so decoded, as the SVG it holds, never as a PNM of 30000 x 30000.
+        {"a PNM file that holds <svg", "P6 30000 30000 255 <svg width='1' height='1'/>", S{1, 1}},
+        {"a BMP cut short", "BM<svg>", std::nullopt},
         {"nothing", "", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(tv::pictureSize(c.bytes), c.size) << c.what;
