@@ -59,6 +59,7 @@ struct HttpServer::Core {
 
     void accept();
     void on_accepted(tcp::socket socket);
+    void take_waiting();
     void begin_drain();
     void check_drained();
 
@@ -82,7 +83,10 @@ void HttpServer::Core::accept() {
     acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
         --accepts_pending;
         // A connection accepted as the drain began is served like the others.
-        if (!ec) on_accepted(std::move(socket));
+        if (!ec) {
+            on_accepted(std::move(socket));
+            take_waiting();
+        }
         if (!acceptor.is_open() || shared.draining) return;
         if (ec) {
             // Out of file descriptors, say: try again shortly rather than spin.
@@ -95,6 +99,18 @@ void HttpServer::Core::accept() {
         }
         accept();
     });
+}
+
+// Connections already in the system's queue are taken in one go, so that a crowd of them
+// (refused ones too) does not cost a turn of the event loop each.
+void HttpServer::Core::take_waiting() {
+    for (int i = 0; i < 256; ++i) {
+        beast::error_code ec;
+        tcp::socket socket(net::make_strand(io));
+        acceptor.accept(socket, ec);
+        if (ec) return;  // the queue is empty (or the descriptors are used up)
+        on_accepted(std::move(socket));
+    }
 }
 
 void HttpServer::Core::on_accepted(tcp::socket socket) {
@@ -220,6 +236,7 @@ int HttpServer::bind(const std::string& host, int port, std::error_code& error) 
     if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
     if (!ec) acceptor.bind(endpoint, ec);
     if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
+    if (!ec) acceptor.non_blocking(true, ec);  // for the connections taken in one go
     if (ec) {
         error = std::error_code(ec.value(), std::generic_category());
         beast::error_code ignored;
