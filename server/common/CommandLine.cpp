@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "server/common/AccessLog.h"
+
 namespace tavora::server {
 
 std::optional<ListenAddress> parse_listen_address(const std::string& text) {
@@ -322,7 +324,9 @@ std::string usage(const CommandLineGrammar& grammar) {
     text +=
         "When ready it prints \"listening on http://HOST:PORT\" (https with --tls-cert) on\n"
         "standard output. The access log goes to standard error, with password values\n"
-        "replaced by *** and control bytes escaped.\n";
+        "replaced by *** and control bytes escaped; a piece of a target longer than " +
+        std::to_string(kLoggedPieceBytes) + "\nbytes, a target longer than " +
+        std::to_string(kLoggedTargetBytes) + ", is cut, with a mark of what was left out.\n";
     return text;
 }
 
