@@ -73,7 +73,7 @@ Size AssetList::imageSize(const std::string& image) const {
 std::string AssetList::paths(bool package) const {
     std::string out;
     for (const AssetFile& f : files_)
-        if (f.package == package && (package || startsWith(f.path, "img/"))) out += f.path + "\n";
+        if (f.package == package) out += f.path + "\n";
     return out;
 }
 

@@ -26,8 +26,8 @@ class AssetList {
     const FontMetrics& font() const { return font_; }
     const std::vector<AssetFile>& files() const { return files_; }  // the package first
     double packageBytes() const { return packageBytes_; }
-    // The paths of the package and of the later images, one a line, in the order they are
-    // fetched (later sounds are fetched as the sound service prepares them).
+    // The paths of the package and of the rest, one a line, in the order they are fetched.
+    // Sounds are only fetched ahead: the sound service decodes each at its first play.
     std::string packagePaths() const { return paths(true); }
     std::string laterPaths() const { return paths(false); }
 

@@ -48,9 +48,6 @@ BrowserApp::BrowserApp()
     setPackageProgress(
         *services_, [total] { return std::min(tavoraBytesFetched(), total); },
         [total] { return total; });
-    for (const AssetFile& file : assets_.files())
-        if (!file.package && file.path.rfind("snd/", 0) == 0)
-            soundsAhead_.push_back(file.path.substr(4, file.path.rfind('.') - 4));
     graphics_ = std::make_unique<BrowserGraphics>(&imageSizeFrom, &assets_);
     services.graphics = graphics_.get();
     runtime_ = std::make_unique<Runtime>(services);
@@ -70,15 +67,6 @@ void BrowserApp::run(std::function<void()> startGame) {
         clock_.restart();
         emscripten_request_animation_frame_loop(&onAnimationFrame, this);
     });
-}
-
-void BrowserApp::prepareSoundsAhead() {
-    // The narration and effects are decoded ahead, as on the desktop, a few a frame once the
-    // first screens' package is in.
-    constexpr std::size_t kSoundsPerFrame = 2;
-    if (nextSound_ >= soundsAhead_.size() || tavoraBytesFetched() < assets_.packageBytes()) return;
-    for (std::size_t n = 0; n < kSoundsPerFrame && nextSound_ < soundsAhead_.size(); ++n)
-        prepareSound(*services_, soundsAhead_[nextSound_++]);
 }
 
 void BrowserApp::pointer(PointerInput::Kind kind, double x, double y) {
@@ -142,7 +130,6 @@ bool BrowserApp::frame() {
         drewOnce_ = true;
         drewWhole_ = drewWhole_ || !canvas_.missedImages();
     }
-    prepareSoundsAhead();
     return true;
 }
 

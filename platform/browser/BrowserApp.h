@@ -49,7 +49,6 @@ class BrowserApp {
   private:
     bool pictureChanged();
     void syncTextField();
-    void prepareSoundsAhead();
 
     AssetList assets_;
     PageClock clock_;
@@ -67,9 +66,7 @@ class BrowserApp {
     bool active_ = true;
     std::uint64_t lastPicture_ = 0;
     int imagesSeen_ = 0;
-    std::string syncedText_ = "\x01";       // nothing synced yet
-    std::vector<std::string> soundsAhead_;  // decoded in the background once the package is in
-    std::size_t nextSound_ = 0;
+    std::string syncedText_ = "\x01";  // nothing synced yet
 };
 
 // The page's one app, made at start-up and kept for the page's life.
