@@ -65,9 +65,9 @@ void AccountService::dispatch(std::string_view method, const Params& params,
     if (method == "UserRegistration") return user_registration(params, client, done);
     if (method == "GetAllMessageList") return done(get_all_message_list(params));
     if (method == "ForgotPassword") return done(forgot_password(params, client));
-    if (method == "AddAPNSDevice") return done(add_apns_device(params));
-    if (method == "AddUserLoginHistory") return done(add_user_login_history(params));
-    if (method == "AddSessionDetails") return done(add_session_details(params));
+    if (method == "AddAPNSDevice") return add_apns_device(params, done);
+    if (method == "AddUserLoginHistory") return add_user_login_history(params, done);
+    if (method == "AddSessionDetails") return add_session_details(params, done);
     if (method == "GetAnnouncement") return done(get_announcement(params));
     done(unknown_method_reply(method));
 }

@@ -57,9 +57,10 @@ class AccountService {
     void login_user(const Params& params, const std::string& client, Done done);
     void user_registration(const Params& params, const std::string& client, Done done);
     Reply forgot_password(const Params& params, const std::string& client);
-    Reply add_apns_device(const Params& params);
-    Reply add_user_login_history(const Params& params);
-    Reply add_session_details(const Params& params);
+    // The reports answer once their row is committed, from the database writer's thread.
+    void add_apns_device(const Params& params, Done done);
+    void add_user_login_history(const Params& params, Done done);
+    void add_session_details(const Params& params, Done done);
     Reply get_announcement(const Params& params);
 
     const AccountSettings& settings() const { return settings_; }

@@ -52,6 +52,19 @@ void read_versions(Report& report, const Params& params) {
 constexpr std::string_view kOriginNeeded =
     "ProductId and UserId must be whole numbers and DeviceToken must be given";
 
+// What the report store tells, turned into the answer: made from the new row's id once it is
+// committed, or the service's trouble reply when the write failed.
+ReportStore::Stored answer_when_stored(std::string method, AccountService::Done done,
+                                       std::function<Reply(std::int64_t id)> make) {
+    return [method = std::move(method), done = std::move(done), make = std::move(make)](
+               std::int64_t id, std::exception_ptr error) {
+        done(guarded_reply(method, [&] {
+            if (error) std::rethrow_exception(error);
+            return make(id);
+        }));
+    };
+}
+
 std::optional<std::string> optional_param(const Params& params, const std::string& name) {
     const auto it = params.find(name);
     if (it == params.end() || it->second.empty()) return std::nullopt;
@@ -61,59 +74,68 @@ std::optional<std::string> optional_param(const Params& params, const std::strin
 }  // namespace
 
 // <APNSDeviceResult><Device><ProductId/><DeviceToken/></Device><MessageType>S</MessageType>..</APNSDeviceResult>
-Reply AccountService::add_apns_device(const Params& params) {
+void AccountService::add_apns_device(const Params& params, Done done) {
     const auto origin = report_origin(params);
-    if (!origin) return bad_request_reply(kOriginNeeded);
+    if (!origin) return done(bad_request_reply(kOriginNeeded));
     auto report = report_from<DeviceReport>(*origin);
     read_versions(report, params);
     report.device_name = param(params, "DeviceName");
     report.push_badge = param(params, "Pushbadge");
     report.push_alert = param(params, "PushAlert");
     report.push_sound = param(params, "PushSound");
-    reports_.add_device(report);
-    return record_reply("APNSDeviceResult", "Device",
-                        {leaf("ProductId", std::to_string(report.product_id)),
-                         leaf("DeviceToken", report.device_token)},
-                        reply_text::kRecorded);
+    reports_.add_device(
+        report, answer_when_stored("AddAPNSDevice", std::move(done), [report](std::int64_t) {
+            return record_reply("APNSDeviceResult", "Device",
+                                {leaf("ProductId", std::to_string(report.product_id)),
+                                 leaf("DeviceToken", report.device_token)},
+                                reply_text::kRecorded);
+        }));
 }
 
 // <LoginHistoryResult><LoginHistory><ProductId/><UserId/><HistoryId/></LoginHistory>..</LoginHistoryResult>
-Reply AccountService::add_user_login_history(const Params& params) {
+void AccountService::add_user_login_history(const Params& params, Done done) {
     const auto origin = report_origin(params);
-    if (!origin) return bad_request_reply(kOriginNeeded);
+    if (!origin) return done(bad_request_reply(kOriginNeeded));
     auto report = report_from<LoginReport>(*origin);
     read_versions(report, params);
     report.longitude = optional_param(params, "Longitude");
     report.latitude = optional_param(params, "Latitude");
-    const auto id = reports_.add_login(report);
-    return record_reply(
-        "LoginHistoryResult", "LoginHistory",
-        {leaf("ProductId", std::to_string(report.product_id)),
-         leaf("UserId", std::to_string(report.user_id)), leaf("HistoryId", std::to_string(id))},
-        reply_text::kRecorded);
+    const auto product = report.product_id, user = report.user_id;
+    reports_.add_login(
+        report, answer_when_stored(
+                    "AddUserLoginHistory", std::move(done), [product, user](std::int64_t id) {
+                        return record_reply("LoginHistoryResult", "LoginHistory",
+                                            {leaf("ProductId", std::to_string(product)),
+                                             leaf("UserId", std::to_string(user)),
+                                             leaf("HistoryId", std::to_string(id))},
+                                            reply_text::kRecorded);
+                    }));
 }
 
 // <SessionDetailsResult><Session><DeviceToken/><SessionId/></Session>..</SessionDetailsResult>
-Reply AccountService::add_session_details(const Params& params) {
+void AccountService::add_session_details(const Params& params, Done done) {
     const auto origin = report_origin(params);
     const auto score = parse_integer(param(params, "GetScore"));
     const auto total = parse_integer(param(params, "TotalScore"));
     if (!origin || !score || !total)
-        return bad_request_reply(
+        return done(bad_request_reply(
             "ProductId, UserId, GetScore and TotalScore must be whole numbers and DeviceToken must "
-            "be given");
+            "be given"));
     if (*score < 0 || *total < 0 || *score > *total)
-        return bad_request_reply("GetScore must lie between 0 and TotalScore");
+        return done(bad_request_reply("GetScore must lie between 0 and TotalScore"));
     auto report = report_from<SessionReport>(*origin);
     report.score = *score;
     report.total_score = *total;
     report.played_date = param(params, "PlayedDate");
     report.session_length = param(params, "SessionLength");
-    const auto id = reports_.add_session(report);
-    return record_reply(
-        "SessionDetailsResult", "Session",
-        {leaf("DeviceToken", report.device_token), leaf("SessionId", std::to_string(id))},
-        reply_text::kRecorded);
+    reports_.add_session(report, answer_when_stored("AddSessionDetails", std::move(done),
+                                                    [token = report.device_token](std::int64_t id) {
+                                                        return record_reply(
+                                                            "SessionDetailsResult", "Session",
+                                                            {leaf("DeviceToken", token),
+                                                             leaf("SessionId", std::to_string(id))},
+                                                            reply_text::kRecorded);
+                                                    }));
 }
 
 }  // namespace tavora::server::account

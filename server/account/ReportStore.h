@@ -2,6 +2,8 @@
 // The app's usage reports and the home-screen announcements.
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,10 +47,14 @@ class ReportStore {
   public:
     explicit ReportStore(Database& db) : db_(db) {}
 
-    // A device is kept once per product and token; a new report refreshes it.
-    void add_device(const DeviceReport& report);
-    std::int64_t add_login(const LoginReport& report);
-    std::int64_t add_session(const SessionReport& report);
+    // Told on the database writer's thread once the report's row is committed (the new row's
+    // id, for the reports that have one), or with the error; nothing waits meanwhile.
+    using Stored = std::function<void(std::int64_t id, std::exception_ptr error)>;
+
+    // A device is kept once per product and token; a new report refreshes it (id 0).
+    void add_device(const DeviceReport& report, Stored stored);
+    void add_login(const LoginReport& report, Stored stored);
+    void add_session(const SessionReport& report, Stored stored);
     // The newest active announcement of the product, if any.
     std::optional<Announcement> current_announcement(std::int64_t product_id);
     // Records that the announcement was answered to the user; false when it had been already.

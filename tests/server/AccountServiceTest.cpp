@@ -372,6 +372,23 @@ TEST_P(AccountServiceTest, ReportsAreRecordedAndAnswerWithTheirFirstChild) {
         "12/30 3-7-2026 01:02:03");
 }
 
+// A report answers once its row is committed; a write that fails answers with the service's
+// trouble reply rather than leaving the request waiting.
+TEST_P(AccountServiceTest, AReportWhoseWriteFailsIsAnsweredWithTheTroubleReply) {
+    db_->write([](Connection& c) { c.run_script("DROP TABLE sessions"); });
+    const auto session = call("AddSessionDetails", {{"DeviceToken", "d"},
+                                                    {"UserId", "1"},
+                                                    {"ProductId", "18"},
+                                                    {"GetScore", "1"},
+                                                    {"TotalScore", "2"}});
+    EXPECT_EQ(last_.status, 500);
+    EXPECT_EQ(std::string(session.root().name()), "Error");
+    // The others still land.
+    call("AddAPNSDevice", {{"ProductId", "18"}, {"DeviceToken", "d"}, {"UserId", "1"}});
+    EXPECT_EQ(last_.status, 200);
+    EXPECT_EQ(count("devices"), 1);
+}
+
 TEST_P(AccountServiceTest, MalformedReportsAreRefusedAndNotRecorded) {
     const std::vector<Params> bad{
         {{"ProductId", "x"}, {"DeviceToken", "d"}, {"UserId", "1"}},
