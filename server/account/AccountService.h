@@ -69,6 +69,7 @@ class AccountService {
     // A sign-in on its way through the throttle and the password queue.
     struct SignIn {
         std::string user_name, password, key, client;
+        std::int64_t admitted_ms = 0;  // when the throttle counted it
         Done done;
     };
     void queue_check(const std::shared_ptr<SignIn>& sign_in);

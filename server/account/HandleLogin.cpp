@@ -28,12 +28,15 @@ void AccountService::login_user(const Params& params, const std::string& client,
     sign_in->password = param(params, "Password");
     if (sign_in->user_name.empty() || sign_in->password.empty())
         return done(refused(catalogue_text(message_id::kNameAndPasswordMissing)));
+    // A full queue answers at once, before the try is counted.
+    if (!password_queue_.has_room()) return done(refused(reply_text::kBusy));
     sign_in->key = name_key(sign_in->user_name);
     sign_in->client = client;
     sign_in->done = std::move(done);
 
+    sign_in->admitted_ms = unix_millis_now();
     throttle_.admit(
-        sign_in->key, client, unix_millis_now(),
+        sign_in->key, client, sign_in->admitted_ms,
         [this, sign_in](std::optional<LoginThrottle::Decision> decision) {
             if (!decision)
                 sign_in->done(message_reply("Error", "E", reply_text::kServiceTrouble, 500));
@@ -51,7 +54,7 @@ void AccountService::queue_check(const std::shared_ptr<SignIn>& sign_in) {
     };
     // The check never ran, so its try is taken back before the busy reply goes.
     job.busy = [this, sign_in] {
-        throttle_.not_checked(sign_in->key, sign_in->client,
+        throttle_.not_checked(sign_in->key, sign_in->client, sign_in->admitted_ms,
                               [sign_in] { sign_in->done(refused(reply_text::kBusy)); });
     };
     password_queue_.submit(std::move(job));
@@ -65,8 +68,11 @@ Reply AccountService::check_password(const SignIn& sign_in) {
         right = hasher_.verify(stored->password_hash, sign_in.password);
     else
         hasher_.verify_nothing(sign_in.password);
-    if (!right) return refused(reply_text::kLoginFailed);  // counted as it began
-    throttle_.succeeded(sign_in.key, sign_in.client, unix_millis_now());
+    if (!right) {
+        throttle_.failed(sign_in.key, sign_in.client, sign_in.admitted_ms);  // counted as it began
+        return refused(reply_text::kLoginFailed);
+    }
+    throttle_.succeeded(sign_in.key, sign_in.client, sign_in.admitted_ms);
     accounts_.note_login(stored->user_id);
     return login_reply(stored->user_id, "S", reply_text::kWelcome);
 }

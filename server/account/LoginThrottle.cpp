@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <memory>
 
 #include "server/common/Database.h"
@@ -66,10 +67,6 @@ seconds seconds_until(std::int64_t then_ms, std::int64_t now_ms) {
     return std::max(seconds(1), std::chrono::ceil<seconds>(milliseconds(then_ms - now_ms)));
 }
 
-LoginThrottle::Decision refusal(LoginThrottle::Scope scope, seconds retry_after) {
-    return {false, scope, retry_after};
-}
-
 constexpr LoginThrottle::Decision kAllowed{true, LoginThrottle::Scope::kNone, seconds(0)};
 
 }  // namespace
@@ -94,118 +91,173 @@ milliseconds LoginThrottle::wait_after(const Rule& rule, std::int64_t tries) {
     return std::min(wait, rule.longest_wait);
 }
 
-// A scope in its wait refuses at once, from a read, without a write.
-LoginThrottle::Decision LoginThrottle::refused_by_wait(const std::string& name_key,
-                                                       const std::string& address,
-                                                       std::int64_t now_ms) {
-    const std::string by_name = name_scope(name_key, address);
-    const Rows waits = db_.query(
-        "SELECT scope_key, next_try_ms FROM login_failures"
-        " WHERE scope_key IN (?1, ?2) AND next_try_ms > ?3",
-        {by_name, address_scope(address), now_ms});
-    Decision decision = kAllowed;
-    for (std::size_t row = 0; row < waits.size(); ++row) {
-        const auto left = seconds_until(waits.integer(row, 1), now_ms);
-        if (!decision.allowed && left <= decision.retry_after) continue;
-        decision = refusal(waits.text(row, 0) == by_name ? Scope::kName : Scope::kAddress, left);
-    }
-    return decision;
-}
-
-LoginThrottle::Decision LoginThrottle::refused_by_window(const std::string& name_key,
-                                                         const std::string& address,
-                                                         std::int64_t now_ms) {
+// A full window of right sign-ins: the refusal, or nothing.
+std::optional<LoginThrottle::Refusal> LoginThrottle::full_window(Connection& c,
+                                                                 const std::string& name_key,
+                                                                 const std::string& address,
+                                                                 std::int64_t now_ms) const {
     const std::pair<std::string, const WindowLimit*> windows[] = {
         {window_name_scope(name_key), &policy_.sign_ins_per_name},
         {address_scope(address), &policy_.sign_ins_per_address}};
     for (const auto& [scope, limit] : windows) {
-        const Rows in_window = db_.query(
-            "SELECT count(*), min(at_ms) FROM request_events"
-            " WHERE action = ?1 AND scope_key = ?2 AND at_ms > ?3",
-            {kSignIn, scope, now_ms - limit->window.count()});
-        if (in_window.integer(0, 0) < limit->most) continue;
+        const std::int64_t since = now_ms - limit->window.count();
+        // Counted no further than the limit, so a busy window costs no more than a quiet one.
+        const std::int64_t in_window =
+            c.query(
+                 "SELECT count(*) FROM (SELECT 1 FROM request_events WHERE action = ?1"
+                 " AND scope_key = ?2 AND at_ms > ?3 LIMIT ?4) AS recent",
+                 {kSignIn, scope, since, limit->most})
+                .integer(0, 0);
+        if (in_window < limit->most) continue;
         // The window opens again when its oldest sign-in leaves it.
-        return refusal(limit == &policy_.sign_ins_per_name ? Scope::kName : Scope::kAddress,
-                       seconds_until(in_window.integer(0, 1) + limit->window.count(), now_ms));
+        const std::int64_t oldest =
+            c.query(
+                 "SELECT min(at_ms) FROM request_events WHERE action = ?1 AND scope_key = ?2"
+                 " AND at_ms > ?3",
+                 {kSignIn, scope, since})
+                .integer(0, 0);
+        return Refusal{limit == &policy_.sign_ins_per_name ? Scope::kName : Scope::kAddress, scope,
+                       oldest + limit->window.count()};
     }
-    return kAllowed;
-}
-
-std::optional<LoginThrottle::Decision> LoginThrottle::refused_at_once(const std::string& name_key,
-                                                                      const std::string& address,
-                                                                      std::int64_t now_ms) {
-    if (const auto waiting = refused_by_wait(name_key, address, now_ms); !waiting.allowed)
-        return waiting;
-    if (const auto full = refused_by_window(name_key, address, now_ms); !full.allowed) return full;
     return std::nullopt;
 }
 
-LoginThrottle::Decision LoginThrottle::count(Connection& c, const std::string& name_key,
-                                             const std::string& address,
-                                             std::int64_t now_ms) const {
+std::optional<LoginThrottle::Refusal> LoginThrottle::count(Connection& c,
+                                                           const std::string& name_key,
+                                                           const std::string& address,
+                                                           std::int64_t now_ms) const {
+    if (auto full = full_window(c, name_key, address, now_ms)) return full;
     const std::int64_t forget_before = now_ms - policy_.forget_after.count();
     const std::string by_address = address_scope(address);
     const std::string by_name = name_scope(name_key, address);
     const Counted address_count = count_try(c, by_address, now_ms, forget_before);
     if (address_count.next_try_ms > now_ms)
-        return refusal(Scope::kAddress, seconds_until(address_count.next_try_ms, now_ms));
+        return Refusal{Scope::kAddress, by_address, address_count.next_try_ms};
     const Counted name_count = count_try(c, by_name, now_ms, forget_before);
     if (name_count.next_try_ms > now_ms) {
         take_back(c, by_address, policy_.per_address);
-        return refusal(Scope::kName, seconds_until(name_count.next_try_ms, now_ms));
+        return Refusal{Scope::kName, by_name, name_count.next_try_ms};
     }
     const auto address_wait = wait_after(policy_.per_address, address_count.tries);
     if (address_wait.count() > 0) set_next_try(c, by_address, now_ms + address_wait.count());
     const auto name_wait = wait_after(policy_.per_name, name_count.tries);
     if (name_wait.count() > 0) set_next_try(c, by_name, now_ms + name_wait.count());
-    // Old counts are dropped as new ones come, so the table holds about an hour's worth.
+    // The try takes its place in the windows of right sign-ins now, as if it were one, so that
+    // checks in flight cannot pass the windows either; a wrong password gives it back.
+    for (const std::string& scope : {window_name_scope(name_key), by_address})
+        c.query("INSERT INTO request_events (action, scope_key, at_ms) VALUES (?1, ?2, ?3)",
+                {kSignIn, scope, now_ms});
+    // Old counts and sign-ins are dropped as new ones come, so the tables hold about an hour's.
     c.query("DELETE FROM login_failures WHERE last_failure_ms < ?1 AND next_try_ms < ?2",
             {forget_before, now_ms});
-    return kAllowed;
+    const auto longest =
+        std::max(policy_.sign_ins_per_name.window, policy_.sign_ins_per_address.window);
+    c.query("DELETE FROM request_events WHERE action = ?1 AND at_ms < ?2",
+            {kSignIn, now_ms - longest.count()});
+    return std::nullopt;
+}
+
+LoginThrottle::Decision LoginThrottle::remembered(const Refusal& refusal, std::int64_t now_ms) {
+    {
+        std::lock_guard guard(mutex_);
+        // Only a cache: when it grows past its bound it starts again.
+        if (refusals_.size() >= kMostRemembered) refusals_.clear();
+        // Remembered a little while at most, so that places given back on another instance
+        // are seen here soon.
+        auto& until = refusals_[refusal.key];
+        until = {std::min(refusal.until_ms, now_ms + kRememberedFor.count()), refusal.scope};
+    }
+    return {false, refusal.scope, seconds_until(refusal.until_ms, now_ms)};
+}
+
+std::optional<LoginThrottle::Decision> LoginThrottle::refused_from_memory(
+    const std::string& name_key, const std::string& address, std::int64_t now_ms) {
+    std::lock_guard guard(mutex_);
+    for (const std::string& key :
+         {name_scope(name_key, address), window_name_scope(name_key), address_scope(address)}) {
+        const auto found = refusals_.find(key);
+        if (found == refusals_.end()) continue;
+        if (found->second.first > now_ms)
+            return Decision{false, found->second.second,
+                            seconds_until(found->second.first, now_ms)};
+        refusals_.erase(found);
+    }
+    return std::nullopt;
 }
 
 // Counted in one writer transaction, so tries that arrive together are counted one after the
-// other, on every instance.
-LoginThrottle::Decision LoginThrottle::admit(const std::string& name_key,
-                                             const std::string& address, std::int64_t now_ms) {
-    if (auto refused = refused_at_once(name_key, address, now_ms)) return *refused;
-    return db_.write([&](Connection& c) { return count(c, name_key, address, now_ms); });
-}
-
+// other, on every instance. A refusal is remembered until its end, so that the tries that
+// follow it are refused from memory, without the database.
 void LoginThrottle::admit(const std::string& name_key, const std::string& address,
                           std::int64_t now_ms, Then then) {
-    if (auto refused = refused_at_once(name_key, address, now_ms)) return then(refused);
-    auto decision = std::make_shared<Decision>(kAllowed);
-    db_.write_then([this, decision, name_key, address,
-                    now_ms](Connection& c) { *decision = count(c, name_key, address, now_ms); },
-                   [decision, then = std::move(then)](std::exception_ptr error) {
-                       then(error ? std::nullopt : std::optional<Decision>(*decision));
+    if (auto refused = refused_from_memory(name_key, address, now_ms)) return then(refused);
+    auto refusal = std::make_shared<std::optional<Refusal>>();
+    db_.write_then([this, refusal, name_key, address,
+                    now_ms](Connection& c) { *refusal = count(c, name_key, address, now_ms); },
+                   [this, refusal, now_ms, then = std::move(then)](std::exception_ptr error) {
+                       if (error) return then(std::nullopt);
+                       then(*refusal ? remembered(**refusal, now_ms) : kAllowed);
                    });
 }
 
+LoginThrottle::Decision LoginThrottle::admit(const std::string& name_key,
+                                             const std::string& address, std::int64_t now_ms) {
+    std::promise<std::optional<Decision>> decided;
+    admit(name_key, address, now_ms,
+          [&decided](std::optional<Decision> decision) { decided.set_value(decision); });
+    const auto decision = decided.get_future().get();
+    if (!decision) throw DatabaseError("the sign-in could not be counted");
+    return *decision;
+}
+
+namespace {
+
+// Gives back the places a try took in the windows of right sign-ins when it was admitted.
+void give_back_sign_in(Connection& c, const std::string& scope, std::int64_t admitted_ms) {
+    c.query(
+        "DELETE FROM request_events WHERE id IN (SELECT id FROM request_events"
+        " WHERE action = ?1 AND scope_key = ?2 AND at_ms = ?3 LIMIT 1)",
+        {kSignIn, scope, admitted_ms});
+}
+
+}  // namespace
+
 void LoginThrottle::succeeded(const std::string& name_key, const std::string& address,
-                              std::int64_t now_ms) {
-    const std::string by_address = address_scope(address);
-    const std::string window_name = window_name_scope(name_key);
-    const auto longest =
-        std::max(policy_.sign_ins_per_name.window, policy_.sign_ins_per_address.window);
+                              std::int64_t /*admitted_ms: its sign-in places stay taken*/) {
+    {
+        std::lock_guard guard(mutex_);
+        refusals_.erase(name_scope(name_key, address));  // a right password ends that wait
+    }
     db_.write([&](Connection& c) {
         c.query("DELETE FROM login_failures WHERE scope_key = ?1", {name_scope(name_key, address)});
-        take_back(c, by_address, policy_.per_address);
-        for (const std::string* scope : {&window_name, &by_address})
-            c.query("INSERT INTO request_events (action, scope_key, at_ms) VALUES (?1, ?2, ?3)",
-                    {kSignIn, *scope, now_ms});
-        c.query("DELETE FROM request_events WHERE action = ?1 AND at_ms < ?2",
-                {kSignIn, now_ms - longest.count()});
+        take_back(c, address_scope(address), policy_.per_address);
+    });
+}
+
+void LoginThrottle::forget_windows(const std::string& name_key, const std::string& address) {
+    std::lock_guard guard(mutex_);
+    refusals_.erase(window_name_scope(name_key));
+    refusals_.erase(address_scope(address));
+}
+
+void LoginThrottle::failed(const std::string& name_key, const std::string& address,
+                           std::int64_t admitted_ms) {
+    forget_windows(name_key, address);
+    db_.write([&](Connection& c) {
+        give_back_sign_in(c, window_name_scope(name_key), admitted_ms);
+        give_back_sign_in(c, address_scope(address), admitted_ms);
     });
 }
 
 void LoginThrottle::not_checked(const std::string& name_key, const std::string& address,
-                                std::function<void()> then) {
+                                std::int64_t admitted_ms, std::function<void()> then) {
+    forget_windows(name_key, address);
     db_.write_then(
-        [this, name_key, address](Connection& c) {
+        [this, name_key, address, admitted_ms](Connection& c) {
             take_back(c, address_scope(address), policy_.per_address);
             take_back(c, name_scope(name_key, address), policy_.per_name);
+            give_back_sign_in(c, window_name_scope(name_key), admitted_ms);
+            give_back_sign_in(c, address_scope(address), admitted_ms);
         },
         [then = std::move(then)](std::exception_ptr) { then(); });
 }

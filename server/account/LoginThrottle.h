@@ -9,16 +9,21 @@
 //
 // Right sign-ins are limited too, in sliding windows per name (from anywhere: only the
 // password's holder can use these up) and per address, at rates no child or classroom
-// reaches.
+// reaches. A try takes its place in them when it is admitted and gives it back when the
+// password is wrong, so that checks in flight cannot pass them.
 //
 // The counts live in the database, so every instance of the server sees the same ones. A
-// try that is refused costs no password check, no sleeping and, mostly, no write.
+// try that is refused costs no password check and no sleeping; once one try has been refused,
+// the others until the refusal's end are refused from memory, without the database.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace tavora::server {
 class Connection;
@@ -69,14 +74,18 @@ class LoginThrottle {
     using Then = std::function<void(std::optional<Decision>)>;
     void admit(const std::string& name_key, const std::string& address, std::int64_t now_ms,
                Then then);
-    // The check found the password right: the name's count from that address starts again,
-    // the address's count loses this try, and the sign-in is counted in its windows. The
-    // address keeps its other failures, so one's own account cannot buy more guesses.
-    void succeeded(const std::string& name_key, const std::string& address, std::int64_t now_ms);
-    // An admitted try was never checked (the service was busy): it is taken back, and then
-    // told once that is committed (or failed), on the writer's thread.
+    // The check of a try admitted at admitted_ms found the password right: the name's count
+    // from that address starts again and the address's count loses this try; the try keeps
+    // its places in the windows of right sign-ins. The address keeps its other failures, so
+    // one's own account cannot buy more guesses.
+    void succeeded(const std::string& name_key, const std::string& address,
+                   std::int64_t admitted_ms);
+    // It found the password wrong: the try stays counted, its places in the windows go.
+    void failed(const std::string& name_key, const std::string& address, std::int64_t admitted_ms);
+    // It never ran (the service was busy): the try is taken back wholly, and then is told once
+    // that is committed (or failed), on the writer's thread.
     void not_checked(const std::string& name_key, const std::string& address,
-                     std::function<void()> then);
+                     std::int64_t admitted_ms, std::function<void()> then);
 
     // The wait before the next try once the given number of tries has been counted.
     static std::chrono::milliseconds wait_after(const Rule& rule, std::int64_t tries);
@@ -84,19 +93,32 @@ class LoginThrottle {
     const Policy& policy() const { return policy_; }
 
   private:
-    // A refusal that a read finds (a wait, a full window), or nothing.
-    std::optional<Decision> refused_at_once(const std::string& name_key, const std::string& address,
-                                            std::int64_t now_ms);
-    // Counts the try in the writer's transaction.
-    Decision count(Connection& c, const std::string& name_key, const std::string& address,
-                   std::int64_t now_ms) const;
-    Decision refused_by_window(const std::string& name_key, const std::string& address,
-                               std::int64_t now_ms);
-    Decision refused_by_wait(const std::string& name_key, const std::string& address,
-                             std::int64_t now_ms);
+    struct Refusal {
+        Scope scope;
+        std::string key;  // the count or window that refused
+        std::int64_t until_ms;
+    };
+    std::optional<Refusal> count(Connection& c, const std::string& name_key,
+                                 const std::string& address, std::int64_t now_ms) const;
+    std::optional<Refusal> full_window(Connection& c, const std::string& name_key,
+                                       const std::string& address, std::int64_t now_ms) const;
+    Decision remembered(const Refusal& refusal, std::int64_t now_ms);
+    std::optional<Decision> refused_from_memory(const std::string& name_key,
+                                                const std::string& address, std::int64_t now_ms);
+
+    // Places were given back in the windows: what this instance remembers of them goes.
+    void forget_windows(const std::string& name_key, const std::string& address);
+
+    static constexpr std::size_t kMostRemembered = 100'000;
+    static constexpr std::chrono::milliseconds kRememberedFor{std::chrono::seconds(10)};
 
     Database& db_;
     Policy policy_;
+    // Refusals this instance has seen, until their end or for 10 s at most: a wait or a full
+    // window ends with time, or with a right password or places given back, which forget it
+    // here and within 10 s on other instances.
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::pair<std::int64_t, Scope>> refusals_;
 };
 
 // The part of a client address that identifies one client: the whole of an IPv4 address,

@@ -1,5 +1,6 @@
 #include "server/account/PasswordQueue.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -45,6 +46,11 @@ std::vector<PasswordQueue::Job> PasswordQueue::take_expired(Clock::time_point no
     return expired;
 }
 
+bool PasswordQueue::has_room() {
+    std::lock_guard guard(mutex_);
+    return !stopping_ && waiting_.size() < most_waiting_;
+}
+
 void PasswordQueue::submit(Job job) {
     std::vector<Job> refused;
     {
@@ -80,6 +86,11 @@ void PasswordQueue::work() {
         if (next && next->run) next->run();
         lock.lock();
     }
+}
+
+void keep_heap_memory() {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 16 << 20);
 }
 
 }  // namespace tavora::server::account

@@ -40,6 +40,9 @@ class PasswordQueue {
     // Queues the job, or calls its busy at once (on this thread) when the queue is full.
     void submit(Job job);
 
+    // Whether a job submitted now would find a place (it may still not, a moment later).
+    bool has_room();
+
     unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
     std::size_t most_waiting() const { return most_waiting_; }
     // The number of threads that Limits::threads = 0 stands for on this machine.
@@ -63,5 +66,12 @@ class PasswordQueue {
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
+
+// Each Argon2id check maps its 64 MiB and unmaps it after, which takes the process's lock on its
+// memory map; a thread that grows or trims its heap meanwhile waits for that lock, and under a
+// storm of checks the HTTP threads did so for seconds. Called once at start, before the threads:
+// the heap is grown in larger steps and freed heap memory is kept, so that the other threads
+// seldom need the lock.
+void keep_heap_memory();
 
 }  // namespace tavora::server::account

@@ -27,6 +27,7 @@ struct RunningService {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tavora::server::account::keep_heap_memory();
     ServerProgram program;
     program.command_line = {
         "tavora-server",

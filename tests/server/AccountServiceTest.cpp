@@ -237,6 +237,8 @@ TEST_P(AccountServiceTest, ASignInTheQueueHasNoRoomForIsAnsweredBusyAndNotCounte
         EXPECT_EQ(reply.message_type(), "E");
         EXPECT_EQ(reply.message_text(), std::string(reply_text::kBusy));
     }
+    // The registration's two; no sign-in kept a place in the windows.
+    EXPECT_EQ(count("request_events"), 2);
     EXPECT_EQ(login("Mia", kGoodPassword).first_child_user_id(), id);
 }
 

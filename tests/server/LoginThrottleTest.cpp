@@ -44,7 +44,10 @@ class LoginThrottleTest : public testing::StoreTest {
         return throttle_->admit(name, address, now_).allowed;
     }
     void fail(const std::string& name, int times = 1, const std::string& address = kHome) {
-        for (int i = 0; i < times; ++i) ASSERT_TRUE(admitted(name, address)) << name << " " << i;
+        for (int i = 0; i < times; ++i) {
+            ASSERT_TRUE(admitted(name, address)) << name << " " << i;
+            throttle_->failed(name, address, now_);
+        }
     }
     void sign_in(const std::string& name, const std::string& address = kHome) {
         ASSERT_TRUE(admitted(name, address)) << name;
@@ -121,7 +124,7 @@ TEST_P(LoginThrottleTest, ATryThatWasNeverCheckedIsTakenBack) {
     fail("bob", 2);
     ASSERT_TRUE(admitted("bob"));
     std::promise<void> taken_back;
-    throttle_->not_checked("bob", kHome, [&] { taken_back.set_value(); });
+    throttle_->not_checked("bob", kHome, now_, [&] { taken_back.set_value(); });
     taken_back.get_future().wait();
     EXPECT_TRUE(admitted("bob"));  // the third free try, not a wait
 }
@@ -154,6 +157,15 @@ TEST_P(LoginThrottleTest, RightSignInsAreLimitedPerNameAndPerAddress) {
     later(seconds(101));
     EXPECT_TRUE(admitted("mia"));
     EXPECT_TRUE(admitted("kid9"));
+}
+
+// Right passwords checked at the same moment take their places in the window as they are
+// admitted, so no more are checked than the window holds.
+TEST_P(LoginThrottleTest, SignInsInFlightCannotPassTheirWindow) {
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(admitted("mia", "203.0.113." + std::to_string(i)));
+    EXPECT_FALSE(admitted("mia", "203.0.113.9"));
+    throttle_->failed("mia", "203.0.113.0", now_);  // one of them was wrong after all
+    EXPECT_TRUE(admitted("mia", "203.0.113.9"));
 }
 
 TEST_P(LoginThrottleTest, ANameIsForgottenLongAfterItsLastTry) {
