@@ -137,7 +137,9 @@ bool SdlWebView::show(const std::string& html, const std::string& baseUrl) {
     clearPage();
     if (html.size() > kMaxPageBytes) return false;  // given as text
     // The cost of what the layout will see: nesting past the bound is left out before.
-    std::string bounded = boundNesting(html);
+    std::optional<std::string> within = boundNestingWithin(html, std::size_t(kMaxPageLayoutCost));
+    if (!within) return false;
+    const std::string& bounded = *within;
     PageCost cost = pageCost(bounded, std::size_t(kMaxPageLayoutCost));
     if (cost.styleBytes > kMaxPageStyleBytes || pageLayoutCost(cost) > kMaxPageLayoutCost)
         return false;

@@ -315,10 +315,17 @@ PageCost pageCost(std::string_view html, std::size_t stopAfterElements) {
     return cost;
 }
 
-std::string boundNesting(std::string_view html, int maxDepth) {
+namespace {
+
+// The page with nesting bounded; stops (setting `stopped`) once more than `maxElements`
+// elements stay.
+std::string boundNestingUpTo(std::string_view html, int maxDepth, std::size_t maxElements,
+                             bool& stopped) {
     std::string out;
     out.reserve(html.size());
     std::vector<std::string> open;
+    std::size_t kept = 0;
+    stopped = false;
     eachTag(
         html,
         [&](const Tag& tag) {
@@ -327,14 +334,33 @@ std::string boundNesting(std::string_view html, int maxDepth) {
                 if (it != open.rend()) open.erase(std::next(it).base(), open.end());
                 return true;
             }
-            if (tag.selfClosing || isVoid(tag.name)) return true;
+            if (tag.selfClosing || isVoid(tag.name)) {
+                stopped = ++kept > maxElements;
+                return true;
+            }
             if (closesItsSibling(tag.name) && !open.empty() && open.back() == tag.name)
                 open.pop_back();
             if (int(open.size()) >= maxDepth) return false;
             open.push_back(tag.name);
+            stopped = ++kept > maxElements;
             return true;
         },
-        &out);
+        &out, &stopped);
+    return out;
+}
+
+}  // namespace
+
+std::string boundNesting(std::string_view html, int maxDepth) {
+    bool stopped = false;
+    return boundNestingUpTo(html, maxDepth, SIZE_MAX, stopped);
+}
+
+std::optional<std::string> boundNestingWithin(std::string_view html, std::size_t maxElements,
+                                              int maxDepth) {
+    bool stopped = false;
+    std::string out = boundNestingUpTo(html, maxDepth, maxElements, stopped);
+    if (stopped) return std::nullopt;
     return out;
 }
 

@@ -46,5 +46,9 @@ PageCost pageCost(std::string_view html, std::size_t stopAfterElements = SIZE_MA
 // text stays), so that hostile nesting cannot exhaust the layout's stack or time.
 constexpr int kMaxNesting = 256;
 std::string boundNesting(std::string_view html, int maxDepth = kMaxNesting);
+// The same, or nothing as soon as more than `maxElements` elements would stay: a page that long
+// is refused without reading it to its end.
+std::optional<std::string> boundNestingWithin(std::string_view html, std::size_t maxElements,
+                                              int maxDepth = kMaxNesting);
 
 }  // namespace tv

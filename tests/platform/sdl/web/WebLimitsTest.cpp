@@ -141,6 +141,11 @@ TEST(PageCost, CountsElementsWordsFloatsAndStyle) {
     tv::PageCost sheet = tv::pageCost("<style>p { float:right }</style><p>a</p><p>b</p>");
     EXPECT_EQ(sheet.floats, sheet.elements);
     EXPECT_EQ(tv::pageCost("<p style='float:none'>a</p>").floats, 0u);
+    // A page too long stops being read at its bound; what nesting leaves out does not count.
+    EXPECT_FALSE(tv::boundNestingWithin(repeated("<p>a</p>", 11), 10));
+    EXPECT_EQ(tv::boundNestingWithin(repeated("<p>a</p>", 10), 10),
+              std::optional<std::string>(repeated("<p>a</p>", 10)));
+    EXPECT_TRUE(tv::boundNestingWithin(repeated("<div>", 1000), 300));
 }
 
 class PageBoundsTest : public tvtest::WebViewTest {};
