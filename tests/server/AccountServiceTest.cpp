@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "server/account/AccountService.h"
+#include "server/account/HomeAnnouncement.h"
 #include "server/account/Messages.h"
 #include "server/account/Schema.h"
 #include "server/common/Database.h"
@@ -450,6 +451,29 @@ TEST_P(AccountServiceTest, AnnouncementGivesAnAbsoluteUrlOrNone) {
         call("GetAnnouncement", {{"ProductId", "18"}, {"UserId", "1"}, {"DeviceToken", "d"}});
     EXPECT_TRUE(none.well_formed);
     EXPECT_FALSE(none.root().child("URL"));
+}
+
+// Once per user, on both stores: the first request of each user gets the page, and two
+// requests at once of one user get it once between them.
+TEST_P(AccountServiceTest, AnAnnouncementOncePerUserIsAnsweredToEachUserOnce) {
+    set_home_announcement(*db_, 18, "/site/news.html", true);
+    const auto ask = [&](const char* user) {
+        return call("GetAnnouncement",
+                    {{"ProductId", "18"}, {"UserId", user}, {"DeviceToken", "d"}})
+            .text("URL");
+    };
+    EXPECT_EQ(ask("5"), "http://service.test/site/news.html");
+    EXPECT_EQ(ask("5"), "");
+    std::atomic<int> answered{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] {
+            const auto reply = parse_xml(service_->handle(
+                "GetAnnouncement", {{"ProductId", "18"}, {"UserId", "6"}, {"DeviceToken", "d"}}));
+            if (!reply.text("URL").empty()) ++answered;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(answered, 1);
 }
 
 TEST_P(AccountServiceTest, UnknownMethodIsA404Document) {
