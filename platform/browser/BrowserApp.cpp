@@ -70,8 +70,16 @@ void BrowserApp::run(std::function<void()> startGame) {
 }
 
 void BrowserApp::pointer(PointerInput::Kind kind, double x, double y) {
-    runtime_->post(PointerInput{kind, runtime_->stage().windowToStage({x, y})});
-    if (kind != PointerInput::Move) advanceNow();
+    Point at = runtime_->stage().windowToStage({x, y});
+    runtime_->post(PointerInput{kind, at});
+    if (kind != PointerInput::Move) {
+        advanceNow();
+        return;
+    }
+    // A hand over what can be pressed or dragged, the arrow elsewhere (a mouse's only).
+    bool pressable = runtime_->stage().pointerTargetAt(at) != nullptr;
+    if (pressable != handShown_) tavoraShowHand(pressable);
+    handShown_ = pressable;
 }
 
 void BrowserApp::key(Key key) {

@@ -64,6 +64,7 @@ class BrowserApp {
     bool drewOnce_ = false;
     bool drewWhole_ = false;  // a picture with every image it asked for
     bool active_ = true;
+    bool handShown_ = false;
     std::uint64_t lastPicture_ = 0;
     int imagesSeen_ = 0;
     std::string syncedText_ = "\x01";  // nothing synced yet

@@ -152,6 +152,11 @@ mergeInto(LibraryManager.library, {
     try { input.setSelectionRange(value.length, value.length); } catch (err) { /* not focused */ }
   },
 
+  tavoraShowHand__deps: ['$TavoraPage'],
+  tavoraShowHand: function (hand) {
+    if (TavoraPage.canvas) TavoraPage.canvas.style.cursor = hand ? 'pointer' : 'default';
+  },
+
   tavoraStarted: function () {
     var hooks = window.tavora;
     if (!hooks) return;
@@ -170,7 +175,11 @@ mergeInto(LibraryManager.library, {
 
   tavoraFrameDrawn: function (ms) {
     if (!window.tavora) return;
-    window.tavora.frames++;
-    window.tavora.lastFrameMs = ms;
+    var hooks = window.tavora;
+    hooks.frames++;
+    hooks.lastFrameMs = ms;
+    // The last frames drawn, each [performance.now() at its end, its duration], for measurements.
+    hooks.frameLog.push([performance.now(), ms]);
+    if (hooks.frameLog.length > 2000) hooks.frameLog.splice(0, hooks.frameLog.length - 2000);
   },
 });

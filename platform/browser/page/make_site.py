@@ -3,6 +3,7 @@
 with their list (sizes, bytes, the font's metrics), the icons, and a service worker whose cache
 name is the hash of everything it keeps."""
 import argparse
+import gzip
 import hashlib
 import json
 import os
@@ -67,6 +68,20 @@ def make_icons(logo, out):
                         "-strip", dst], check=True)
 
 
+def write_gzip_copies(out, names):
+    """NAME.gz beside NAME, for servers that send it to clients taking gzip (tavora-server does);
+    the pictures and sounds are compressed already."""
+    for rel in names:
+        src = os.path.join(out, rel)
+        dst = src + ".gz"
+        if os.path.exists(dst) and os.path.getmtime(dst) >= os.path.getmtime(src):
+            continue
+        with open(src, "rb") as f:
+            packed = gzip.compress(f.read(), compresslevel=9, mtime=0)
+        with open(dst, "wb") as f:
+            f.write(packed)
+
+
 def csp(frame_hosts, connect_hosts):
     frames = " ".join(frame_hosts) or "'none'"
     connects = " ".join(["'self'"] + connect_hosts)
@@ -120,6 +135,9 @@ def main():
     worker = worker.replace("@ASSET_FILES@", json.dumps(assets))
     with open(os.path.join(out, "sw.js"), "w") as f:
         f.write(worker)
+    write_gzip_copies(out, [r for r in shell if r.endswith((".html", ".css", ".js", ".wasm",
+                                                            ".json", ".ttf", ".webmanifest"))]
+                      + ["sw.js"])
 
 
 if __name__ == "__main__":
