@@ -24,6 +24,16 @@ std::int64_t events_since(Connection& c, const char* action, const std::string& 
         .integer(0, 0);
 }
 
+std::int64_t oldest_since(Connection& c, const char* action, const std::string& scope,
+                          std::int64_t since_ms) {
+    return c
+        .query(
+            "SELECT min(at_ms) FROM request_events WHERE action = ?1 AND scope_key = ?2"
+            " AND at_ms > ?3",
+            {action, scope, since_ms})
+        .integer(0, 0);
+}
+
 // Events older than every window are of no more use.
 std::chrono::milliseconds longest_window(const RequestLimitPolicy& p) {
     return std::max({p.registration_per_address.window, p.registration_per_name.window,
@@ -78,12 +88,19 @@ bool RequestLimits::take(RequestKind kind, const std::string& address, const std
          registration ? policy_.registration_per_address : policy_.reset_per_address},
         {registration ? "name " + name_key : "name " + client_key(address) + " " + name_key,
          registration ? policy_.registration_per_name : policy_.reset_per_name}};
+    for (const auto& [scope, limit] : scopes)
+        if (refused_lately(std::string(action) + " " + scope, now_ms)) return false;
     // Counted and recorded in one writer transaction, so that one instance never lets more
     // through than the limit.
-    return db_.write([&](Connection& c) {
-        for (const auto& [scope, limit] : scopes)
-            if (events_since(c, action, scope, now_ms - limit.window.count()) >= limit.most)
-                return false;
+    std::optional<std::pair<std::string, std::int64_t>> full;  // the scope, when it opens again
+    const bool taken = db_.write([&](Connection& c) {
+        full.reset();
+        for (const auto& [scope, limit] : scopes) {
+            const std::int64_t since = now_ms - limit.window.count();
+            if (events_since(c, action, scope, since) < limit.most) continue;
+            full.emplace(scope, oldest_since(c, action, scope, since) + limit.window.count());
+            return false;
+        }
         for (const auto& [scope, limit] : scopes)
             c.query("INSERT INTO request_events (action, scope_key, at_ms) VALUES (?1, ?2, ?3)",
                     {action, scope, now_ms});
@@ -91,6 +108,26 @@ bool RequestLimits::take(RequestKind kind, const std::string& address, const std
                 {now_ms - longest_window(policy_).count()});
         return true;
     });
+    if (full) remember_refusal(std::string(action) + " " + full->first, full->second, now_ms);
+    return taken;
+}
+
+// A full window only empties with time, so its refusal holds until its oldest request leaves;
+// it is kept 10 s at most, as other instances count too.
+void RequestLimits::remember_refusal(const std::string& key, std::int64_t until_ms,
+                                     std::int64_t now_ms) {
+    std::lock_guard guard(mutex_);
+    if (refused_.size() >= 100'000) refused_.clear();  // only a cache
+    refused_[key] = std::min(until_ms, now_ms + 10'000);
+}
+
+bool RequestLimits::refused_lately(const std::string& key, std::int64_t now_ms) {
+    std::lock_guard guard(mutex_);
+    const auto found = refused_.find(key);
+    if (found == refused_.end()) return false;
+    if (found->second > now_ms) return true;
+    refused_.erase(found);
+    return false;
 }
 
 }  // namespace tavora::server::account

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "server/account/LoginThrottle.h"
 
@@ -32,15 +34,23 @@ class RequestLimits {
     RequestLimits(Database& db, RequestLimitPolicy policy) : db_(db), policy_(policy) {}
 
     // Counts the request and says yes, or says no (and counts nothing) when the address or
-    // the name has had its most within the window. name_key: the name as the store compares it.
+    // the name has had its most within the window; a window found full is remembered until it
+    // opens again (10 s at most). name_key: the name as the store compares it.
     bool take(RequestKind kind, const std::string& address, const std::string& name_key,
               std::int64_t now_ms);
 
     const RequestLimitPolicy& policy() const { return policy_; }
 
   private:
+    void remember_refusal(const std::string& key, std::int64_t until_ms, std::int64_t now_ms);
+    bool refused_lately(const std::string& key, std::int64_t now_ms);
+
     Database& db_;
     RequestLimitPolicy policy_;
+    // Windows this instance found full, until they open again: a storm of refused requests
+    // is answered from memory, without holding a worker for the database.
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::int64_t> refused_;
 };
 
 // The sign-in, registration and reset limits in force, as the --help text states them.
