@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/browser/services/BrowserServices.h"
 #include "platform/core/FirstScreens.h"
 #include "platform/core/Json.h"
 
@@ -24,30 +23,42 @@ std::string stem(const std::string& path) {
     return file.substr(0, file.rfind('.'));
 }
 
+// A member of the expected type, else the fallback: the list comes from the network, and the
+// browser build has no exceptions to catch a wrong type with.
+double number(const nlohmann::json& object, const char* key, double fallback) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+std::string text(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 }  // namespace
 
-AssetList::AssetList(const std::string& json) {
+AssetList::AssetList(const std::string& json, const std::string& soundEnding) {
     auto root = nlohmann::json::parse(json, nullptr, false);
     if (!root.is_object()) return;
     if (auto f = root.find("font"); f != root.end() && f->is_object()) {
-        font_.unitsPerEm = f->value("unitsPerEm", font_.unitsPerEm);
-        font_.ascender = f->value("ascender", font_.ascender);
-        font_.descender = f->value("descender", font_.descender);
-        font_.lineGap = f->value("lineGap", font_.lineGap);
+        font_.unitsPerEm = number(*f, "unitsPerEm", font_.unitsPerEm);
+        font_.ascender = number(*f, "ascender", font_.ascender);
+        font_.descender = number(*f, "descender", font_.descender);
+        font_.lineGap = number(*f, "lineGap", font_.lineGap);
     }
     auto files = root.find("files");
     if (files == root.end() || !files->is_array()) return;
     for (const auto& entry : *files) {
         if (!entry.is_object()) continue;
-        AssetFile file{entry.value("path", std::string()), entry.value("bytes", 0.0), false};
+        AssetFile file{text(entry, "path"), number(entry, "bytes", 0), false};
         std::string name = stem(file.path);
         bool image = startsWith(file.path, "img/");
         bool sound = startsWith(file.path, "snd/");
         if (file.path.empty() || (!image && !sound)) continue;
         // Each sound is there in two encodings; this browser fetches the one it plays.
-        if (sound && !endsWith(file.path, soundFileEnding())) continue;
+        if (sound && !endsWith(file.path, soundEnding)) continue;
         if (image) {
-            Size size{entry.value("width", 0.0), entry.value("height", 0.0)};
+            Size size{number(entry, "width", 0), number(entry, "height", 0)};
             sizes_[name] = size;
             sizes_[file.path] = size;
         }

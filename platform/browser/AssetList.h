@@ -19,8 +19,9 @@ struct AssetFile {
 
 class AssetList {
   public:
-    // Reads the builder's JSON; anything unreadable leaves the list empty.
-    explicit AssetList(const std::string& json);
+    // Reads the builder's JSON; anything unreadable leaves the list empty. Of each sound's two
+    // encodings only the file ending in `soundEnding` (".ogg", ".mp3") is taken.
+    AssetList(const std::string& json, const std::string& soundEnding);
 
     Size imageSize(const std::string& image) const;
     const FontMetrics& font() const { return font_; }

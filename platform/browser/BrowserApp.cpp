@@ -36,7 +36,9 @@ bool digitsOnly(const std::string& restrict) {
 }  // namespace
 
 BrowserApp::BrowserApp()
-    : assets_(takeAssetList()), services_(makeBrowserServices()), canvas_(assets_.font()) {
+    : assets_(takeAssetList(), soundFileEnding()),
+      services_(makeBrowserServices()),
+      canvas_(assets_.font()) {
     Services services;
     services.clock = &clock_;
     services.random = &random_;

@@ -1,7 +1,9 @@
 #pragma once
 // The few standard library pieces that emscripten's libc++ (LLVM 14) does not have yet and the
 // game uses: two range algorithms and floating-point std::to_chars. Force-included into every
-// file of the browser build; a newer libc++ has them and this adds nothing.
+// file of the browser build; a newer libc++ has them and gets nothing from it. The pieces live in
+// tv::compat (tested on the desktop against its own standard library); only that old libc++
+// sees them under the standard names.
 #ifdef __cplusplus
 #include <algorithm>
 #include <charconv>
@@ -12,11 +14,9 @@
 #include <iterator>
 #include <system_error>
 
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+namespace tv::compat {
 
-namespace std::ranges {
-
-struct TavoraFind {
+struct Find {
     template <class Range, class T, class Projection = std::identity>
     auto operator()(Range&& range, const T& value, Projection projection = {}) const {
         auto it = std::begin(range);
@@ -25,9 +25,8 @@ struct TavoraFind {
         return it;
     }
 };
-inline constexpr TavoraFind find{};
 
-struct TavoraStableSort {
+struct StableSort {
     template <class Range, class Compare = std::less<>, class Projection = std::identity>
     auto operator()(Range&& range, Compare compare = {}, Projection projection = {}) const {
         std::stable_sort(std::begin(range), std::end(range), [&](const auto& a, const auto& b) {
@@ -36,27 +35,20 @@ struct TavoraStableSort {
         return std::end(range);
     }
 };
-inline constexpr TavoraStableSort stable_sort{};
-
-}  // namespace std::ranges
-
-namespace std {
-
-namespace tavora_gaps {
 
 inline bool readsBack(const char* text, double value) {
     return std::strtod(text, nullptr) == value;
 }
 
-inline to_chars_result copyOut(char* first, char* last, const char* text) {
+inline std::to_chars_result copyOut(char* first, char* last, const char* text) {
     std::size_t n = std::strlen(text);
-    if (std::size_t(last - first) < n) return {last, errc::value_too_large};
+    if (std::size_t(last - first) < n) return {last, std::errc::value_too_large};
     std::memcpy(first, text, n);
-    return {first + n, errc{}};
+    return {first + n, std::errc{}};
 }
 
 // The fewest decimals that read back as the same number, in plain (never exponent) form.
-inline to_chars_result shortestFixed(char* first, char* last, double value) {
+inline std::to_chars_result shortestFixed(char* first, char* last, double value) {
     char text[400];
     for (int decimals = 0; decimals <= 340; ++decimals) {
         std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -65,31 +57,38 @@ inline to_chars_result shortestFixed(char* first, char* last, double value) {
     return copyOut(first, last, text);
 }
 
-// The fewest significant digits that read back, in fixed or exponent form, whichever is shorter.
-inline to_chars_result shortest(char* first, char* last, double value) {
+// The fewest significant digits that read back, in plain or exponent form, whichever is shorter
+// (plain on a tie), as std::to_chars(first, last, value) writes it.
+inline std::to_chars_result shortest(char* first, char* last, double value) {
     char general[64];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(general, sizeof general, "%.*g", digits, value);
+    int digits = 1;
+    for (; digits <= 17; ++digits) {
+        std::snprintf(general, sizeof general, "%.*e", digits - 1, value);
         if (readsBack(general, value)) break;
     }
     char fixed[400];
-    to_chars_result plain = shortestFixed(fixed, fixed + sizeof fixed - 1, value);
+    std::to_chars_result plain = shortestFixed(fixed, fixed + sizeof fixed - 1, value);
     *plain.ptr = '\0';
-    bool exponent = std::strchr(general, 'e') != nullptr;
-    return copyOut(first, last,
-                   exponent && std::strlen(general) < std::strlen(fixed) ? general : fixed);
+    return copyOut(first, last, std::strlen(general) < std::strlen(fixed) ? general : fixed);
 }
 
-}  // namespace tavora_gaps
+}  // namespace tv::compat
 
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+
+namespace std::ranges {
+inline constexpr tv::compat::Find find{};
+inline constexpr tv::compat::StableSort stable_sort{};
+}  // namespace std::ranges
+
+namespace std {
 inline to_chars_result to_chars(char* first, char* last, double value) {
-    return tavora_gaps::shortest(first, last, value);
+    return tv::compat::shortest(first, last, value);
 }
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format) {
-    if (format == chars_format::fixed) return tavora_gaps::shortestFixed(first, last, value);
-    return tavora_gaps::shortest(first, last, value);
+    if (format == chars_format::fixed) return tv::compat::shortestFixed(first, last, value);
+    return tv::compat::shortest(first, last, value);
 }
-
 }  // namespace std
 
 #endif
