@@ -96,11 +96,15 @@ void BrowserApp::backspace() { runtime_->post(BackspaceInput{}); }
 void BrowserApp::setActive(bool active) {
     if (active == active_) return;
     active_ = active;
+    if (active) clock_.resume();
     runtime_->post(FocusInput{active});
     // A hidden page gets no animation frames, and it may be closed without another word: going
     // to the background runs now, and every store is committed before the handler returns.
     advanceNow();
-    if (!active) goToBackground(*services_);
+    if (!active) {
+        goToBackground(*services_);
+        clock_.pause();
+    }
 }
 
 void BrowserApp::resized(int width, int height) {
@@ -127,7 +131,12 @@ bool BrowserApp::pictureChanged() {
 }
 
 bool BrowserApp::frame() {
-    if (lifecycle_.exitRequested()) return false;
+    if (lifecycle_.exitRequested()) {
+        // The game has quit: its stores are committed as at the desktop's close, and the loop
+        // ends; a page cannot close its own tab, so the last picture stays.
+        goToBackground(*services_);
+        return false;
+    }
     double started = tavoraNow();
     advanceNow();
     if (pictureChanged() || mustDraw_) {

@@ -8,9 +8,25 @@
 
 namespace tv::browser {
 
-std::int64_t PageClock::nowMs() { return std::int64_t(std::floor(tavoraNow() - start_)); }
+std::int64_t PageClock::nowMs() {
+    double now = pausedAt_ >= 0 ? pausedAt_ : tavoraNow();
+    return std::int64_t(std::floor(now - start_));
+}
 
-void PageClock::restart() { start_ = tavoraNow(); }
+void PageClock::restart() {
+    start_ = tavoraNow();
+    pausedAt_ = -1;
+}
+
+void PageClock::pause() {
+    if (pausedAt_ < 0) pausedAt_ = tavoraNow();
+}
+
+void PageClock::resume() {
+    if (pausedAt_ < 0) return;
+    start_ += tavoraNow() - pausedAt_;
+    pausedAt_ = -1;
+}
 
 LocalDateTime PageClock::localNow() {
     std::timespec now{};

@@ -12,9 +12,14 @@ class PageClock : public Clock {
     std::int64_t nowMs() override;
     LocalDateTime localNow() override;
     void restart();  // the loop's time starts at its first frame
+    // A hidden page gets no animation frames: its time stands still until it is shown again,
+    // rather than the game running through every frame it missed at once.
+    void pause();
+    void resume();
 
   private:
     double start_ = 0;
+    double pausedAt_ = -1;  // the page's time when it was hidden; -1: running
 };
 
 class PageRandom : public Random {
