@@ -15,6 +15,7 @@ namespace tv::browser {
 namespace {
 
 BrowserApp* thePage = nullptr;  // what the page's event handlers reach
+constexpr double kStartPollMs = 5;
 
 std::string takeAssetList() {
     char* json = tavoraAssetList();
@@ -62,13 +63,22 @@ BrowserApp::~BrowserApp() = default;
 
 void BrowserApp::run(std::function<void()> startGame) {
     tavoraFetchAssets(assets_.packagePaths().c_str(), assets_.laterPaths().c_str());
-    // The game reads its stores as it starts: it starts once they have been read.
-    whenServicesReady(*services_, [this, startGame = std::move(startGame)] {
-        startGame();
-        tavoraStarted();
-        clock_.restart();
-        emscripten_request_animation_frame_loop(&onAnimationFrame, this);
-    });
+    startGame_ = std::move(startGame);
+    // The game reads its stores and measures text as it starts: it starts once the stores have
+    // been read and the page's fonts have loaded.
+    whenServicesReady(*services_, [this] { startOnceFontsAreIn(this); });
+}
+
+void BrowserApp::startOnceFontsAreIn(void* app) {
+    auto* self = static_cast<BrowserApp*>(app);
+    if (!tavoraFontsReady()) {
+        emscripten_set_timeout(&BrowserApp::startOnceFontsAreIn, kStartPollMs, self);
+        return;
+    }
+    self->startGame_();
+    tavoraStarted();
+    self->clock_.restart();
+    emscripten_request_animation_frame_loop(&onAnimationFrame, self);
 }
 
 void BrowserApp::pointer(PointerInput::Kind kind, double x, double y) {

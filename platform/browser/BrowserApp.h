@@ -47,6 +47,7 @@ class BrowserApp {
     std::string rootLabel() const;
 
   private:
+    static void startOnceFontsAreIn(void* app);
     bool pictureChanged();
     void syncTextField();
 
@@ -58,6 +59,7 @@ class BrowserApp {
     std::unique_ptr<BrowserServices> services_;
     std::unique_ptr<BrowserGraphics> graphics_;
     BrowserCanvas canvas_;
+    std::function<void()> startGame_;
     std::unique_ptr<Runtime> runtime_;  // last: it goes first, while every service still exists
 
     bool mustDraw_ = true;

@@ -23,6 +23,7 @@ double tavoraMeasureText(const char* utf8, double px, int bold, int italic);
 int tavoraImagesArrived();
 
 // The page.
+int tavoraFontsReady();                       // the page's fonts have loaded
 void tavoraInstallPage();                     // its events, the stage's place
 double tavoraNow();                           // the page's clock, milliseconds
 int tavoraStageWidth(), tavoraStageHeight();  // the canvas's pixels

@@ -122,6 +122,8 @@ mergeInto(LibraryManager.library, {
 
   tavoraNow: function () { return performance.now(); },
 
+  tavoraFontsReady: function () { return Module.tavoraFontsLoaded ? 1 : 0; },
+
   tavoraStageWidth__deps: ['$TavoraPage'],
   tavoraStageWidth: function () { return TavoraPage.canvas ? TavoraPage.canvas.width : 1024; },
   tavoraStageHeight__deps: ['$TavoraPage'],

@@ -36,9 +36,11 @@
 
   window.Module = {
     preRun: [function () {
-      // Text is measured as soon as the game lays out its first screen: the font must be there.
-      whenReady('fonts', Promise.all([
-        document.fonts.load('24px Andika'), document.fonts.load('bold 24px Andika')]));
+      // Text is measured as soon as the game lays out its first screen: the game starts once
+      // the font is there (Module.tavoraFontsLoaded); the services start meanwhile.
+      Promise.all([document.fonts.load('24px Andika'), document.fonts.load('bold 24px Andika')])
+        .catch(function (e) { console.warn('tavora: fonts: ' + e.message); })
+        .then(function () { Module.tavoraFontsLoaded = true; });
       whenReady('asset list', fetch('assets/list.json').then(function (r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
         return r.text();
