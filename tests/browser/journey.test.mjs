@@ -13,6 +13,8 @@ import { startServers, startStranger } from './lib/servers.mjs';
 import { expectOverlayAt, closeOverlay, expectLinkOffTheSiteRefused } from './lib/overlay.mjs';
 import { pictures } from './lib/pictures.mjs';
 
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
 let servers, stranger, browser, page, game, console_;
 
 before(async () => {
@@ -54,21 +56,26 @@ test('a new player registers, signs in, passes the gate and plays a round by tou
   await chooseSettings(game);
   const played = await playRound(game, {
     onQuestion: async (n) => {
-      if (n === 1) pictures.keep('question', await game.stagePicture());
+      if (n !== 1) return;
+      await sleep(1000);  // a second in, as the desktop's picture is taken
+      pictures.keep('question', await game.stagePicture());
     },
   });
   assert.equal(played, 30);
-  assert.equal(await game.textOf('perCategaryScoreTxt'), '30 / 30');
+  const resultEntered = Date.now();
 
   await t.test('the result-screen page appears over the canvas and closes', async () => {
     await expectOverlayAt(game);
     await closeOverlay(game);
+    // The win animation (185 frames at 24 a second) over, as in the desktop's picture.
+    await sleep(Math.max(0, resultEntered + 9000 - Date.now()));
     pictures.keep('result', await game.stagePicture());
   });
 
   await t.test("the round's rows reach both servers' databases", async () => {
-    assert.ok(await waitForRows(servers.scores, 'SELECT count(*) FROM scores') >= 1, 'a score row');
-    assert.ok(await waitForRows(servers.accounts, 'SELECT count(*) FROM sessions') >= 1, 'a session row');
+    // Every sentence right: 30 of 30 in both.
+    assert.equal(await waitForRows(servers.scores, 'SELECT count(*) FROM scores WHERE score = 30'), 1, 'the score row');
+    assert.equal(await waitForRows(servers.accounts, 'SELECT count(*) FROM sessions WHERE score = 30'), 1, 'the session row');
     assert.ok(count(servers.accounts, 'SELECT count(*) FROM login_history') >= 1, 'a sign-in row');
   });
 

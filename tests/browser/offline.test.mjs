@@ -6,6 +6,7 @@ import { launchBrowser, collectConsole } from './lib/browser.mjs';
 import { Game } from './lib/game.mjs';
 import { reachLogin, register, signIn, passGate, chooseSettings, answerRight } from './lib/journey.mjs';
 import { startServers } from './lib/servers.mjs';
+import { expectOverlayAt, closeOverlay } from './lib/overlay.mjs';
 
 let servers, browser, page, lines;
 
@@ -28,6 +29,8 @@ test('with the network cut after the first visit, the game loads and plays a que
   await register(game);
   await signIn(game);
   await passGate(game);
+  await expectOverlayAt(game);  // a new account service announces its news page
+  await closeOverlay(game);
   await chooseSettings(game);
   // The first visit has put the game and its assets in the service worker's cache.
   await page.waitForFunction(() => window.tavora.offlineReady === true, { timeout: 60000 });

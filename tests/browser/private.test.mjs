@@ -6,6 +6,7 @@ import { launchBrowser, collectConsole } from './lib/browser.mjs';
 import { Game } from './lib/game.mjs';
 import { reachLogin, register, signIn, passGate, chooseSettings, answerRight } from './lib/journey.mjs';
 import { startServers } from './lib/servers.mjs';
+import { expectOverlayAt, closeOverlay } from './lib/overlay.mjs';
 
 let servers, browser;
 after(async () => {
@@ -32,6 +33,8 @@ test('a private window and a refused store both keep playing', async () => {
     await register(game, who);
     await signIn(game, who);
     await passGate(game);
+    await expectOverlayAt(game);  // a new account service announces its news page
+    await closeOverlay(game);
     await chooseSettings(game);
     await game.tap('playBtn');
     await game.waitForLabel('qus1', 20000);

@@ -136,6 +136,9 @@ mergeInto(LibraryManager.library, {
       var number = ++TavoraStore.commits;
       tx.oncomplete = function () { TavoraStore.resolved = number; };
       tx.onabort = function () { TavoraStore.keepFailed(name, ops, tx.error); };
+      // Sent at once, not at the end of the task: a commit made as the page is hidden or closed
+      // must reach the database before the page goes.
+      if (tx.commit) tx.commit();
     },
 
     // A failed transaction's changes wait for the store's next commit, unless that commit

@@ -2,6 +2,9 @@
 // through the DevTools protocol at the place where the game draws the object. The page's test
 // hooks (window.tavora, docs/browser.md) only say where things are and what screen is up.
 import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { config } from './config.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -41,13 +44,19 @@ export class Game {
     for (;;) {
       const value = await test();
       if (value) return value;
-      if (Date.now() > giveUp) throw new Error(`gave up waiting for ${what}`);
+      if (Date.now() > giveUp) {
+        const shot = await this.keepScreen(`gave-up-${what.replace(/[^A-Za-z0-9]+/g, '-')}`);
+        throw new Error(`gave up waiting for ${what} (the page then: ${shot})`);
+      }
       await sleep(100);
     }
   }
 
+  // One label, or any of several that name the same screen (the home screen is "playfrm" and
+  // "home").
   async waitForLabel(label, timeout = 60000) {
-    await this.waitFor(`the screen "${label}"`, async () => (await this.label()) === label, timeout);
+    const labels = [].concat(label);
+    await this.waitFor(`the screen "${labels.join('" or "')}"`, async () => labels.includes(await this.label()), timeout);
   }
 
   async waitForObject(name, timeout = 60000) {
@@ -101,17 +110,31 @@ export class Game {
 
   // Typing goes where a tablet's keyboard would: into the page's input element, which the game
   // brought up when its text box took the focus.
+  // What the box held before goes first, with the keyboard's backspace, as a child would clear it.
   async typeInto(name, text) {
     await this.tap(name);
     await this.page.waitForFunction(() => document.activeElement && document.activeElement.tagName === 'INPUT',
       { timeout: 5000 });
-    await this.page.keyboard.type(text, { delay: 5 });
+    const before = [...((await this.find(name))?.text || '')].length;
+    await this.page.keyboard.press('End');
+    for (let i = 0; i < before; i++) await this.page.keyboard.press('Backspace');
+    await this.page.keyboard.type(text, { delay: 30 });
   }
 
   async textOf(name) {
     const o = await this.find(name);
     assert.ok(o, `no ${name} in the tree`);
     return o.text;
+  }
+
+  // The whole page as it looks now, kept among the tests' artifacts for a failing test's reader.
+  async keepScreen(name) {
+    const file = path.join(config.artifacts, `${name}.png`);
+    try {
+      mkdirSync(config.artifacts, { recursive: true });
+      await this.page.screenshot({ path: file });
+    } catch { /* the page may be gone */ }
+    return file;
   }
 
   // The canvas's picture at the stage's own size (1024 x 768), as PNG bytes.

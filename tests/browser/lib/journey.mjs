@@ -1,6 +1,8 @@
 // The steps of a family's first visit, shared by the browser tests: each is done by touch.
 import assert from 'node:assert/strict';
 
+export const homeLabels = ['playfrm', 'home'];
+
 export const player = { name: 'Mia Tablet', password: 'kite & boat 7', email: 'mia@example.org' };
 
 // Through loading and the intro to the login screen.
@@ -38,7 +40,7 @@ export async function passGate(game) {
   const sum = Number(await game.textOf('r1')) + Number(await game.textOf('r2'));
   await game.typeInto('password_txt', String(sum));
   await game.tap('submitbtn1');
-  await game.waitForLabel('playfrm');
+  await game.waitForLabel(homeLabels);
 }
 
 // The settings a parent sets once: no tutorial, questions in number order.
@@ -47,7 +49,7 @@ export async function chooseSettings(game) {
   await game.tap('trainingRadioBtn2');
   await game.tap('rendomRadioBtn2');
   await game.tap('settingSaveBtn');
-  await game.waitFor('the settings panel to close', async () => !(await game.find('settingSaveBtn')));
+  await game.waitFor('the settings panel to close', async () => !(await game.find('settingSaveBtn'))?.visibleOnStage);
 }
 
 export async function questionOnScreen(game) {

@@ -21,10 +21,10 @@ export async function expectOverlayAt(game, timeout = 30000) {
   const frame = await game.waitFor('a web page over the canvas', () => shownFrame(game.page), timeout);
   const views = await game.page.evaluate(() => window.tavora.webViews());
   const shown = views.filter((v) => v.attached);
-  assert.equal(shown.length, 1, `one attached web view: ${JSON.stringify(views)}`);
-  const v = shown[0].viewport;
-  const a = await game.toPage(v.x, v.y);
-  const b = await game.toPage(v.x + v.w, v.y + v.h);
+  assert.equal(shown.length, 1, `one web view shown: ${JSON.stringify(views)}`);
+  const { x, y, w, h } = shown[0].viewport;  // what the game asked for, in stage units
+  const a = await game.toPage(x, y);
+  const b = await game.toPage(x + w, y + h);
   for (const [got, want, what] of [[frame.x, a.x, 'left'], [frame.y, a.y, 'top'],
     [frame.x + frame.w, b.x, 'right'], [frame.y + frame.h, b.y, 'bottom']]) {
     assert.ok(Math.abs(got - want) <= 1.5, `the frame's ${what} edge at ${got}, the viewport's at ${want}`);
