@@ -49,6 +49,8 @@ void wirePlayAndSkip(AppRoot& root, tv::Container& home);
 void enterQuestionPosition(AppRoot& root, int questionNumber);
 void wireSettingsAndInfo(AppRoot& root, tv::Container& home);
 void enterResultScreen(AppRoot& root);  // position 41, "totalScore"
+// The art and sound of the next screens, kept ready by the platform (0: at home).
+void prepareRoundAhead(AppRoot& root, int questionOnScreen);
 
 // web/: the home screen's announcement page ends with its stay on the home screen (leaving it,
 // or a round starting there): a page still loading is stopped, one that is up is closed.

@@ -79,6 +79,9 @@ void AppRoot::homeScreenEntry() {
     wirePlayAndSkip(*this, *home);      // 7: skipBtn, playBtn
     wireSignOut(*this, *home);          // 7: signout
     wireSiteLink(*this, *home);         // 7: urlbtn1
+    // The order is final here (a "missed first" order is reordered above): the first questions
+    // of the round, and the tutorial when it comes first, are made ready while the child is home.
+    prepareRoundAhead(*this, 0);
 }
 
 void AppRoot::resetRoundState() {

@@ -6,6 +6,7 @@
 #include "platform/core/TextBox.h"
 #include "reporting/ScoreReports.h"
 #include "session/PlayTimeClock.h"
+#include "session/PrepareAhead.h"
 #include "session/RoundHistory.h"
 #include "session/ScoreLine.h"
 
@@ -65,6 +66,7 @@ void setVisible(AppRoot& root, const char* name, bool shown) {
 std::string storeLink() { return std::string("market://details?id=") + TAVORA_STORE_PACKAGE; }
 
 void enterResultScreen(AppRoot& root) {
+    prepareRoundAhead(root, kOnResultScreen);
     setVisible(root, "winMc", false);
     setVisible(root, "lossMc", false);
     if (auto* replay = root.item("replayMc")) setClick(*replay, [&root] { replayMcClick(root); });

@@ -5,6 +5,7 @@
 #include "exercise/QuestionCatalogue.h"
 #include "platform/core/Runtime.h"
 #include "session/PlayTimeClock.h"
+#include "session/PrepareAhead.h"
 #include "session/ResultScreen.h"
 #include "session/RoundHistory.h"
 #include "session/RoundOrder.h"
@@ -35,6 +36,7 @@ void wirePlayAndSkip(AppRoot& root, tv::Container& home) {
 }
 
 void enterQuestionPosition(AppRoot& root, int questionNumber) {
+    prepareRoundAhead(root, questionNumber);
     writeScoreLine(root);
     // The play-time clock covers the whole round: it starts at the round's first question,
     // whatever its number.

@@ -6,6 +6,7 @@
 #include "app/Modules.h"
 #include "exercise/QuestionCatalogue.h"
 #include "platform/core/TextBox.h"
+#include "session/PrepareAhead.h"
 
 namespace tavora {
 
@@ -83,6 +84,7 @@ void ply_click(AppRoot& root) {
     root.perCategaryScore = kQuestionCount;
     root.rdmQus();
     root.inTimeset = root.timerSet;
+    prepareRoundAhead(root, 0);  // the order drawn anew
     const std::string first = root.firstQuestionLabel();
     if (!root.trainingFlag) {
         if (auto* training = root.itemAs<tv::Clip>("mainTrainingMc")) {

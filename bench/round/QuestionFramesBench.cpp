@@ -1,8 +1,13 @@
 // Frames on entering each question of a whole round, in the game's real window: the time from
 // the move to the question to its first frame presented (building the screen, its narration and
-// its first picture), the time to draw that same screen again once nothing is left to load (the
-// renderer's own floor), and the longest frame while it runs. The game's older loop (no
-// preparing ahead, every frame drawn) and the loop as it is now, one after the other in one run.
+// its first picture; what the loop prepares after presenting it counts for the next frame), the
+// time to draw that same screen again once nothing is left to load (the renderer's own floor), and
+// the longest frame while it runs. The game's older loop (no preparing ahead, every frame drawn)
+// and the loop as it is now, one after the other in one run.
+//
+//   tavora_question_frames_bench [--round-only]   (only the loop as it is now, nothing printed)
+//
+// TAVORA_BENCH_EACH=1 lists every question's entry and redraw.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -79,6 +84,7 @@ bool playRound(bool older, Round& round) {
     {
         tv::SqliteStore store((data / "ScoreDetails.db").string());
         store.write("keepMc", std::string("2"));  // a remembered login: no login screen
+        store.write("trainingFlag", true);        // no tutorial: Play opens question 1
         store.commit();
     }
     tv::SdlAppOptions options;
@@ -91,16 +97,21 @@ bool playRound(bool older, Round& round) {
         if (app.ready()) {
             tavora::registerAssets(app.runtime());
             tavora::startGame(app.runtime());
-            runFor(app, 6, &round.packageReadyMs,
-                   &round.allPreparedMs);  // loading and the intro, to the sum gate
+            runFor(app, 6, &round.packageReadyMs);  // loading and the intro, to the sum gate
             if (tavora::AppRoot* root = rootOf(app.runtime())) {
                 root->gotoAndStop("playfrm");
-                runFor(app, 0.5);
+                runFor(app, 0.5, nullptr, &round.allPreparedMs);
+                // The round's own peak memory starts at its first question (the start-up bench
+                // reads it).
+                if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+                    std::fputs("5", refs);
+                    std::fclose(refs);
+                }
                 for (int n = 1; n <= 30; ++n) {
                     auto t0 = Clock::now();
                     root->gotoAndStop("qus" + std::to_string(n));
-                    app.turn();
-                    round.entries.push_back(msSince(t0));
+                    const double moved = msSince(t0);
+                    round.entries.push_back(moved + app.turn().ms);
                     round.longestWhileRunning =
                         std::max(round.longestWhileRunning, runFor(app, 0.3));
                     round.redraws.push_back(redraw(app));
@@ -118,6 +129,10 @@ void report(const char* what, Round r) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
+    if (std::getenv("TAVORA_BENCH_EACH"))
+        for (std::size_t i = 0; i < r.entries.size(); ++i)
+            std::printf("    question %2zu: entry %6.2f ms, redraw %6.2f ms\n", i + 1, r.entries[i],
+                        r.redraws[i]);
     double entryMedian = median(r.entries), redrawMedian = median(r.redraws);
     long over =
         std::count_if(r.entries.begin(), r.entries.end(), [](double ms) { return ms > kBudgetMs; });
@@ -126,8 +141,10 @@ void report(const char* what, Round r) {
     std::printf(
         "  %-30s redrawing the same screen: median %6.2f  max %6.2f ms; running: max %6.2f ms\n",
         "", redrawMedian, r.redraws.back(), r.longestWhileRunning);
-    std::printf("  %-30s package ready after %.0f ms, everything prepared after %.0f ms\n", "",
-                r.packageReadyMs, r.allPreparedMs);
+    std::printf(
+        "  %-30s package ready after %.0f ms; at home, the first questions prepared after "
+        "%.0f ms\n",
+        "", r.packageReadyMs, r.allPreparedMs);
 }
 
 }  // namespace
@@ -137,6 +154,15 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // sounds are decoded as on a device with a sound card
     setenv("http_proxy", "http://127.0.0.1:9",
            1);  // every request fails at once: the same round each run
+    // A frame's cost, not the wait for the display's next refresh: with vsync a frame presented
+    // right after another waits up to a whole refresh (two redraws back to back take 16 ms each
+    // under Xvfb), which an entry that follows a redraw would count as its own.
+    setenv("SDL_RENDER_VSYNC", "0", 1);
+    // The start-up bench's measure of a whole round's peak memory: one round, nothing printed.
+    if (argc == 2 && std::string(argv[1]) == "--round-only") {
+        Round round;
+        return playRound(false, round) ? 0 : 1;
+    }
     Round older, now;
     if (!playRound(true, older) || !playRound(false, now)) {
         std::printf("the game's window could not be opened\n");

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/core/FirstScreens.h"
 #include "platform/sdl/SdlAudio.h"
@@ -13,6 +16,13 @@ namespace tv {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Textures and decoded sounds are large blocks the allocator would otherwise keep for later.
+void returnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -51,19 +61,60 @@ Preloader::Preloader(std::string assetDir, SdlCanvas* canvas, SdlAudio* audio)
     };
     std::stable_sort(items_.begin(), items_.end(),
                      [&](const Item& a, const Item& b) { return rank(a) < rank(b); });
-    for (const Item& item : items_)
-        if (item.package) packageBytes_ += item.bytes;
+    for (const Item& item : items_) {
+        if (!item.package) continue;
+        ++packageItems_;
+        packageBytes_ += item.bytes;
+        (item.kind == Item::Image ? keepImages_ : keepSounds_).insert(item.name);
+    }
+}
+
+void Preloader::keepReady(const AssetWindow& window) {
+    // The new window replaces the old one, in the order it was named. From now on the package
+    // is held only while it is named or on the screen, like the rest.
+    keepImages_.clear();
+    keepSounds_.clear();
+    window_.clear();
+    windowNext_ = 0;
+    for (const AssetRef& asset : window.assets) {
+        const Item::Kind kind = asset.kind == AssetKind::Image ? Item::Image : Item::Sound;
+        auto it = std::find_if(items_.begin(), items_.end(), [&](const Item& i) {
+            return i.kind == kind && i.name == asset.name;
+        });
+        auto& keep = kind == Item::Image ? keepImages_ : keepSounds_;
+        if (it != items_.end() && keep.insert(asset.name).second) window_.push_back(*it);
+    }
+    // Let go at the next step, after a frame of the screen that named the window was drawn, so
+    // that what that screen shows is kept.
+    releasePending_ = imagesToRelease_ = true;
+}
+
+void Preloader::release() {
+    // What the last frame drew and the sounds still playing stay too.
+    std::size_t freed = 0;
+    if (imagesToRelease_ && canvas_) freed += canvas_->releaseImagesExcept(keepImages_);
+    imagesToRelease_ = false;
+    bool soundsLeft = false;
+    if (audio_) freed += audio_->releaseExcept(keepSounds_, soundsLeft);
+    releasePending_ = soundsLeft;
+    if (freed > 0) returnFreedMemory();
 }
 
 bool Preloader::step(double budgetMs) {
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
-    do {
-        if (allDone()) return false;
-        const Item& item = items_[next_++];
-        prepare(item);
-        if (item.package) packageDone_ += item.bytes;
-    } while (std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMs);
+    if (releasePending_) release();
+    while (next_ < packageItems_ || windowNext_ < window_.size()) {
+        if (next_ < packageItems_) {
+            const Item& item = items_[next_++];
+            prepare(item);
+            packageDone_ += item.bytes;
+        } else {
+            prepare(window_[windowNext_++]);
+        }
+        if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
+            break;
+    }
     return !allDone();
 }
 

@@ -143,6 +143,7 @@ void SdlApp::buildServices() {
     services.files = &files_;
     services.lifecycle = &lifecycle_;
     services.graphics = graphics_.get();
+    services.preparation = preloader_.get();
     runtime_ = std::make_unique<Runtime>(services);
 
     runtime_->input().onTextInputWanted = [](bool wanted) {
@@ -299,6 +300,12 @@ bool SdlApp::renderFrame(bool keepShot) {
     runtime_->stage().renderAll(*canvas_);
     webViews_->draw(*canvas_, runtime_->stage());
     bool saved = true;
+    if (options_.inspectFrame) {
+        if (SDL_Surface* frame = readRenderer(renderer_)) {
+            options_.inspectFrame(*frame);
+            SDL_FreeSurface(frame);
+        }
+    }
     if (keepShot && !options_.screenshot.empty()) {
         SDL_Surface* shot = readRenderer(renderer_);
         saved = savePng(shot, options_.screenshot);
@@ -338,9 +345,11 @@ void SdlApp::waitForInput(int ms) {
 void SdlApp::prepareAhead(double spentMs) {
     if (!preloader_ || preloader_->allDone()) return;
     // The loading screen waits for the package: most of each frame goes to it, however long the
-    // frame took to draw. What comes later gets what a frame leaves over, and a little at least.
+    // frame took to draw. The game's window gets what a frame leaves over, and waits for a turn
+    // with time left: a long frame (a question's entry) is not made longer by a decode.
     bool package = !preloader_->packageDone();
     double budget = kDisplayFrameMs * (package ? 0.75 : 0.4) - spentMs;
+    if (!package && budget <= 0) return;
     preloader_->step(std::max(budget, package ? 8.0 : 1.0));
 }
 

@@ -3,6 +3,7 @@
 // turns SDL events into runtime input and draws the stage when its picture changes.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,8 @@ struct SdlAppOptions {
     // For measuring the loop against its older self: prepare nothing ahead, draw every frame.
     bool preload = true;
     bool drawOnlyChanges = true;
+    // For measurements: each frame drawn, read back before it is presented.
+    std::function<void(const SDL_Surface&)> inspectFrame;
 };
 
 // What one turn of the loop drew, for measurements.

@@ -88,6 +88,32 @@ Mix_Chunk* SdlAudio::chunk(const std::string& sound) {
     return loaded;
 }
 
+std::size_t SdlAudio::releaseExcept(const std::set<std::string>& keep, bool& left) {
+    std::size_t released = 0;
+    left = false;
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        if (!it->second || keep.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (playing(it->second)) {
+            left = true;  // freeing it would cut it off
+            ++it;
+            continue;
+        }
+        Mix_FreeChunk(it->second);
+        it = chunks_.erase(it);
+        ++released;
+    }
+    return released;
+}
+
+bool SdlAudio::playing(Mix_Chunk* chunk) const {
+    for (int channel = 0; channel < int(mixer_->owner.size()); ++channel)
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) return true;
+    return false;
+}
+
 int SdlAudio::mixerVolume() const { return int(std::lround(volume_ * MIX_MAX_VOLUME)); }
 
 ChannelPtr SdlAudio::play(const std::string& sound) {

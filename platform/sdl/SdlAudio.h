@@ -3,6 +3,7 @@
 // Without an audio device (a server, CI) every sound plays silently and nothing fails.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ class SdlAudio : public Audio {
     void prepare(const std::string& sound) {
         if (open_) chunk(sound);
     }
+    // Frees every decoded sound but those named and those still playing, and says how many went;
+    // `left` tells whether one that is not named was still playing (a later call frees it once
+    // it has ended).
+    std::size_t releaseExcept(const std::set<std::string>& keep, bool& left);
+    bool holds(const std::string& sound) const {
+        auto it = chunks_.find(sound);
+        return it != chunks_.end() && it->second;
+    }
 
     // What every channel handle shares with the mixer: which play owns each mixer channel now.
     struct Mixer {
@@ -38,6 +47,7 @@ class SdlAudio : public Audio {
 
   private:
     Mix_Chunk* chunk(const std::string& sound);
+    bool playing(Mix_Chunk* chunk) const;
     int mixerVolume() const;
 
     std::string assetDir_;

@@ -5,6 +5,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/Device.h"
 #include "platform/services/Http.h"
+#include "platform/services/Preparation.h"
 #include "platform/services/Random.h"
 #include "platform/services/Store.h"
 #include "platform/services/WebView.h"
@@ -29,7 +30,8 @@ struct Services {
     Files* files = nullptr;
     AppLifecycle* lifecycle = nullptr;
     Graphics* graphics = nullptr;
-    SimEvents* sim = nullptr;  // the automation driver's event sink; null outside it
+    AssetPreparation* preparation = nullptr;  // null: nothing is prepared ahead
+    SimEvents* sim = nullptr;                 // the automation driver's event sink; null outside it
 };
 
 }  // namespace tv

@@ -20,6 +20,20 @@ void ImageCache::clear() {
     textures_.clear();
 }
 
+std::size_t ImageCache::releaseExcept(const std::set<std::string>& keep) {
+    std::size_t released = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (!it->second || keep.count(it->first)) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second);
+        it = textures_.erase(it);
+        ++released;
+    }
+    return released;
+}
+
 SDL_Texture* ImageCache::texture(const std::string& image) {
     auto it = textures_.find(image);
     if (it != textures_.end()) return it->second;

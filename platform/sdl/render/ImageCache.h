@@ -1,6 +1,7 @@
 #pragma once
 // PNG images of the asset folder as textures of one renderer, loaded on first use.
 #include <map>
+#include <set>
 #include <string>
 
 struct SDL_Renderer;
@@ -18,6 +19,14 @@ class ImageCache {
     // nullptr for an image that is missing or cannot be loaded (reported once).
     SDL_Texture* texture(const std::string& image);
     void clear();
+    // Destroys every texture but those named; an image that could not be loaded stays known, so
+    // that it is reported once.
+    // Returns how many went.
+    std::size_t releaseExcept(const std::set<std::string>& keep);
+    bool holds(const std::string& image) const {
+        auto it = textures_.find(image);
+        return it != textures_.end() && it->second;
+    }
 
   private:
     SDL_Renderer* renderer_;

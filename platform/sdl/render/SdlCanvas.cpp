@@ -50,6 +50,7 @@ SdlCanvas::~SdlCanvas() = default;
 
 void SdlCanvas::beginFrame(Color background) {
     clips_.clear();
+    drawnImages_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
     SDL_RenderClear(renderer_);
@@ -154,8 +155,14 @@ int SdlCanvas::softwareCells(SDL_Texture* texture, double screenArea) const {
 
 void SdlCanvas::drawImage(const std::string& image, const Rect& local, const Transform& t,
                           double alpha) {
+    drawnImages_.insert(image);  // clipped out or not: it is on the screen's tree
     if (local.empty() || clippedOut()) return;
     if (SDL_Texture* texture = images_.texture(image)) texturedQuad(texture, local, t, alpha);
+}
+
+std::size_t SdlCanvas::releaseImagesExcept(std::set<std::string> keep) {
+    keep.insert(drawnImages_.begin(), drawnImages_.end());
+    return images_.releaseExcept(keep);
 }
 
 void SdlCanvas::drawBorder(const Rect& r, const Transform& t, double alpha) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ class SdlCanvas : public Canvas {
 
     // Makes an image's texture now, so that its first draw costs no decoding.
     void prepareImage(const std::string& image) { images_.texture(image); }
+    // Lets go of every image's texture but those named and those the last frame drew (drawing
+    // one again loads it again).
+    // Returns how many went.
+    std::size_t releaseImagesExcept(std::set<std::string> keep);
+    bool holdsImage(const std::string& image) const { return images_.holds(image); }
 
     SDL_Renderer* renderer() const { return renderer_; }
     const TextCache& texts() const { return texts_; }
@@ -63,6 +69,7 @@ class SdlCanvas : public Canvas {
     TextCache texts_;
     RoundedRects rounded_;
     std::vector<SDL_Rect> clips_;
+    std::set<std::string> drawnImages_;  // since the frame began
     bool software_ = false;
 };
 

@@ -51,6 +51,26 @@ TEST_F(AudioTest, AStoppedHandleNeverStopsALaterSoundOnItsChannel) {
     EXPECT_FALSE(first->playing());
 }
 
+TEST_F(AudioTest, ASoundIsLetGoOnlyOnceItHasStoppedPlaying) {
+    tv::SdlAudio audio(assets.str());
+    ASSERT_TRUE(audio.hasDevice());
+    audio.prepare("Tone");
+    EXPECT_TRUE(audio.holds("Tone"));
+    bool left = true;
+    EXPECT_EQ(audio.releaseExcept({"Tone"}, left), 0u);
+    EXPECT_FALSE(left);
+    EXPECT_TRUE(audio.holds("Tone"));
+    auto playing = audio.play("Tone");
+    EXPECT_EQ(audio.releaseExcept({}, left), 0u);
+    EXPECT_TRUE(left) << "freeing it now would cut it off";
+    EXPECT_TRUE(playing->playing());
+    playing->stop();
+    EXPECT_EQ(audio.releaseExcept({}, left), 1u);
+    EXPECT_FALSE(left);
+    EXPECT_FALSE(audio.holds("Tone"));
+    EXPECT_TRUE(audio.play("Tone")->playing()) << "decoded again when played again";
+}
+
 TEST_F(AudioTest, VolumeIsClampedAndKept) {
     tv::SdlAudio audio(assets.str());
     auto playing = audio.play("Tone");

@@ -24,7 +24,7 @@ TEST(Preload, TheFirstScreensArtIsThePackageQuestionArtComesLater) {
         EXPECT_EQ(tv::neededByTheFirstScreens(kind, name), package) << name;
 }
 
-TEST(Preload, TheLoadingScreenFirstThenThePackageThenTheRestInBytes) {
+TEST(Preload, TheLoadingScreenFirstThenThePackageThenTheWindowTheGameNames) {
     tvtest::TempDir dir("tavora-preload-");
     std::filesystem::create_directories(dir.path / "img");
     std::filesystem::create_directories(dir.path / "snd");
@@ -32,6 +32,7 @@ TEST(Preload, TheLoadingScreenFirstThenThePackageThenTheRestInBytes) {
         std::ofstream(dir.path / path) << std::string(bytes, 'x');
     };
     file("img/scene1.png", 5000);
+    file("img/scene2.png", 5000);
     file("img/bg_home.png", 300);
     file("img/loader_bar_fill.png", 20);
     file("img/bg_loading.png", 100);
@@ -42,19 +43,72 @@ TEST(Preload, TheLoadingScreenFirstThenThePackageThenTheRestInBytes) {
     tv::Preloader preloader(dir.str(), nullptr, nullptr);
     std::vector<std::string> order;
     for (auto& item : preloader.items()) order.push_back(item.name);
-    const std::vector<std::string> expected = {"bg_loading", "loader_bar_fill", "bg_home",
-                                               "intro",      "scene1",          "SntS1"};
+    const std::vector<std::string> expected = {"bg_loading", "loader_bar_fill", "bg_home", "intro",
+                                               "scene1",     "scene2",          "SntS1"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(preloader.bytesTotal(), 100 + 20 + 300 + 80);
     EXPECT_EQ(preloader.bytesLoaded(), 0);
 
     std::vector<double> progress;
     while (preloader.step(0)) progress.push_back(preloader.bytesLoaded());
-    const std::vector<double> steps = {100, 120, 420, 500, 500};  // one item a step at no budget
+    const std::vector<double> steps = {100, 120, 420};  // one item a step at no budget
     EXPECT_EQ(progress, steps);
     EXPECT_TRUE(preloader.packageDone());
+    EXPECT_TRUE(preloader.allDone()) << "nothing beyond the package until the game names it";
+
+    // The window: in the order named, each once, without what the folder lacks.
+    tv::AssetWindow named;
+    for (const char* image : {"scene2", "bg_home", "nowhere", "scene2"}) named.image(image);
+    named.sound("intro");
+    named.sound("SntS1");
+    preloader.keepReady(named);
+    std::vector<std::string> window;
+    for (auto& item : preloader.window()) window.push_back(item.name);
+    EXPECT_EQ(window, (std::vector<std::string>{"scene2", "bg_home", "intro", "SntS1"}));
+    EXPECT_FALSE(preloader.allDone());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(preloader.step(0));
+    EXPECT_FALSE(preloader.step(0));
     EXPECT_TRUE(preloader.allDone());
-    EXPECT_FALSE(preloader.step(10));
+    EXPECT_EQ(preloader.bytesLoaded(), preloader.bytesTotal());
+}
+
+TEST(Preload, ANewWindowLetsGoOfAllElseButWhatTheScreenShows) {
+    tvtest::TempDir dir("tavora-preload-");
+    for (const char* image : {"bg_home", "scene1", "scene2"})
+        tvtest::writeSolidPng(dir.path / "img" / (std::string(image) + ".png"), 8, 8,
+                              {0, 0, 255, 255});
+    tvtest::SurfaceCanvas target(64, 64, dir.str());
+    tv::SdlCanvas& canvas = *target.canvas;
+    tv::Preloader preloader(dir.str(), &canvas, nullptr);
+    auto only = [](const char* image) {
+        tv::AssetWindow w;
+        w.image(image);
+        return w;
+    };
+    auto settle = [&] {
+        while (preloader.step(100)) {
+        }
+    };
+    settle();
+    ASSERT_TRUE(canvas.holdsImage("bg_home")) << "the package, for the first screens";
+    preloader.keepReady(only("scene1"));
+    EXPECT_TRUE(canvas.holdsImage("bg_home")) << "nothing goes before the next step";
+    settle();
+    EXPECT_TRUE(canvas.holdsImage("scene1"));
+    EXPECT_FALSE(canvas.holdsImage("bg_home")) << "neither named nor on the screen";
+
+    canvas.beginFrame();
+    canvas.drawImage("scene2", {0, 0, 8, 8}, tv::Transform{}, 1);  // on the screen, not named
+    preloader.keepReady(only("scene1"));
+    settle();
+    EXPECT_TRUE(canvas.holdsImage("scene1"));
+    EXPECT_TRUE(canvas.holdsImage("scene2"));
+
+    canvas.beginFrame();  // a frame without it
+    preloader.keepReady({});
+    settle();
+    EXPECT_FALSE(canvas.holdsImage("scene1"));
+    EXPECT_FALSE(canvas.holdsImage("scene2"));
 }
 
 TEST(Preload, NoAssetFolderIsAPackageAlreadyComplete) {
