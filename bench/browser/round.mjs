@@ -37,7 +37,7 @@ const ms = (x) => `${x.toFixed(1)} ms`;
 async function barePageFrames(browser) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(recordFrames);
-  await page.setContent('<canvas width=1024 height=768></canvas>');
+  await page.goto('data:text/html,<canvas width=1024 height=768></canvas>');
   await sleep(3000);
   const frames = await page.evaluate(() => window.tavoraFrames.map((f) => f[1]));
   await page.close();

@@ -14,18 +14,6 @@ namespace {
 
 constexpr int kInitialChannels = 16;
 
-// A sound that never plays: the silent channel, and any sound that could not start.
-class QuietChannel : public Channel {
-  public:
-    explicit QuietChannel(std::string sound = {}) : sound_(std::move(sound)) {}
-    void stop() override {}
-    bool playing() const override { return false; }
-    const std::string& sound() const override { return sound_; }
-
-  private:
-    std::string sound_;
-};
-
 // One play on one mixer channel. Once the mixer gives the channel to a later play, this handle
 // neither reports it as playing nor stops it.
 class MixerChannel : public Channel {

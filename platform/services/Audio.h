@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace tv {
 
@@ -14,6 +15,18 @@ class Channel {
 };
 
 using ChannelPtr = std::shared_ptr<Channel>;
+
+// A sound that never plays: the silent channel, and any sound that could not start.
+class QuietChannel : public Channel {
+  public:
+    explicit QuietChannel(std::string sound = {}) : sound_(std::move(sound)) {}
+    void stop() override {}
+    bool playing() const override { return false; }
+    const std::string& sound() const override { return sound_; }
+
+  private:
+    std::string sound_;
+};
 
 class Audio {
   public:

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tv {
@@ -10,6 +11,11 @@ struct LocalDateTime {
     std::string iso() const;  // "YYYY-MM-DDTHH:MM:SS"
     bool operator==(const LocalDateTime&) const = default;
 };
+
+// "2026-03-07T14:05:09.120" and back, as the stores keep a date and time; nullopt for a text that
+// is no such date.
+std::string dateTimeText(const LocalDateTime& t);
+std::optional<LocalDateTime> parseDateTime(const std::string& text);
 
 // The only source of time. Milliseconds since the runtime started, and the local date and time.
 class Clock {

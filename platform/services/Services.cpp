@@ -6,6 +6,38 @@
 
 namespace tv {
 
+namespace {
+
+// Day of the week (0 Sunday) of a date in the proleptic Gregorian calendar.
+int weekdayOf(int y, int m, int d) {
+    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3) y -= 1;
+    return (y + y / 4 - y / 100 + y / 400 + offsets[m - 1] + d) % 7;
+}
+
+}  // namespace
+
+std::string dateTimeText(const LocalDateTime& t) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second, t.millisecond);
+    return buf;
+}
+
+std::optional<LocalDateTime> parseDateTime(const std::string& s) {
+    LocalDateTime t;
+    char tail = 0;
+    int n = std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c", &t.year, &t.month, &t.day,
+                        &t.hour, &t.minute, &t.second, &t.millisecond, &tail);
+    // The weekday sum below holds for years from 1 on; an earlier one comes only from damage.
+    if (n != 7 || t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 ||
+        t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
+        t.second > 60 || t.millisecond < 0)
+        return std::nullopt;
+    t.weekday = weekdayOf(t.year, t.month, t.day);
+    return t;
+}
+
 std::string LocalDateTime::iso() const {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,

@@ -10,13 +10,6 @@ using Json = nlohmann::json;
 
 namespace {
 
-// Day of the week (0 Sunday) of a date in the proleptic Gregorian calendar.
-int weekdayOf(int y, int m, int d) {
-    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (m < 3) y -= 1;
-    return (y + y / 4 - y / 100 + y / 400 + offsets[m - 1] + d) % 7;
-}
-
 Json numberJson(double d) {
     if (std::isnan(d)) return "nan";
     if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
@@ -61,26 +54,6 @@ std::optional<StoreValue> valueFrom(const Json& pair) {
 }
 
 }  // namespace
-
-std::string dateTimeText(const LocalDateTime& t) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second, t.millisecond);
-    return buf;
-}
-
-std::optional<LocalDateTime> parseDateTime(const std::string& s) {
-    LocalDateTime t;
-    char tail = 0;
-    int n = std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c", &t.year, &t.month, &t.day,
-                        &t.hour, &t.minute, &t.second, &t.millisecond, &tail);
-    if (n != 7 || t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 ||
-        t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
-        t.second > 60 || t.millisecond < 0)
-        return std::nullopt;
-    t.weekday = weekdayOf(t.year, t.month, t.day);
-    return t;
-}
 
 StoreSnapshot parseSnapshot(const std::string& json) {
     StoreSnapshot snapshot;

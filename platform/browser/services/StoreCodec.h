@@ -30,8 +30,4 @@ StoreSnapshot parseSnapshot(const std::string& json);
 std::string commitJson(const std::string& store, const StoreValues& values,
                        const std::set<std::string>& changed);
 
-// "2026-03-07T14:05:09.120" and back; nullopt for a text that is no such date.
-std::string dateTimeText(const LocalDateTime& t);
-std::optional<LocalDateTime> parseDateTime(const std::string& text);
-
 }  // namespace tv::browser

@@ -17,17 +17,6 @@ namespace tv::browser {
 
 namespace {
 
-class QuietChannel : public Channel {
-  public:
-    explicit QuietChannel(std::string sound = {}) : sound_(std::move(sound)) {}
-    void stop() override {}
-    bool playing() const override { return false; }
-    const std::string& sound() const override { return sound_; }
-
-  private:
-    std::string sound_;
-};
-
 // One play. The glue keeps it until it has ended and its handle is gone.
 class PlayChannel : public Channel {
   public:

@@ -45,7 +45,7 @@ TEST(BrowserStoreCodec, EveryKindComesBackAsItWasWritten) {
         EXPECT_EQ(back[key], value) << key;
     }
     auto t = std::get<LocalDateTime>(back["when"]);
-    EXPECT_EQ(tv::browser::dateTimeText(t), "2026-03-07T14:05:09.120");
+    EXPECT_EQ(tv::dateTimeText(t), "2026-03-07T14:05:09.120");
     EXPECT_EQ(t.weekday, 6);  // a Saturday, worked out again from the date
 }
 
