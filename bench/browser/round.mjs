@@ -3,7 +3,7 @@
 // screen and a bare page's frames, and the memory after the round (the page's JS heap plus the
 // wasm memory):
 //   node bench/browser/round.mjs   (after make build and make web)
-import { launchBrowser } from '../../tests/browser/lib/browser.mjs';
+import { launchBrowser, tablet } from '../../tests/browser/lib/browser.mjs';
 import { Game } from '../../tests/browser/lib/game.mjs';
 import { reachLogin, register, signIn, passGate, chooseSettings, answerRight, questionOnScreen } from '../../tests/browser/lib/journey.mjs';
 import { startServers } from '../../tests/browser/lib/servers.mjs';
@@ -44,11 +44,14 @@ async function barePageFrames(browser) {
   return frames;
 }
 
+// The device pixel ratio of the tablet played on (TAVORA_BENCH_DPR, default 2).
+const dpr = Number(process.env.TAVORA_BENCH_DPR || 2);
 const servers = await startServers();
 const browser = await launchBrowser({ extraArgs: ['--enable-precise-memory-info'] });
 try {
   const bare = await barePageFrames(browser);
   const page = await browser.newPage();
+  await page.setViewport({ ...tablet, deviceScaleFactor: dpr });
   await page.evaluateOnNewDocument(recordFrames);
   const game = await Game.open(page, servers.playUrl);
   await reachLogin(game);
@@ -83,13 +86,13 @@ try {
   });
   const memory = await page.evaluate(() => ({
     heap: performance.memory ? performance.memory.usedJSHeapSize : 0,
-    wasm: window.tavora.wasmMemoryBytes ? window.tavora.wasmMemoryBytes() : 0,
+    wasm: window.tavora.wasmMemoryBytes(),
   }));
 
   const e = stats(Object.values(entries));
   const s = stats(still);
   const b = stats(bare);
-  console.log('browser round (headless chromium, software drawing)');
+  console.log(`browser round (headless chromium, software drawing, device pixel ratio ${dpr})`);
   console.log(`  entering a question: ${e.n} entries, median ${ms(e.median)}, p95 ${ms(e.p95)}, worst ${ms(e.max)}` +
               `, over 16.7 ms: ${Object.values(entries).filter((x) => x > 16.7).length}`);
   console.log(`  still screen, same page: median ${ms(s.median)}, worst ${ms(s.max)} (${s.n} frames)`);

@@ -22,18 +22,6 @@ int ceilPixels(double units, double unitsPerEm, int px) {
     return int(std::ceil(units * px / unitsPerEm - 1e-9));
 }
 
-double alignedX(TextAlign align, int boxWidth, int gutter, int width) {
-    switch (align) {
-        case TextAlign::Center:
-            return (boxWidth - width) / 2.0;
-        case TextAlign::Right:
-            return boxWidth - gutter - width;
-        case TextAlign::Left:
-            break;
-    }
-    return gutter;
-}
-
 }  // namespace
 
 double textScale(double verticalScale) {
@@ -76,14 +64,7 @@ void BrowserCanvas::drawImage(const std::string& image, const Rect& r, const Tra
 }
 
 void BrowserCanvas::drawBorder(const Rect& r, const Transform& t, double alpha) {
-    // One screen pixel wide whatever the scale.
-    double px = 1 / std::max(axisLength(t.a, t.b), 1e-6),
-           py = 1 / std::max(axisLength(t.c, t.d), 1e-6);
-    Color black = Color::rgb(0x000000);
-    fillRect({r.x, r.y, r.w, py}, t, black, alpha, 0);
-    fillRect({r.x, r.bottom() - py, r.w, py}, t, black, alpha, 0);
-    fillRect({r.x, r.y + py, px, r.h - 2 * py}, t, black, alpha, 0);
-    fillRect({r.right() - px, r.y + py, px, r.h - 2 * py}, t, black, alpha, 0);
+    drawPixelBorder(*this, r, t, alpha);
 }
 
 // Laid out as the desktop lays out a box's picture (platform/sdl/render/TextCache): pixels at

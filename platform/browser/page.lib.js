@@ -164,6 +164,7 @@ mergeInto(LibraryManager.library, {
     if (!hooks) return;
     hooks.tree = function () { return UTF8ToString(_tavora_tree()); };
     hooks.label = function () { return UTF8ToString(_tavora_label()); };
+    hooks.wasmMemoryBytes = function () { return HEAP8.buffer.byteLength; };
     hooks.started = true;
   },
 

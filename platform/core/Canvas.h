@@ -1,5 +1,7 @@
 #pragma once
 // What a backend draws with. Coordinates reach it already transformed to screen pixels.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/Geometry.h"
@@ -21,6 +23,17 @@ class Canvas {
     virtual void pushClip(const Rect& screen) = 0;
     virtual void popClip() = 0;
 };
+
+// A black border one screen pixel wide whatever the scale, as four thin rectangles.
+inline void drawPixelBorder(Canvas& canvas, const Rect& r, const Transform& t, double alpha) {
+    double px = 1 / std::max(std::hypot(t.a, t.b), 1e-6),
+           py = 1 / std::max(std::hypot(t.c, t.d), 1e-6);
+    Color black = Color::rgb(0x000000);
+    canvas.fillRect({r.x, r.y, r.w, py}, t, black, alpha, 0);
+    canvas.fillRect({r.x, r.bottom() - py, r.w, py}, t, black, alpha, 0);
+    canvas.fillRect({r.x, r.y + py, px, r.h - 2 * py}, t, black, alpha, 0);
+    canvas.fillRect({r.right() - px, r.y + py, px, r.h - 2 * py}, t, black, alpha, 0);
+}
 
 // Measures what canvases draw; the same implementation serves every backend, so the headless
 // screens lay out exactly as the real ones.

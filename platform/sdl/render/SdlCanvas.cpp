@@ -166,14 +166,7 @@ std::size_t SdlCanvas::releaseImagesExcept(std::set<std::string> keep) {
 }
 
 void SdlCanvas::drawBorder(const Rect& r, const Transform& t, double alpha) {
-    // One screen pixel wide whatever the scale.
-    double px = 1 / std::max(axisLength(t.a, t.b), 1e-6),
-           py = 1 / std::max(axisLength(t.c, t.d), 1e-6);
-    Color black = Color::rgb(0x000000);
-    fillRect({r.x, r.y, r.w, py}, t, black, alpha, 0);
-    fillRect({r.x, r.bottom() - py, r.w, py}, t, black, alpha, 0);
-    fillRect({r.x, r.y + py, px, r.h - 2 * py}, t, black, alpha, 0);
-    fillRect({r.right() - px, r.y + py, px, r.h - 2 * py}, t, black, alpha, 0);
+    drawPixelBorder(*this, r, t, alpha);
 }
 
 void SdlCanvas::drawText(const TextBox& box, const Transform& t, double alpha) {

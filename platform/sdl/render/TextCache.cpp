@@ -40,18 +40,6 @@ SDL_Surface* renderLine(TTF_Font* font, const std::string& line, const TextForma
     return argb;
 }
 
-double alignedX(TextAlign align, int boxWidth, int gutter, int width) {
-    switch (align) {
-        case TextAlign::Center:
-            return (boxWidth - width) / 2.0;
-        case TextAlign::Right:
-            return boxWidth - gutter - width;
-        case TextAlign::Left:
-            break;
-    }
-    return gutter;
-}
-
 }  // namespace
 
 double textBoxHeightNeeded(TTF_Font* font, const TextBox& box, double scale) {

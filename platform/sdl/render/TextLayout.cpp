@@ -69,4 +69,16 @@ std::vector<std::string> breakLines(const std::string& text, bool wrap, int maxW
     return lines;
 }
 
+double alignedX(TextAlign align, int boxWidth, int gutter, int width) {
+    switch (align) {
+        case TextAlign::Center:
+            return (boxWidth - width) / 2.0;
+        case TextAlign::Right:
+            return boxWidth - gutter - width;
+        case TextAlign::Left:
+            break;
+    }
+    return gutter;
+}
+
 }  // namespace tv

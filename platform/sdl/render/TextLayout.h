@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/TextBox.h"
+
 namespace tv {
 
 using MeasureWidth = std::function<int(const std::string& utf8)>;
@@ -12,5 +14,8 @@ using MeasureWidth = std::function<int(const std::string& utf8)>;
 // `maxWidth` <= 0 or `wrap` false: lines end only at "\n".
 std::vector<std::string> breakLines(const std::string& text, bool wrap, int maxWidth,
                                     const MeasureWidth& width);
+
+// Where a line `width` pixels wide starts in a box `boxWidth` wide with `gutter` pixels of margin.
+double alignedX(TextAlign align, int boxWidth, int gutter, int width);
 
 }  // namespace tv
