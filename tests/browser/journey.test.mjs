@@ -49,6 +49,8 @@ test('a new player registers, signs in, passes the gate and plays a round by tou
 
   await t.test('the home-screen page opens over the canvas after the right sum, and closes', async () => {
     await expectOverlayAt(game);
+    await sleep(500);  // the page drawn in its frame
+    await game.keepScreen('home-announcement');
     await expectLinkOffTheSiteRefused(game, stranger);
     await closeOverlay(game);
   });
@@ -66,6 +68,8 @@ test('a new player registers, signs in, passes the gate and plays a round by tou
 
   await t.test('the result-screen page appears over the canvas and closes', async () => {
     await expectOverlayAt(game);
+    await sleep(500);
+    await game.keepScreen('result-announcement');
     await closeOverlay(game);
     // The win animation (185 frames at 24 a second) over, as in the desktop's picture.
     await sleep(Math.max(0, resultEntered + 9000 - Date.now()));
