@@ -5,9 +5,8 @@
 //   node bench/browser/round.mjs   (after make build and make web)
 import { launchBrowser, tablet } from '../../tests/browser/lib/browser.mjs';
 import { Game } from '../../tests/browser/lib/game.mjs';
-import { reachLogin, register, signIn, passGate, chooseSettings, answerRight, questionOnScreen } from '../../tests/browser/lib/journey.mjs';
+import { firstVisit, answerRight, questionOnScreen } from '../../tests/browser/lib/journey.mjs';
 import { startServers } from '../../tests/browser/lib/servers.mjs';
-import { expectOverlayAt, closeOverlay } from '../../tests/browser/lib/overlay.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -54,13 +53,7 @@ try {
   await page.setViewport({ ...tablet, deviceScaleFactor: dpr });
   await page.evaluateOnNewDocument(recordFrames);
   const game = await Game.open(page, servers.playUrl);
-  await reachLogin(game);
-  await register(game);
-  await signIn(game);
-  await passGate(game);
-  await expectOverlayAt(game);  // a new account service announces its news page
-  await closeOverlay(game);
-  await chooseSettings(game);
+  await firstVisit(game);
 
   const stillFrom = await page.evaluate(() => performance.now());
   await sleep(2000);

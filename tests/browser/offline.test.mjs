@@ -4,9 +4,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, collectConsole } from './lib/browser.mjs';
 import { Game } from './lib/game.mjs';
-import { reachLogin, register, signIn, passGate, chooseSettings, answerRight } from './lib/journey.mjs';
+import { firstVisit, passGate, answerRight } from './lib/journey.mjs';
 import { startServers } from './lib/servers.mjs';
-import { expectOverlayAt, closeOverlay } from './lib/overlay.mjs';
 
 let servers, browser, page, lines;
 
@@ -25,13 +24,7 @@ after(async () => {
 
 test('with the network cut after the first visit, the game loads and plays a question', async () => {
   const game = await Game.open(page, servers.playUrl);
-  await reachLogin(game);
-  await register(game);
-  await signIn(game);
-  await passGate(game);
-  await expectOverlayAt(game);  // a new account service announces its news page
-  await closeOverlay(game);
-  await chooseSettings(game);
+  await firstVisit(game);
   // The first visit has put the game and its assets in the service worker's cache.
   await page.waitForFunction(() => window.tavora.offlineReady === true, { timeout: 60000 });
 

@@ -4,9 +4,8 @@ import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, collectConsole } from './lib/browser.mjs';
 import { Game } from './lib/game.mjs';
-import { reachLogin, register, signIn, passGate, chooseSettings, answerRight } from './lib/journey.mjs';
+import { firstVisit, answerRight } from './lib/journey.mjs';
 import { startServers } from './lib/servers.mjs';
-import { expectOverlayAt, closeOverlay } from './lib/overlay.mjs';
 
 let servers, browser;
 after(async () => {
@@ -29,13 +28,7 @@ test('a private window and a refused store both keep playing', async () => {
     }
     const who = { name: `Private ${refuse ? 'R' : 'W'} ${Date.now() % 100000}`, password: 'quiet 42 mouse', email: 'p@example.org' };
     const game = await Game.open(page, servers.playUrl);
-    await reachLogin(game);
-    await register(game, who);
-    await signIn(game, who);
-    await passGate(game);
-    await expectOverlayAt(game);  // a new account service announces its news page
-    await closeOverlay(game);
-    await chooseSettings(game);
+    await firstVisit(game, who);
     await game.tap('playBtn');
     await game.waitForLabel('qus1', 20000);
     await answerRight(game, 1);

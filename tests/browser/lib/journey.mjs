@@ -1,5 +1,6 @@
 // The steps of a family's first visit, shared by the browser tests: each is done by touch.
 import assert from 'node:assert/strict';
+import { expectOverlayAt, closeOverlay } from './overlay.mjs';
 
 export const homeLabels = ['playfrm', 'home'];
 
@@ -50,6 +51,18 @@ export async function chooseSettings(game) {
   await game.tap('rendomRadioBtn2');
   await game.tap('settingSaveBtn');
   await game.waitFor('the settings panel to close', async () => !(await game.find('settingSaveBtn'))?.visibleOnStage);
+}
+
+// A family's first visit up to a home screen ready to play: a new account, a kept sign-in, the
+// right sum, the news page that a new account service announces closed, and the settings.
+export async function firstVisit(game, who = player) {
+  await reachLogin(game);
+  await register(game, who);
+  await signIn(game, who);
+  await passGate(game);
+  await expectOverlayAt(game);
+  await closeOverlay(game);
+  await chooseSettings(game);
 }
 
 export async function questionOnScreen(game) {
