@@ -8,20 +8,13 @@
 
 #include "server/account/AccountService.h"
 #include "server/account/Routes.h"
+#include "server/account/RunningService.h"
 #include "server/account/Schema.h"
 #include "server/common/ServerProgram.h"
 
 namespace {
 
 using namespace tavora::server;
-
-struct RunningService {
-    account::PasswordHasher hasher{account::HashCost::interactive(),
-                                   account::PasswordQueue::default_threads()};
-    account::AccountService service;
-    RunningService(Database& db, account::AccountSettings settings)
-        : service(db, hasher, std::move(settings)) {}
-};
 
 account::AccountSettings unlimited(const std::string& public_url) {
     constexpr int kMany = std::numeric_limits<int>::max() / 2;
@@ -43,7 +36,7 @@ int main(int argc, char** argv) {
     program.prepare_schema = account::prepare_schema;
     program.mount = [](Router& router, Database& db, const ServerOptions&,
                        const std::string& public_url) -> std::shared_ptr<void> {
-        auto running = std::make_shared<RunningService>(db, unlimited(public_url));
+        auto running = std::make_shared<account::RunningService>(db, unlimited(public_url));
         account::mount_account_routes(router, running->service, db);
         return running;
     };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "platform/browser/PageCalls.h"
 
@@ -28,22 +27,7 @@ void PageClock::resume() {
     pausedAt_ = -1;
 }
 
-LocalDateTime PageClock::localNow() {
-    std::timespec now{};
-    std::timespec_get(&now, TIME_UTC);
-    std::tm tm{};
-    localtime_r(&now.tv_sec, &tm);
-    LocalDateTime out;
-    out.year = tm.tm_year + 1900;
-    out.month = tm.tm_mon + 1;
-    out.day = tm.tm_mday;
-    out.hour = tm.tm_hour;
-    out.minute = tm.tm_min;
-    out.second = tm.tm_sec;
-    out.millisecond = int(now.tv_nsec / 1'000'000);
-    out.weekday = tm.tm_wday;
-    return out;
-}
+LocalDateTime PageClock::localNow() { return systemLocalNow(); }
 
 PageRandom::PageRandom() {
     std::random_device device;  // the browser's crypto.getRandomValues

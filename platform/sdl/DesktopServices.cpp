@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -13,23 +12,7 @@ std::int64_t SteadyClock::nowMs() {
     return duration_cast<milliseconds>(steady_clock::now() - start_).count();
 }
 
-LocalDateTime SteadyClock::localNow() {
-    using namespace std::chrono;
-    auto now = system_clock::now();
-    std::time_t seconds = system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&seconds, &tm);
-    LocalDateTime out;
-    out.year = tm.tm_year + 1900;
-    out.month = tm.tm_mon + 1;
-    out.day = tm.tm_mday;
-    out.hour = tm.tm_hour;
-    out.minute = tm.tm_min;
-    out.second = tm.tm_sec;
-    out.millisecond = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    out.weekday = tm.tm_wday;
-    return out;
-}
+LocalDateTime SteadyClock::localNow() { return systemLocalNow(); }
 
 MtRandom::MtRandom() {
     std::random_device device;

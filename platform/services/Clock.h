@@ -17,6 +17,9 @@ struct LocalDateTime {
 std::string dateTimeText(const LocalDateTime& t);
 std::optional<LocalDateTime> parseDateTime(const std::string& text);
 
+// The system's local date and time now, to the millisecond.
+LocalDateTime systemLocalNow();
+
 // The only source of time. Milliseconds since the runtime started, and the local date and time.
 class Clock {
   public:

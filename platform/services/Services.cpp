@@ -1,5 +1,7 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/services/Clock.h"
 #include "platform/services/Store.h"
@@ -36,6 +38,24 @@ std::optional<LocalDateTime> parseDateTime(const std::string& s) {
         return std::nullopt;
     t.weekday = weekdayOf(t.year, t.month, t.day);
     return t;
+}
+
+LocalDateTime systemLocalNow() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&seconds, &tm);
+    LocalDateTime out;
+    out.year = tm.tm_year + 1900;
+    out.month = tm.tm_mon + 1;
+    out.day = tm.tm_mday;
+    out.hour = tm.tm_hour;
+    out.minute = tm.tm_min;
+    out.second = tm.tm_sec;
+    out.millisecond = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    out.weekday = tm.tm_wday;
+    return out;
 }
 
 std::string LocalDateTime::iso() const {

@@ -14,24 +14,19 @@ struct Counted {
     WindowLimit limit;
 };
 
-std::int64_t events_since(Connection& c, const char* action, const std::string& scope,
-                          std::int64_t since_ms) {
-    return c
-        .query(
-            "SELECT count(*) FROM request_events WHERE action = ?1 AND scope_key = ?2"
-            " AND at_ms > ?3",
-            {action, scope, since_ms})
-        .integer(0, 0);
-}
+// How many events of the scope its window holds, and when the oldest of them happened.
+struct WindowEvents {
+    std::int64_t count = 0;
+    std::int64_t oldest_ms = 0;
+};
 
-std::int64_t oldest_since(Connection& c, const char* action, const std::string& scope,
+WindowEvents events_since(Connection& c, const char* action, const std::string& scope,
                           std::int64_t since_ms) {
-    return c
-        .query(
-            "SELECT min(at_ms) FROM request_events WHERE action = ?1 AND scope_key = ?2"
-            " AND at_ms > ?3",
-            {action, scope, since_ms})
-        .integer(0, 0);
+    auto rows = c.query(
+        "SELECT count(*), min(at_ms) FROM request_events WHERE action = ?1 AND scope_key = ?2"
+        " AND at_ms > ?3",
+        {action, scope, since_ms});
+    return {rows.integer(0, 0), rows.integer(0, 1)};
 }
 
 // Events older than every window are of no more use.
@@ -97,8 +92,9 @@ bool RequestLimits::take(RequestKind kind, const std::string& address, const std
         full.reset();
         for (const auto& [scope, limit] : scopes) {
             const std::int64_t since = now_ms - limit.window.count();
-            if (events_since(c, action, scope, since) < limit.most) continue;
-            full.emplace(scope, oldest_since(c, action, scope, since) + limit.window.count());
+            const WindowEvents events = events_since(c, action, scope, since);
+            if (events.count < limit.most) continue;
+            full.emplace(scope, events.oldest_ms + limit.window.count());
             return false;
         }
         for (const auto& [scope, limit] : scopes)

@@ -6,25 +6,12 @@
 #include "server/account/HomeAnnouncement.h"
 #include "server/account/RequestLimits.h"
 #include "server/account/Routes.h"
+#include "server/account/RunningService.h"
 #include "server/account/Schema.h"
 #include "server/common/OperatorCommand.h"
 #include "server/common/ServerProgram.h"
 
-namespace {
-
 using namespace tavora::server;
-
-// Everything the running service owns, kept alive together.
-struct RunningService {
-    // As many checks at once as the password queue has threads, so that none waits for another.
-    account::PasswordHasher hasher{account::HashCost::interactive(),
-                                   account::PasswordQueue::default_threads()};
-    account::AccountService service;
-    RunningService(Database& db, account::AccountSettings settings)
-        : service(db, hasher, std::move(settings)) {}
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     tavora::server::account::keep_heap_memory();
@@ -42,7 +29,7 @@ int main(int argc, char** argv) {
         settings.public_url = public_url;
         for (const auto& flag : options.flags)
             if (flag == "--reset-mail") settings.reset_mail = true;
-        auto running = std::make_shared<RunningService>(db, settings);
+        auto running = std::make_shared<account::RunningService>(db, settings);
         account::mount_account_routes(router, running->service, db);
         return running;
     };
