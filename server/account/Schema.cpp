@@ -212,6 +212,14 @@ CREATE TABLE announcement_answers (
 );
 )sql";
 
+// Version 4: old right sign-ins are pruned by action and age, so the prune visits only what it
+// deletes rather than every sign-in of the last hour; a new user's insert no longer reads every
+// reset request to check the rows that would refer to it.
+constexpr const char* kVersion4 = R"sql(
+CREATE INDEX request_events_by_action_age ON request_events (action, at_ms);
+CREATE INDEX password_reset_requests_by_user ON password_reset_requests (user_id);
+)sql";
+
 // A fresh database starts with one home-screen announcement: the service's
 // own news page (a path, completed with the server's public address).
 constexpr const char* kSeed = R"sql(
@@ -221,8 +229,8 @@ INSERT INTO announcements (product_id, url) VALUES (18, '/site/news.html');
 }  // namespace
 
 void prepare_schema(Database& db) {
-    install_schema(db, {"accounts", {kSqliteTables, kSqliteVersion2, kSqliteVersion3}, kSeed},
-                   {"accounts", {kPostgresTables, kPostgresVersion2, kPostgresVersion3}, kSeed});
+    install_schema(db, {"accounts", {kSqliteTables, kSqliteVersion2, kSqliteVersion3, kVersion4}, kSeed},
+                   {"accounts", {kPostgresTables, kPostgresVersion2, kPostgresVersion3, kVersion4}, kSeed});
 }
 
 }  // namespace tavora::server::account

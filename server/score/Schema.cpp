@@ -69,6 +69,14 @@ CREATE TABLE IF NOT EXISTS popup_announcements (
 );
 )sql";
 
+// Version 2: the duplicate check finds a report by all that it says, so it reads at most the
+// copies of that one report instead of every row its device wrote in the window.
+constexpr const char* kVersion2 = R"sql(
+DROP INDEX IF EXISTS scores_by_device;
+CREATE INDEX scores_by_report ON scores (hardware_address, (lower(game_name)), level_sequence,
+  difficulty, score, total_score, time_taken, lives_used, os, recorded_at);
+)sql";
+
 constexpr const char* kSeed = R"sql(
 INSERT INTO ticker_announcements (game_name, text)
   VALUES ('Tavora', 'Welcome to Tavora! Listen to the sentence, then drag the words onto the slots.');
@@ -78,7 +86,8 @@ INSERT INTO popup_announcements (game_name, url) VALUES ('Tavora', '/well-done.h
 }  // namespace
 
 void prepare_schema(Database& db) {
-    install_schema(db, {"scores", {kSqliteTables}, kSeed}, {"scores", {kPostgresTables}, kSeed});
+    install_schema(db, {"scores", {kSqliteTables, kVersion2}, kSeed},
+                   {"scores", {kPostgresTables, kVersion2}, kSeed});
 }
 
 }  // namespace tavora::server::score

@@ -52,6 +52,9 @@ CREATE TABLE users (id INTEGER PRIMARY KEY, user_name TEXT NOT NULL UNIQUE COLLA
   created_at TEXT NOT NULL DEFAULT '', last_login_at TEXT);
 CREATE TABLE announcements (id INTEGER PRIMARY KEY, product_id INTEGER NOT NULL,
   url TEXT NOT NULL, active INTEGER NOT NULL DEFAULT 1, created_at TEXT NOT NULL DEFAULT '');
+CREATE TABLE password_reset_requests (id INTEGER PRIMARY KEY, user_name TEXT NOT NULL,
+  user_id INTEGER REFERENCES users(id), client TEXT NOT NULL DEFAULT '', status TEXT NOT NULL,
+  requested_at TEXT NOT NULL DEFAULT '');
 INSERT INTO users (user_name, password_hash, role_id, product_id) VALUES ('Zoë Mia', 'h', 6, 18);
 INSERT INTO announcements (product_id, url) VALUES (18, '/site/news.html');
 PRAGMA user_version = 1;
