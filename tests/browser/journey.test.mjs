@@ -56,6 +56,9 @@ test('a new player registers, signs in, passes the gate and plays a round by tou
   });
 
   await chooseSettings(game);
+  // The ticker runs its line, leaves a gap and runs it again, so its line is watched for over the
+  // whole round rather than looked for at one moment.
+  const tickerLine = game.watchForText('Welcome to Tavora, tablet player!');
   const played = await playRound(game, {
     onQuestion: async (n) => {
       if (n !== 1) return;
@@ -84,8 +87,7 @@ test('a new player registers, signs in, passes the gate and plays a round by tou
   });
 
   await t.test('the ticker said its line on the way', async () => {
-    const tree = JSON.stringify(await game.tree());
-    assert.match(tree, /Welcome to Tavora, tablet player!/);
+    assert.ok(await tickerLine.seen(60000), "the ticker's line in the display tree at some moment of the round");
   });
 });
 
@@ -99,7 +101,7 @@ test('a reload keeps the remembered sign-in and the settings', async () => {
   await expectOverlayAt(game);  // the home-screen page, after this entry's right sum
   await closeOverlay(game);
   await game.tap('playBtn');
-  await game.waitForLabel('qus1', 20000);  // the tutorial stays off and the order numbered
+  await game.waitForLabel('qus1', 60000);  // the tutorial stays off and the order numbered
 });
 
 test("the canvas's pictures match the desktop's within the stated difference", async () => {

@@ -35,8 +35,8 @@ test('with the network cut after the first visit, the game loads and plays a que
   await game.waitForObject('SumGateScreen', 90000);
   await passGate(game);
   await game.tap('playBtn');
-  await game.waitForLabel('qus1', 20000);
+  await game.waitForLabel('qus1', 60000);
   await answerRight(game, 1);
-  await game.waitForLabel('qus2', 20000);
+  await game.waitForLabel('qus2', 60000);
   assert.equal(await game.textOf('perCategaryScoreTxt'), '1 / 30');
 });

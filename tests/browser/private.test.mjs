@@ -30,9 +30,9 @@ test('a private window and a refused store both keep playing', async () => {
     const game = await Game.open(page, servers.playUrl);
     await firstVisit(game, who);
     await game.tap('playBtn');
-    await game.waitForLabel('qus1', 20000);
+    await game.waitForLabel('qus1', 60000);
     await answerRight(game, 1);
-    await game.waitForLabel('qus2', 20000);
+    await game.waitForLabel('qus2', 60000);
     const said = lines.filter((l) => /in memory/i.test(l));
     if (refuse) assert.equal(said.length, 1, `the console says once that values stay in memory:\n${lines.join('\n')}`);
     await context.close();

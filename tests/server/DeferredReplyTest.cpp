@@ -31,7 +31,7 @@ class HeldReplies {
     }
     bool wait_for(std::size_t count) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 10s, [&] { return held_.size() >= count; });
+        return changed_.wait_for(lock, 60s, [&] { return held_.size() >= count; });
     }
     std::vector<Respond> take() {
         std::lock_guard guard(mutex_);

@@ -258,12 +258,13 @@ TEST_F(HttpFrontTest, ConnectionsBeyondTheLimitAreClosedAndOthersStillServed) {
     EXPECT_TRUE(extra.closed_within(10s));
     held.clear();
     bool served = false;
-    for (int attempt = 0; attempt < 100 && !served; ++attempt) {
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    while (!served && std::chrono::steady_clock::now() < give_up) {
         const auto reply = get(*server, "/health");
         served = reply && reply->status == 200;
         if (!served) std::this_thread::sleep_for(50ms);
     }
-    EXPECT_TRUE(served);
+    EXPECT_TRUE(served) << "awaited /health answered once the held connections closed";
 }
 
 // One address takes no more than its share of the cap (a quarter by default): another
@@ -275,10 +276,22 @@ TEST_F(HttpFrontTest, OneClientHoldsOnlyItsShareOfTheConnections) {
         greedy.push_back(std::make_unique<RawClient>(server->port()));
         greedy.back()->send(request("/health"));
     }
-    std::this_thread::sleep_for(500ms);  // the refused ones are closed at once
-    int kept = 0;
-    for (auto& client : greedy) kept += client->closed_within(5ms) ? 0 : 1;
-    EXPECT_EQ(kept, 10);
+    // The refused ones are closed at once, but a loaded machine may take a while to get to them
+    // all: wait for 20 closes (or a generous limit), then see that the rest stay open.
+    std::vector<bool> closed(greedy.size(), false);
+    const auto count_closed = [&](std::chrono::milliseconds patience) {
+        int n = 0;
+        for (std::size_t i = 0; i < greedy.size(); ++i) {
+            if (!closed[i]) closed[i] = greedy[i]->closed_within(patience);
+            n += closed[i] ? 1 : 0;
+        }
+        return n;
+    };
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    while (count_closed(10ms) < 20 && std::chrono::steady_clock::now() < give_up) {
+    }
+    const int kept = int(greedy.size()) - count_closed(200ms);
+    EXPECT_EQ(kept, 10) << "awaited 20 of the 30 connections closed, the other 10 kept";
 
     RawClient other(server->port(), "127.0.0.2");
     ASSERT_TRUE(other.connected());

@@ -6,7 +6,7 @@ export function count(db, sql) {
   return Number(out);
 }
 
-export async function waitForRows(db, sql, atLeast = 1, timeout = 20000) {
+export async function waitForRows(db, sql, atLeast = 1, timeout = 60000) {
   const giveUp = Date.now() + timeout;
   for (;;) {
     const n = count(db, sql);

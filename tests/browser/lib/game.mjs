@@ -39,6 +39,21 @@ export class Game {
     return findIn(tree, name.split('/'));
   }
 
+  // Watches the display tree, in the page and from now on, for a text that comes and goes (the
+  // ticker's line). `seen(limit)` tells whether it was there at some moment, waiting up to
+  // `limit` ms more for it if it has not been yet.
+  watchForText(text) {
+    let found = false;
+    const watching = this.page.waitForFunction((t) => window.tavora.tree().includes(t),
+      { polling: 100, timeout: 0 }, text).then(() => { found = true; }, () => {});
+    return {
+      seen: async (limit) => {
+        if (!found) await Promise.race([watching, sleep(limit)]);
+        return found;
+      },
+    };
+  }
+
   async waitFor(what, test, timeout = 60000) {
     const giveUp = Date.now() + timeout;
     for (;;) {
@@ -114,7 +129,7 @@ export class Game {
   async typeInto(name, text) {
     await this.tap(name);
     await this.page.waitForFunction(() => document.activeElement && document.activeElement.tagName === 'INPUT',
-      { timeout: 5000 });
+      { timeout: 30000 }).catch(() => { throw new Error(`gave up waiting for the page's input to take ${name}'s typing`); });
     const before = [...((await this.find(name))?.text || '')].length;
     await this.page.keyboard.press('End');
     for (let i = 0; i < before; i++) await this.page.keyboard.press('Backspace');

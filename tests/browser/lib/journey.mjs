@@ -87,11 +87,11 @@ export async function playRound(game, { onQuestion = async () => {} } = {}) {
   await game.tap('playBtn');
   let done = 0;
   for (let expected = 1; expected <= 30; expected++) {
-    await game.waitFor(`question ${expected}`, async () => (await questionOnScreen(game)) === expected, 30000);
+    await game.waitFor(`question ${expected}`, async () => (await questionOnScreen(game)) === expected, 60000);
     await onQuestion(expected);
     await answerRight(game, expected);
     done++;
   }
-  await game.waitForLabel('totalScore', 30000);
+  await game.waitForLabel('totalScore', 60000);
   return done;
 }

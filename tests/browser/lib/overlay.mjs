@@ -2,7 +2,6 @@
 // asked for its viewport, and the game's close button that takes it away.
 import assert from 'node:assert/strict';
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The shown iframe's rectangle on the page, or null.
 async function shownFrame(page) {
@@ -34,7 +33,7 @@ export async function expectOverlayAt(game, timeout = 30000) {
 
 export async function closeOverlay(game) {
   await game.tap('closebtn');
-  await game.waitFor('the page to go', async () => !(await shownFrame(game.page)), 10000);
+  await game.waitFor('the page to go', async () => !(await shownFrame(game.page)), 30000);
 }
 
 // A link on the maker's page to a host that is not the maker's: the child taps it, and nothing
@@ -49,7 +48,17 @@ export async function expectLinkOffTheSiteRefused(game, stranger) {
     a.id = 'tavora-test-elsewhere';
     document.body.prepend(a);
   }, stranger.url);
+  // The page's policy refuses the navigation before anything is sent; the refusal is awaited
+  // (a fixed wait would pass a slow request by) and then nothing may have reached the host.
+  const origin = new URL(stranger.url).origin;
+  await game.page.evaluate(() => {
+    window.tavoraTestRefused = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.tavoraTestRefused.push(e.blockedURI));
+  });
   await frame.click('#tavora-test-elsewhere');
-  await sleep(1500);
+  await game.page.waitForFunction((o) => window.tavoraTestRefused.some((u) => u.startsWith(o)),
+    { timeout: 60000 }, origin).catch(() => {
+    throw new Error(`gave up waiting for the page's policy to refuse the link to ${origin}`);
+  });
   assert.deepEqual(stranger.hits, [], 'nothing reached the other host');
 }

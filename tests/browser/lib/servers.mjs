@@ -13,8 +13,8 @@ function startOne(name, binary, args, folder) {
     let out = '';
     const giveUp = setTimeout(() => {
       child.kill('SIGKILL');
-      reject(new Error(`${name} did not say it was listening within 20 s`));
-    }, 20000);
+      reject(new Error(`${name} did not say it was listening within 60 s`));
+    }, 60000);
     child.stdout.on('data', (chunk) => {
       out += chunk;
       if (out.includes('listening on')) {

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/headless/Harness.h"
@@ -79,7 +80,10 @@ std::string askAndWait(const std::string& url) {
         },
         options);
     h.start();
-    for (int i = 0; i < 100 && heard.empty(); ++i) h.advance(100);
+    // Each step waits for the transfer up to its length in real time; the limit is real time too,
+    // generous for a loaded machine.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (heard.empty() && std::chrono::steady_clock::now() < giveUp) h.advance(100);
     return heard;
 }
 

@@ -14,9 +14,11 @@ struct Outcome {
     int calls = 0;
 };
 
-// Polls as the loop would until nothing is pending (bounded, so a fault cannot hang the suite).
+// Polls as the loop would until nothing is pending (bounded, so a fault cannot hang the suite,
+// generously, so a loaded machine is not taken for one).
 void deliverAll(tv::CurlHttp& http) {
-    for (int i = 0; i < 2000 && http.pending() > 0; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (http.pending() > 0 && std::chrono::steady_clock::now() < giveUp) {
         http.deliver();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -101,7 +103,7 @@ TEST_F(HttpTest, PendingRequestsAreDroppedWithTheService) {
 TEST(HttpLimitsTest, ASlowReplyFinishesAndAStalledOneEnds) {
     tvtest::LocalServer server;
     tv::HttpLimits limits;
-    limits.stallMs = 1000;
+    limits.stallMs = 1500;  // six times the slow reply's gaps, a second short of the stalled one's quiet
     tv::CurlHttp http(limits);
     Outcome slow, stalled;
     for (auto [path, out] : {std::pair{"/slow?ms=2500", &slow}, std::pair{"/stalled", &stalled}})

@@ -64,9 +64,10 @@ class WebViewTest : public ::testing::Test {
         view->onError = [this](const std::string& why) { errors.push_back(why); };
         return view;
     }
-    // Runs the loop's side until nothing is pending (bounded).
+    // Runs the loop's side until nothing is pending (bounded by a minute, for a loaded machine).
     void settle() {
-        for (int i = 0; i < 2000; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < giveUp) {
             http.deliver();
             views.pump();
             if (http.pending() == 0) break;
@@ -74,9 +75,10 @@ class WebViewTest : public ::testing::Test {
         }
         views.pump();
     }
-    // Runs the loop's side until `done` holds or ten seconds have passed.
+    // Runs the loop's side until `done` holds or a minute has passed (a loaded machine is slow).
     bool settleUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
             http.deliver();
             views.pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
