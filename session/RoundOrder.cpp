@@ -1,6 +1,7 @@
 #include "session/RoundOrder.h"
 
 #include <algorithm>
+#include <map>
 
 #include "app/AppRoot.h"
 #include "app/Modules.h"
@@ -18,6 +19,24 @@ void drawNumberOrder(AppRoot& root) {
 }
 
 namespace {
+
+// Whether `count` (keys and how many items of each are left) can still be laid out with no two
+// equal neighbours, the first of them differing from `before`: a key may hold at most every
+// other place, and `before` one place less when the places left are odd.
+bool canKeepApart(const std::map<int, int>& count, int places, int before) {
+    for (const auto& [key, n] : count)
+        if (n > (key == before ? places / 2 : (places + 1) / 2)) return false;
+    return true;
+}
+
+// The shuffled order kept apart by reward.
+void spreadRewards(AppRoot& root) {
+    std::vector<int> order;
+    for (const std::string& letter : root.shuffledLetters) order.push_back(std::stoi(letter));
+    order = keepApart(order, rewardOf);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        root.shuffledLetters[k] = std::to_string(order[k]);
+}
 
 // nextQusLable from the order in shuffledLetters: each question leads to the one after it.
 void labelsFromShuffledLetters(AppRoot& root) {
@@ -50,6 +69,7 @@ void drawShuffledOrder(AppRoot& root, const std::function<double()>& random) {
         root.shuffledLetters[root.actualSlot] = root.letters[i];
         root.emptySlots.erase(root.emptySlots.begin() + root.randomPos);
     }
+    spreadRewards(root);
     labelsFromShuffledLetters(root);
 }
 
@@ -71,7 +91,39 @@ void bringMissedToFront(AppRoot& root, const std::vector<std::vector<int>>& miss
         return never;
     };
     std::ranges::stable_sort(root.shuffledLetters, {}, recency);
+    spreadRewards(root);
     labelsFromShuffledLetters(root);
+}
+
+std::vector<int> keepApart(const std::vector<int>& order, const std::function<int(int)>& keyOf) {
+    std::map<int, int> count;
+    for (int item : order) ++count[keyOf(item)];
+    std::vector<int> left = order, out;
+    out.reserve(order.size());
+    while (!left.empty()) {
+        const int placesBehind = static_cast<int>(left.size()) - 1;
+        const bool first = out.empty();
+        const int before = first ? 0 : keyOf(out.back());
+        auto fits = [&](int item) {
+            const int key = keyOf(item);
+            if (!first && key == before) return false;
+            --count[key];
+            const bool apart = canKeepApart(count, placesBehind, key);
+            ++count[key];
+            return apart;
+        };
+        auto pick = std::ranges::find_if(left, fits);
+        if (pick == left.end()) pick = left.begin();
+        --count[keyOf(*pick)];
+        out.push_back(*pick);
+        left.erase(pick);
+    }
+    return out;
+}
+
+int rewardOf(int number) {
+    const QuestionData* data = questionData(number);
+    return data ? data->animationKind : 0;
 }
 
 std::string nextLabelOf(const AppRoot& root, int number) {

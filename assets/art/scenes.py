@@ -183,7 +183,7 @@ def scene10():  # The cat sits on the red mat.
         place(ch.cat(color="#a7a9b8", stripe="#80839a"), 320, 258, 1.3) + place(pt.yarn(14, P["blue"]), 520, 262)
 
 
-@subject((365, 45, 180, 130))
+@subject((365, 45, 180, 130), (198, 0, 214, 168), (314, 160, 34, 132))
 def scene11():  # A little bird sings in the tree.
     defs, back = outdoor(y=240, sun_at=(80, 55), clouds=((520, 60, 90),))
     return defs, back + place(pt.tree(300), 330, 290) + \

@@ -40,20 +40,81 @@ TEST(RoundOrder, ShuffledOrderVisitsEveryQuestionOnceAndEachDrawIsNew) {
     EXPECT_NE(chain(root), first);
 }
 
+// The draw as it went in, before it is kept apart by reward.
+std::vector<int> keptApart(std::vector<int> order) { return keepApart(order, rewardOf); }
+
+std::vector<int> numbers(const std::vector<std::string>& letters) {
+    std::vector<int> out;
+    for (const std::string& l : letters) out.push_back(std::stoi(l));
+    return out;
+}
+
 TEST(RoundOrder, DrawUsesExactlyThirtyNumbersPlacingEachInAFreePosition) {
     RoundHarness r;
     AppRoot& root = r.root();
-    // Always the first free position: the order comes out as it went in.
+    // Always the first free position: the order 1..30 as it went in, kept apart by reward.
+    std::vector<int> ascending(30), descending(30);
+    for (int k = 0; k < 30; ++k) ascending[k] = k + 1, descending[k] = 30 - k;
     int draws = 0;
     drawShuffledOrder(root, [&] {
         ++draws;
         return 0.0;
     });
     EXPECT_EQ(draws, 30);
-    for (int k = 0; k < 30; ++k) EXPECT_EQ(root.shuffledLetters[k], std::to_string(k + 1));
+    EXPECT_EQ(numbers(root.shuffledLetters), keptApart(ascending));
     // Always the last free position: reversed.
     drawShuffledOrder(root, [] { return 0.999999; });
-    for (int k = 0; k < 30; ++k) EXPECT_EQ(root.shuffledLetters[k], std::to_string(30 - k));
+    EXPECT_EQ(numbers(root.shuffledLetters), keptApart(descending));
+}
+
+// Letters stand for items, their key the letter itself.
+std::string apart(const std::string& order) {
+    std::vector<int> items(order.begin(), order.end());
+    std::string out;
+    for (int c : keepApart(items, [](int item) { return item; })) out += static_cast<char>(c);
+    return out;
+}
+
+TEST(KeepApart, MovesAsLittleAsItCanAndLeavesWhatCannotBeApart) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"a", "a"},
+        {"abcab", "abcab"},  // already apart: unchanged
+        {"aab", "aba"},      // the next differing item steps in
+        {"abbbcc", "abcbcb"},
+        {"aabbb", "babab"},    // starting with a would strand two b's together
+        {"aabbcc", "abacbc"},  // one look ahead at a time
+        {"ccbbaa", "cbcaba"},
+        {"aaab", "aaba"},  // a on more than half the places: apart as soon as it can be
+        {"aaaaa", "aaaaa"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(apart(in), out) << in;
+}
+
+// Twenty seeded rounds: every question once, and no reward twice in a row.
+TEST(RoundOrder, ShuffledRoundsNeverPlayTheSameRewardTwiceInARow) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        RoundHarness r({.shuffled = true, .seed = seed});
+        r.root().rdmQus();
+        const std::vector<int> order = numbers(r.root().shuffledLetters);
+        EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), 30u);
+        for (std::size_t k = 1; k < order.size(); ++k)
+            EXPECT_NE(rewardOf(order[k]), rewardOf(order[k - 1]))
+                << "questions " << order[k - 1] << " and " << order[k];
+    }
+}
+
+// Questions missed lately still come first, kept apart by reward.
+TEST(RoundOrder, MissedFirstOrderIsKeptApartToo) {
+    RoundHarness r;
+    AppRoot& root = r.root();
+    // Questions 2, 10 and 14 share the hearts; all three missed in the last round.
+    drawMissedFirstOrder(root, [] { return 0.0; }, {{2, 10, 14}});
+    const std::vector<int> order = numbers(root.shuffledLetters);
+    for (std::size_t k = 1; k < order.size(); ++k)
+        EXPECT_NE(rewardOf(order[k]), rewardOf(order[k - 1]));
+    EXPECT_EQ(order.front(), 2);
 }
 
 TEST(RoundOrder, PlayFixesTheSecondsAndOpensTheFirstQuestion) {

@@ -80,8 +80,9 @@ TEST(WholeRound, ShuffledRoundVisitsEveryQuestionOnceAndTimesTheWholeRound) {
     EXPECT_EQ(r.label(), "totalScore");
     EXPECT_EQ(r.root().countScore, 15);
     EXPECT_TRUE(r.root().item("winMc")->visible);
-    // The play-time clock ran from the first question of the round, not from question 1.
-    EXPECT_EQ(r.root().fl_SecondsToCountDown_datanew, (r.h.now() - start) / 1000);
+    // The play-time clock ran from the first question of the round, not from question 1 (to
+    // the second: the last step may pass a whole second before its tick).
+    EXPECT_NEAR(r.root().fl_SecondsToCountDown_datanew, (r.h.now() - start) / 1000, 1);
 }
 
 }  // namespace
