@@ -94,7 +94,7 @@ SUBJECTS = {}
 def subject(*boxes):
     """Names what the picture is about: boxes (x, y, w, h in the picture's own units) around
     the character and the object of the sentence. Word tiles at home never cover them
-    (tools/assets/layout.py places the tiles, tests/assets proves it)."""
+    (tools/boards places the tiles, tests/assets proves it)."""
     def mark(scene):
         SUBJECTS[scene.__name__] = list(boxes)
         return scene

@@ -21,6 +21,7 @@ constexpr int kSlotLeft = 24, kSlotRight = 796;  // slots are centred in this sp
 constexpr int kSlotGap = 14;
 constexpr int kOneRowY = 500, kTwoRowsY[2] = {466, 552};
 constexpr int kScatterTries = 2000;
+constexpr int kScatterAttempts = 8;
 constexpr int kSubjectClearance = 4;  // between a tile at home and the picture's subject
 constexpr int kSpeakerSize = 96;
 // In order of preference: right of the slot tray, under the clock; then under it.
@@ -269,7 +270,13 @@ BoardResult layOutBoard(const BoardRequest& request, const FontAdvances& font) {
         return result;
     }
     result.board.slots = placeSlots(sizes, cut);
-    auto homes = scatterTiles(request, sizes, result.board.slots);
+    // The spread-out scatter can leave gaps too small for the last tiles around a large
+    // subject; the scatter is then drawn again from the following seeds. Every board of the
+    // game's own lays out at its first draw.
+    std::optional<std::vector<BoardBox>> homes;
+    BoardRequest draw = request;
+    for (int attempt = 0; attempt < kScatterAttempts && !homes; ++attempt, ++draw.seed)
+        homes = scatterTiles(draw, sizes, result.board.slots);
     if (!homes) {
         result.problem = BoardProblem::NoRoomForTile;
         return result;

@@ -94,6 +94,7 @@ std::optional<FontAdvances> FontAdvances::fromTables(std::string_view head, std:
 }
 
 int FontAdvances::advance(char32_t codePoint) const {
+    if (advances_.empty()) return 0;
     auto found = glyphs_.find(codePoint);
     std::size_t glyph = found == glyphs_.end() ? 0 : found->second;
     return advances_[std::min(glyph, advances_.size() - 1)];

@@ -3,6 +3,8 @@
 
     make_art.py --list                 every group and name, one "group name" a line
     make_art.py --group G --out DIR    the SVGs of group G into DIR
+    make_art.py --subjects             what each scene is about: "scene x y w h" a box a line,
+                                       in the picture's own units (the board tool reads it)
 
 The pictures are composed by the modules in assets/art/; the word tiles come
 from tiles.py, which reads questions.xml.
@@ -35,7 +37,13 @@ def main():
     parser.add_argument("--list", action="store_true")
     parser.add_argument("--group")
     parser.add_argument("--out")
+    parser.add_argument("--subjects", action="store_true")
     args = parser.parse_args()
+    if args.subjects:
+        for name, boxes in scenes.SUBJECTS.items():
+            for box in boxes:
+                print(name, *box)
+        return
     groups = group_renderers()
     if args.list:
         for group, render in groups.items():
