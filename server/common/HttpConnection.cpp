@@ -36,6 +36,32 @@ bool is_quiet_end(const beast::error_code& ec) {
            ec == net::error::connection_reset || ec == http::error::partial_message;
 }
 
+// A request's body is framed by its last transfer coding, chunked, or by Content-Length; a
+// coding list that ends otherwise, names chunked twice, or comes with a Content-Length too is
+// read differently by different servers, which a proxy in front can be made to disagree with
+// (request smuggling), so it is refused.
+bool has_sound_framing(const http::request_header<>& header) {
+    std::vector<std::string> codings;
+    const auto [first, last] = header.equal_range(http::field::transfer_encoding);
+    for (auto field = first; field != last; ++field) {
+        const auto value = field->value();
+        std::size_t start = 0;
+        while (start <= value.size()) {
+            const auto comma = std::min(value.find(',', start), value.size());
+            std::string coding(value.substr(start, comma - start));
+            coding.erase(0, coding.find_first_not_of(" \t"));
+            coding.erase(coding.find_last_not_of(" \t") + 1);
+            std::transform(coding.begin(), coding.end(), coding.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (!coding.empty()) codings.push_back(std::move(coding));
+            start = comma + 1;
+        }
+    }
+    if (codings.empty()) return header.count(http::field::transfer_encoding) == 0;
+    if (header.count(http::field::content_length) > 0) return false;
+    return codings.back() == "chunked" && std::count(codings.begin(), codings.end(), "chunked") == 1;
+}
+
 // Retry-After means something with a busy or rate-limited reply and with a redirect.
 bool may_carry_retry_after(int status) {
     return status == 503 || status == 429 || (status >= 300 && status < 400);
@@ -174,6 +200,7 @@ void Connection<Stream>::on_header(beast::error_code ec) {
     if (is_quiet_end(ec)) return close();
     if (ec) return refuse(400);
     const auto& header = parser_->get();
+    if (!has_sound_framing(header)) return refuse(400);
     const HttpLimits& limits = shared_.limits;
     if (header.target().size() > limits.max_request_line_bytes) return refuse(414);
     if (static_cast<std::size_t>(std::distance(header.begin(), header.end())) >
@@ -185,7 +212,10 @@ void Connection<Stream>::on_header(beast::error_code ec) {
     http::async_read(stream_, buffer_, *parser_,
                      [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                          if (ec == http::error::body_limit) return self->refuse(413);
-                         if (ec) return self->close();
+                         // A client that went away or fell silent hears nothing; a body that
+                         // arrived malformed (a bad chunk size or line end) is refused.
+                         if (is_quiet_end(ec)) return self->close();
+                         if (ec) return self->refuse(400);
                          self->on_request();
                      });
 }

@@ -162,6 +162,60 @@ INSTANTIATE_TEST_SUITE_P(
                   "HTTP/1.1 400"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
+// A body framed in a way that servers and proxies may read differently is refused, and
+// nothing after it is taken for a request of its own.
+struct FramingCase {
+    const char* name;
+    std::string headers;
+    std::string body;
+};
+
+void PrintTo(const FramingCase& c, std::ostream* out) { *out << c.name; }
+
+class HttpFramingTest : public HttpFrontTest, public ::testing::WithParamInterface<FramingCase> {};
+
+TEST_P(HttpFramingTest, IsRefusedWithTheErrorBodyAndTheConnectionClosed) {
+    auto server = start_score();
+    RawClient client(server->port());
+    client.send("GET /health HTTP/1.1\r\nHost: t\r\n" + GetParam().headers + "\r\n" +
+                GetParam().body + request("/smuggled"));
+    const std::string reply = client.read_until_closed(10s);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 400", 0), 0u) << reply.substr(0, 200);
+    EXPECT_NE(reply.find("\r\n\r\nerror=failed"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("HTTP/1.1", 1), std::string::npos) << "a second reply: " << reply;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Framing, HttpFramingTest,
+    ::testing::Values(
+        FramingCase{"last_coding_gzip", "Transfer-Encoding: chunked, gzip\r\n", "0\r\n\r\n"},
+        FramingCase{"not_quite_chunked", "Transfer-Encoding: xchunked\r\n", "0\r\n\r\n"},
+        FramingCase{"chunked_twice", "Transfer-Encoding: chunked, chunked\r\n", "0\r\n\r\n"},
+        FramingCase{"chunked_then_gzip_in_two_fields",
+                    "Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n", "0\r\n\r\n"},
+        FramingCase{"length_and_chunked",
+                    "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "0\r\n\r\n"},
+        FramingCase{"chunk_size_overflows", "Transfer-Encoding: chunked\r\n",
+                    "fffffffffffffffffffff\r\nx\r\n0\r\n\r\n"},
+        FramingCase{"chunk_size_0x", "Transfer-Encoding: chunked\r\n", "0x5\r\nhello\r\n0\r\n\r\n"},
+        FramingCase{"chunk_lines_end_in_lf", "Transfer-Encoding: chunked\r\n",
+                    "5\nhello\n0\n\n"},
+        FramingCase{"negative_chunk_size", "Transfer-Encoding: chunked\r\n",
+                    "-5\r\nhello\r\n0\r\n\r\n"},
+        FramingCase{"chunk_longer_than_announced", "Transfer-Encoding: chunked\r\n",
+                    "3\r\nhello\r\n0\r\n\r\n"}),
+    [](const ::testing::TestParamInfo<FramingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HttpFrontTest, AWellFramedChunkedBodyIsReadAndTheNextRequestAnswered) {
+    auto server = start_score();
+    RawClient client(server->port());
+    client.send(request("/health", "Transfer-Encoding: gzip, chunked\r\n") +
+                "5\r\nhello\r\n0\r\n\r\n" + request("/nope", "Connection: close\r\n"));
+    const std::string replies = client.read_until_closed(10s);
+    EXPECT_EQ(replies.rfind("HTTP/1.1 200", 0), 0u) << replies;
+    EXPECT_NE(replies.find("HTTP/1.1 404"), std::string::npos) << replies;
+}
+
 // A thousand byte ranges once made a reply of megabytes from a page of kilobytes.
 TEST_F(HttpFrontTest, ByteRangesGetTheWholePageOnce) {
     auto server = start(TAVORA_SERVER_BINARY);
