@@ -3,6 +3,7 @@
 #include "app/AppRoot.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/UrlCoding.h"
+#include "reporting/ReportQueue.h"
 
 namespace tavora {
 
@@ -16,9 +17,11 @@ tv::RequestId callService(AppRoot& root, const std::string& method, const Servic
                           std::function<void()> failed) {
     tv::Http* http = root.runtime.services().http;
     if (!http) return 0;
+    std::weak_ptr<ReportQueue> queue = root.reportQueue;
     return http->get(
         serviceUrl(root.strURL1, method, params), std::move(owner),
-        [done = std::move(done)](const std::string& body) {
+        [done = std::move(done), queue](const std::string& body) {
+            if (auto waiting = queue.lock()) waiting->serverAnswered(ReportQueue::Server::Account);
             if (done) done(body);
         },
         // The reason stays inside: failures are reported to the user only by the fallback text.

@@ -28,6 +28,7 @@ namespace tavora {
 
 class CreateItems;
 class Score;
+class ReportQueue;
 class ScrollingAnnouncement;
 class NativeDeviceInfo;
 class Deviceimei;
@@ -103,6 +104,7 @@ class AppRoot : public tv::Clip, public tv::Inspectable {
     std::optional<std::string> lat, lon;
     std::optional<std::string> strHardwareAddress;
     std::shared_ptr<Score> objScore;
+    std::shared_ptr<ReportQueue> reportQueue;  // reports waiting for their server
     std::shared_ptr<ScrollingAnnouncement> objScrollingAnnouncement;
     std::shared_ptr<NativeDeviceInfo> deviceInfo;
     std::shared_ptr<Deviceimei> objDeviceimei;

@@ -5,6 +5,7 @@
 #include "app/AppRoot.h"
 #include "app/Modules.h"
 #include "platform/core/Runtime.h"
+#include "reporting/ReportQueue.h"
 
 #ifndef TAVORA_ACCOUNT_SERVER
 #define TAVORA_ACCOUNT_SERVER "http://127.0.0.1:8765"
@@ -35,7 +36,8 @@ void AppRoot::startUp() {
     stop();                                                // 4
     ScoreDetails = services.stores->open("ScoreDetails");  // 5
     strURL = TAVORA_SCORE_SERVER;                          // 6
-    loadingCallback_ = runtime.scheduler().everyFrame(     // 7
+    reportQueue = std::make_shared<ReportQueue>(*this);
+    loadingCallback_ = runtime.scheduler().everyFrame(  // 7
         weak_from_this(), [this] { loading(); });
     if (!ScoreDetails->read("firstplay")) {  // 8
         ScoreDetails->write("firstplay", services.clock->localNow());

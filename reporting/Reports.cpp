@@ -3,6 +3,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Modules.h"
+#include "reporting/ReportQueue.h"
 #include "reporting/Score.h"
 #include "reporting/ScrollingAnnouncement.h"
 
@@ -15,6 +16,7 @@ void createScoreReporterAndTicker(AppRoot& root) {
     if (root.ScoreDetails)
         root.strHardwareAddress = root.objScore->getHardwareAddress(*root.ScoreDetails);
     root.objScrollingAnnouncement = ScrollingAnnouncement::start(root, root.strHardwareAddress);
+    if (root.reportQueue) root.reportQueue->start();
 }
 
 void registerReportingAssets(AppRoot&, tv::AssetLibrary&) {}

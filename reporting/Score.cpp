@@ -7,6 +7,7 @@
 #include "app/AppRoot.h"
 #include "platform/core/Runtime.h"
 #include "reporting/AnnouncementReplies.h"
+#include "reporting/ReportQueue.h"
 #include "reporting/ScoreServer.h"
 
 namespace tavora {
@@ -59,15 +60,10 @@ void Score::SaveScore(int levelsequence, int difficulty, int score, int totalsco
     vars.set("timetaken", std::to_string(timetaken));
     vars.set("livesused", std::to_string(livesused));
     vars.set("os", systemFamily(*parent_));
-    auto self = weak_from_this();
-    callScoreServer(
-        *parent_, kSaveScorePage, vars, self,
-        [self](const tv::UrlVariables& reply) {
-            if (auto score = self.lock()) score->onScoreSaved(reply);
-        },
-        [self] {
-            if (auto score = self.lock()) score->skipscoresave();
-        });
+    // It waits in the store until the server has it (reporting/ReportQueue.h).
+    if (parent_->reportQueue)
+        parent_->reportQueue->send(ReportQueue::Server::Score,
+                                   scoreServerUrl("", kSaveScorePage, vars));
 }
 
 void Score::FetchAnnouncementURL() {
@@ -96,10 +92,6 @@ void Score::onAnnouncementURL(const tv::UrlVariables& reply) {
 }
 
 void Score::onIOError() {}
-
-void Score::onScoreSaved(const tv::UrlVariables&) {}
-
-void Score::skipscoresave() {}
 
 std::string Score::hardwareAddressText() {
     std::optional<std::string> address;

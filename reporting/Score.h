@@ -33,7 +33,8 @@ class Score : public std::enable_shared_from_this<Score>, public overlay::Overla
     // Holds the parent and the store, sends the popup announcement request, then the score report.
     void InputScore(int levelsequence, int difficulty, int score, int totalscore, int timetaken,
                     int livesused, tv::StorePtr store, AppRoot& parent);
-    // Builds and sends the score report with the parent and store held by InputScore.
+    // Builds the score report with the parent and store held by InputScore and hands it to the
+    // report queue, which sends it; whatever the reply says, nothing changes and nothing shows.
     void SaveScore(int levelsequence, int difficulty, int score, int totalscore, int timetaken,
                    int livesused, tv::StorePtr store, AppRoot& parent);
 
@@ -50,11 +51,6 @@ class Score : public std::enable_shared_from_this<Score>, public overlay::Overla
     void onAnnouncementURL(const tv::UrlVariables& reply);
     // Its failure: nothing happens.
     void onIOError();
-
-    // The score report's reply: whatever `score` says, nothing changes and nothing shows.
-    void onScoreSaved(const tv::UrlVariables& reply);
-    // The score report's failure: nothing happens.
-    void skipscoresave();
 
     // The result-screen announcement's overlay (web/ScoreOverlay.cpp): the frame, the preloader and
     // the close button at once, the page when it has loaded. Never over a question: a reply that

@@ -4,6 +4,7 @@
 
 #include "app/AppRoot.h"
 #include "platform/core/Runtime.h"
+#include "reporting/ReportQueue.h"
 
 namespace tavora {
 
@@ -34,9 +35,11 @@ tv::RequestId callScoreServer(AppRoot& root, const std::string& page, const tv::
     auto fail = [failed] {
         if (failed) failed();
     };
+    std::weak_ptr<ReportQueue> queue = root.reportQueue;
     return http->get(
         scoreServerUrl(root.strURL, page, vars), std::move(owner),
-        [done = std::move(done), fail](const std::string& body) {
+        [done = std::move(done), fail, queue](const std::string& body) {
+            if (auto waiting = queue.lock()) waiting->serverAnswered(ReportQueue::Server::Score);
             auto reply = readReplyVariables(body);
             if (!reply) return fail();
             if (done) done(*reply);

@@ -6,6 +6,7 @@
 #include "app/AppRoot.h"
 #include "app/Modules.h"
 #include "platform/core/Runtime.h"
+#include "reporting/ReportQueue.h"
 #include "reporting/ScoreReports.h"
 
 namespace tavora {
@@ -57,24 +58,25 @@ void sendLoginHistory(AppRoot& root) {
     report(root, "AddUserLoginHistory", params, userhistoryonDB, CheckConnectivityhistory);
 }
 
+// Unlike the other two, it waits in the store until the service has it (reporting/ReportQueue.h).
 void sendSessionDetails(AppRoot& root) {
     tv::Clock* clock = root.runtime.services().clock;
-    report(root, "AddSessionDetails",
-           {{"DeviceToken", root.DeviceTokenUDID},
-            {"UserId", storedUserId(root)},
-            {"ProductId", kProductNumber},
-            {"GetScore", std::to_string(root.countScore)},
-            {"TotalScore", "30"},
-            {"PlayedDate", playedDate(clock ? clock->localNow() : tv::LocalDateTime{})},
-            {"SessionLength", root.sessionlength}},
-           usersessiononDB, CheckConnectivitySession);
+    ServiceParams params = {
+        {"DeviceToken", root.DeviceTokenUDID},
+        {"UserId", storedUserId(root)},
+        {"ProductId", kProductNumber},
+        {"GetScore", std::to_string(root.countScore)},
+        {"TotalScore", "30"},
+        {"PlayedDate", playedDate(clock ? clock->localNow() : tv::LocalDateTime{})},
+        {"SessionLength", root.sessionlength}};
+    if (root.reportQueue)
+        root.reportQueue->send(ReportQueue::Server::Account,
+                               serviceUrl("", "AddSessionDetails", params));
 }
 
 void userapnsonDB(AppRoot&, const std::string&) {}
 void CheckConnectivityapns(AppRoot&) {}
 void userhistoryonDB(AppRoot&, const std::string&) {}
 void CheckConnectivityhistory(AppRoot&) {}
-void usersessiononDB(AppRoot&, const std::string&) {}
-void CheckConnectivitySession(AppRoot&) {}
 
 }  // namespace tavora

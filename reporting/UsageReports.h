@@ -1,6 +1,7 @@
 #pragma once
 // The three usage reports to the account web service: device registration, sign-in record and
-// round details. Fire and forget: the replies are not used and nothing is queued or sent again.
+// round details. The replies are not used; the first two are fire and forget, the round details
+// wait in the report queue until the service has them (reporting/ReportQueue.h).
 #include <string>
 
 #include "platform/services/Clock.h"
@@ -19,7 +20,5 @@ void userapnsonDB(AppRoot& root, const std::string& reply);
 void CheckConnectivityapns(AppRoot& root);
 void userhistoryonDB(AppRoot& root, const std::string& reply);
 void CheckConnectivityhistory(AppRoot& root);
-void usersessiononDB(AppRoot& root, const std::string& reply);
-void CheckConnectivitySession(AppRoot& root);
 
 }  // namespace tavora

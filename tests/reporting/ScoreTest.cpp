@@ -257,7 +257,8 @@ TEST(ResultScreenScore, NoReplyOrFailureChangesTheScreenOrTheStore) {
         EXPECT_EQ(s.r.h.treeJson(), treeBefore);
         EXPECT_FALSE(s.r.h.stored("hardwareaddress"));
         EXPECT_TRUE(s.r.h.headless().urls().opened().empty());
-        EXPECT_TRUE(s.sent("Save_Game_Score.aspx").empty()) << "nothing is sent again";
+        EXPECT_TRUE(s.sent("Save_Game_Score.aspx").empty())
+            << "nothing is sent again at once (a report that failed waits: ReportQueueTest)";
     }
 }
 

@@ -221,7 +221,7 @@ TEST(UsageReports, AFailedOrUnreadableReplyLeavesNoTrace) {
         EXPECT_EQ(end.s.h.treeJson(), tree);
         EXPECT_EQ(*end.s.h.field("countScore") + *end.s.h.field("sessionlength"), fields);
         for (const char* method : {"AddAPNSDevice", "AddUserLoginHistory", "AddSessionDetails"})
-            EXPECT_EQ(end.s.pendingCount(method), 0) << method << " is not sent again";
+            EXPECT_EQ(end.s.pendingCount(method), 0) << method << " is not sent again at once";
     }
 }
 

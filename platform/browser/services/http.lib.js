@@ -69,9 +69,23 @@ mergeInto(LibraryManager.library, {
           });
         };
         return step();
-      }).catch(function (error) {
-        TavoraHttp.finish(id, 0, null, why || "Couldn't connect to server");
+      }).catch(function () {
+        if (why) return TavoraHttp.finish(id, 0, null, why);
+        TavoraHttp.tellFailure(id, url);
       });
+    },
+
+    // A page hears the same network error for a refused connection and for one broken after the
+    // request went out, which the report queue must tell apart (reporting/ReportQueue.h): a
+    // server that answers a plain look at its root right after was there, so the request may
+    // have reached it.
+    tellFailure: function (id, url) {
+      var root;
+      try { root = new URL('/', url).href; } catch (e) { root = null; }
+      var refused = function () { TavoraHttp.finish(id, 0, null, "Couldn't connect to server"); };
+      if (!root) return refused();
+      fetch(root, {mode: 'no-cors', credentials: 'omit', cache: 'no-store'})
+        .then(function () { TavoraHttp.finish(id, 0, null, 'Connection lost'); }, refused);
     },
   },
 
