@@ -47,8 +47,9 @@ std::vector<ReportQueue::Report> decodeReports(const std::string& text) {
         std::string server = line.substr(0, a), state = line.substr(a + 1, b - a - 1);
         if ((server != "score" && server != "account") || (state != "sent" && state != "waiting"))
             continue;
-        out.push_back({server == "score" ? ReportQueue::Server::Score : ReportQueue::Server::Account,
-                       line.substr(b + 1), state == "sent"});
+        out.push_back(
+            {server == "score" ? ReportQueue::Server::Score : ReportQueue::Server::Account,
+             line.substr(b + 1), state == "sent"});
     }
     return out;
 }

@@ -46,7 +46,8 @@ struct Game {
     }
     std::vector<ReportQueue::Report> kept() {
         auto text = r.h.stored(ReportQueue::kStoreKey);
-        return text ? decodeReports(std::get<std::string>(*text)) : std::vector<ReportQueue::Report>{};
+        return text ? decodeReports(std::get<std::string>(*text))
+                    : std::vector<ReportQueue::Report>{};
     }
     RoundHarness r;
 };
@@ -97,11 +98,11 @@ TEST(ReportQueue, OnlyAReportTheServerNeverHadIsSentAgain) {
         const char* reason;
         bool sentAgain;
     };
-    for (const Case& c : {Case{"Couldn't connect to server", true},
-                          Case{"Couldn't resolve host name", true}, Case{"HTTP 503", true},
-                          Case{"HTTP 500", true}, Case{"HTTP 404", false},
-                          Case{"Timeout was reached", false}, Case{"Connection timed out", false},
-                          Case{"Transfer stalled", false}, Case{"Connection lost", false}}) {
+    for (const Case& c :
+         {Case{"Couldn't connect to server", true}, Case{"Couldn't resolve host name", true},
+          Case{"HTTP 503", true}, Case{"HTTP 500", true}, Case{"HTTP 404", false},
+          Case{"Timeout was reached", false}, Case{"Connection timed out", false},
+          Case{"Transfer stalled", false}, Case{"Connection lost", false}}) {
         SCOPED_TRACE(c.reason);
         Game g;
         g.finishRound(3);
@@ -135,11 +136,12 @@ TEST(ReportQueue, KeepsTheNewestWhenTheServerStaysAway) {
     g.failAll(kScorePage, "Couldn't connect to server");
     g.failAll(kSessionMethod, "Couldn't connect to server");
     for (std::size_t i = 0; i < ReportQueue::kMaxKept; ++i)
-        g.r.root().reportQueue->send(ReportQueue::Server::Score, "Save_Game_Score.aspx?n=" +
-                                                                     std::to_string(i));
+        g.r.root().reportQueue->send(ReportQueue::Server::Score,
+                                     "Save_Game_Score.aspx?n=" + std::to_string(i));
     auto kept = g.kept();
     ASSERT_EQ(kept.size(), ReportQueue::kMaxKept);
-    EXPECT_EQ(kept.front().request, "Save_Game_Score.aspx?n=0") << "the round's two, the oldest, went";
+    EXPECT_EQ(kept.front().request, "Save_Game_Score.aspx?n=0")
+        << "the round's two, the oldest, went";
     EXPECT_EQ(kept.back().request,
               "Save_Game_Score.aspx?n=" + std::to_string(ReportQueue::kMaxKept - 1));
 }
