@@ -150,6 +150,8 @@ bool append_logged_text(std::string& out, std::string_view text, AccessLogFormat
     return fitted < text.size();
 }
 
+constexpr const char* kTargetSeparators = "/?&;=";
+
 bool append_logged_target(std::string& out, std::string_view target, AccessLogFormat format) {
     const std::string redacted = redact_target(target);
     std::string_view rest = redacted;
@@ -161,8 +163,17 @@ bool append_logged_target(std::string& out, std::string_view target, AccessLogFo
             append_cut_mark(out, rest.size(), format);
             return true;
         }
+        // A run of separators (empty pieces) shows its first few only.
+        const auto run = std::min(rest.find_first_not_of(kTargetSeparators), rest.size());
+        if (run > kLoggedSeparatorRun) {
+            out += rest.substr(0, kLoggedSeparatorRun);
+            append_cut_mark(out, run - kLoggedSeparatorRun, format);
+            rest.remove_prefix(run);
+            cut = true;
+            continue;
+        }
         // One piece between separators, then its separator (printable, never escaped).
-        const auto end = rest.find_first_of("/?&;=");
+        const auto end = rest.find_first_of(kTargetSeparators);
         const std::string_view piece = rest.substr(0, end);
         const std::size_t room = std::min(kLoggedPieceBytes, kLoggedTargetBytes - used);
         const std::size_t fitted = append_escaped(out, piece, format, room);

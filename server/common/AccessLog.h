@@ -27,13 +27,17 @@ std::string redact_target(std::string_view target);
 std::string escape_for_log(std::string_view text);
 
 // What a line shows of a request at most, in bytes as written (escapes included): each piece
-// of the target between '/', '?', '&', ';' and '=' (a name, a value), the whole target, and the
-// method. What is left out is replaced by a mark with the number of bytes cut, "\...+8064" in a
-// text line (a bare backslash, which no escaped byte of the client gives) and "...+8064" in a
-// JSON line, which then also carries "cut":true.
+// of the target between '/', '?', '&', ';' and '=' (a name, a value), a run of those separators
+// with nothing between them, the whole target, and the method. What is left out is replaced by
+// a mark with the number of bytes cut, "\...+8064" in a text line (a bare backslash, which no
+// escaped byte of the client gives) and "...+8064" in a JSON line, which then also carries
+// "cut":true. So a text line is at most kLoggedLineBytes whatever the request's shape (the
+// app's longest requests, the reports, take about 300 bytes of target).
 inline constexpr std::size_t kLoggedPieceBytes = 128;
-inline constexpr std::size_t kLoggedTargetBytes = 1024;
+inline constexpr std::size_t kLoggedSeparatorRun = 4;
+inline constexpr std::size_t kLoggedTargetBytes = 512;
 inline constexpr std::size_t kLoggedMethodBytes = 32;
+inline constexpr std::size_t kLoggedLineBytes = 700;
 
 // "<client> "<METHOD> <redacted target>" <status> <bytes>" for a raw request target.
 std::string access_log_line(std::string_view client, std::string_view method,

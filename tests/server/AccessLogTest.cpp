@@ -107,6 +107,40 @@ TEST(AccessLogLine, CutsLongPiecesAndLongTargetsWithAMarkOfWhatWasLeftOut) {
               "::1 \"GET /?Password=***\" 200 0");
 }
 
+// Every shape of a flooding target, text and JSON: the line stays within its bound and says
+// that something was cut.
+TEST(AccessLogLine, EveryShapeOfAFloodStaysWithinTheLineBound) {
+    const auto repeated = [](std::string_view unit, std::size_t bytes) {
+        std::string text;
+        while (text.size() < bytes) text += unit;
+        return text;
+    };
+    const std::string shapes[] = {
+        "/health?" + repeated("&", 8000),        "/health?" + repeated("a&", 8000),
+        "/health?" + repeated("=", 8000),        "/" + repeated("/", 8000),
+        "/health?" + repeated("&=;/?", 8000),    "/health?q=" + repeated("%00", 8000),
+        "/health?" + repeated("\x01&", 8000),    "/health?" + repeated(std::string(127, 'n') + "=", 8000),
+        repeated("/\"", 8000),
+    };
+    for (const auto& target : shapes) {
+        const std::string line = access_log_line(
+            "ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255", std::string(100, 'M'), target, 400,
+            4'000'000'000);
+        EXPECT_LE(line.size(), kLoggedLineBytes) << target.substr(0, 40);
+        EXPECT_NE(line.find("\\...+"), std::string::npos) << line;
+        AccessRecord record;
+        record.client = "::1";
+        record.method = "GET";
+        record.target = target;
+        const std::string json = access_log_json(record, "2026-01-31T12:00:00.000Z");
+        EXPECT_LE(json.size(), kLoggedLineBytes + 256) << target.substr(0, 40);
+        EXPECT_NE(json.find(R"("cut":true)"), std::string::npos) << json;
+    }
+    // A few separators in a row are a request's own business and stay as they came.
+    EXPECT_EQ(access_log_line("::1", "GET", "/a//b?x=1&&y=", 200, 0),
+              "::1 \"GET /a//b?x=1&&y=\" 200 0");
+}
+
 TEST(AccessLogJson, SaysWhenItCutTheTarget) {
     AccessRecord record;
     record.client = "::1";
