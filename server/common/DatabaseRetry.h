@@ -9,10 +9,12 @@
 
 namespace tavora::server {
 
+// Eight runs with pauses of up to 1, 2, 4 ... 64 ms: at most about 130 ms in all, long enough
+// for the batches of two or three instances that collided to pass each other.
 struct RetryPolicy {
-    int attempts = 5;                                                     // runs in all
+    int attempts = 8;                                                     // runs in all
     std::chrono::microseconds first_pause{std::chrono::milliseconds(1)};  // doubles each time
-    std::chrono::microseconds longest_pause{std::chrono::milliseconds(25)};
+    std::chrono::microseconds longest_pause{std::chrono::milliseconds(64)};
 };
 
 // The pause before run number `attempt` (2, 3 ...): a random length up to a bound that doubles

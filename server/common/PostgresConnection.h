@@ -26,7 +26,11 @@ class PostgresConnection : public Connection {
     using Connection::query;
     Rows query(std::string_view sql, std::span<const SqlValue> params) override;
     void run_script(std::string_view script) override;
-    void begin() override { query("BEGIN"); }
+    // Every statement of the servers is written for READ COMMITTED (atomic upserts, one insert
+    // that decides), so a writer's transaction asks for it whatever the database's default:
+    // under SERIALIZABLE two instances' batches on one hot row would abort each other again and
+    // again. Single reads keep the default.
+    void begin() override { query("BEGIN ISOLATION LEVEL READ COMMITTED"); }
     int schema_version(const std::string& schema) override;
     void set_schema_version(const std::string& schema, int version) override;
     void prepare_version_record(const std::string& schema) override;

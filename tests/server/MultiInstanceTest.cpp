@@ -96,6 +96,38 @@ TEST_P(TwoInstancesOnPostgres, ConcurrentRegistrationsOfOneNameGiveOneAccount) {
     EXPECT_EQ(db_->query("SELECT count(*) FROM users").integer(0, 0), 1);
 }
 
+// A database whose default isolation is SERIALIZABLE: the writers' transactions still run as
+// they were written to, and wrong guesses from two instances at once are all answered (the
+// throttle's rows are the hottest there are), none with the service's trouble reply.
+TEST_P(TwoInstancesOnPostgres, ASerializableDatabaseAnswersEveryGuessOfTwoInstances) {
+    const std::string name = db_->query("SELECT current_database()").text(0, 0);
+    db_->query("ALTER DATABASE \"" + name + "\" SET default_transaction_isolation = 'serializable'");
+    const auto db = store_->open(2);
+    EXPECT_EQ(db->query("SHOW transaction_isolation").text(0, 0), "serializable");
+    EXPECT_EQ(db->write([](Connection& c) {
+        return c.query("SHOW transaction_isolation").text(0, 0);
+    }), "read committed");
+    auto first = start(TAVORA_SERVER_BINARY);
+    auto second = start(TAVORA_SERVER_BINARY);
+    body(*first, registration("mia"));
+    std::atomic<int> answered{0}, troubled{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 24; ++i)
+        threads.emplace_back([&, i] {
+            for (int j = 0; j < 10; ++j) {
+                const auto result = get(i % 2 ? *first : *second,
+                                        login(j % 2 ? "mia" : "leo" + std::to_string(i),
+                                              "wrong-" + std::to_string(j) + "%21"));
+                if (!result) continue;
+                ++answered;
+                if (result->status != 200) ++troubled;
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(answered, 240);
+    EXPECT_EQ(troubled, 0);
+}
+
 TEST_P(TwoInstancesOnPostgres, IdsComeFromOneSequence) {
     auto first = start(TAVORA_SCORE_SERVER_BINARY);
     auto second = start(TAVORA_SCORE_SERVER_BINARY);
