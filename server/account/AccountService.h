@@ -55,6 +55,12 @@ class AccountService {
 
     Reply get_all_message_list(const Params& params);
     void login_user(const Params& params, const std::string& client, Done done);
+    // Checks UserName and Password as login_user does (the same throttle, windows and password
+    // queue); then signed_in hears the user's id, on the password queue's thread. A refused
+    // sign-in is answered through done with refuse's reply to the refusal's text.
+    using Refuse = std::function<Reply(std::string_view text)>;
+    void sign_in_then(const Params& params, const std::string& client, Refuse refuse, Done done,
+                      std::function<void(std::int64_t user_id)> signed_in);
     void user_registration(const Params& params, const std::string& client, Done done);
     Reply forgot_password(const Params& params, const std::string& client);
     // The reports answer once their row is committed, from the database writer's thread.
@@ -71,9 +77,14 @@ class AccountService {
         std::string user_name, password, key, client;
         std::int64_t admitted_ms = 0;  // when the throttle counted it
         Done done;
+        Refuse refuse;
+        std::function<void(std::int64_t user_id)> signed_in;  // instead of the welcome reply
     };
+    void start_sign_in(const Params& params, const std::string& client,
+                       const std::shared_ptr<SignIn>& sign_in);
     void queue_check(const std::shared_ptr<SignIn>& sign_in);
-    Reply check_password(const SignIn& sign_in);
+    // The user's id when the password is right.
+    std::optional<std::int64_t> check_password(const SignIn& sign_in);
 
     void dispatch(std::string_view method, const Params& params, const std::string& client,
                   const Done& done);

@@ -6,6 +6,7 @@
 #include "server/account/Messages.h"
 #include "server/account/Replies.h"
 #include "server/common/Database.h"
+#include "server/common/Text.h"
 
 namespace tavora::server::account {
 
@@ -24,15 +25,34 @@ std::string_view refusal_text(LoginThrottle::Scope scope) {
 // turn on the password queue, and the reply is given from there.
 void AccountService::login_user(const Params& params, const std::string& client, Done done) {
     auto sign_in = std::make_shared<SignIn>();
+    sign_in->done = std::move(done);
+    sign_in->refuse = refused;
+    start_sign_in(params, client, sign_in);
+}
+
+void AccountService::sign_in_then(const Params& params, const std::string& client, Refuse refuse,
+                                  Done done, std::function<void(std::int64_t user_id)> signed_in) {
+    for (const auto& [name, value] : params)
+        if (value.size() > kMaxParameterBytes || !is_valid_utf8(value))
+            return done(refuse(name + " is too long or is not UTF-8 text"));
+    auto sign_in = std::make_shared<SignIn>();
+    sign_in->done = std::move(done);
+    sign_in->refuse = std::move(refuse);
+    sign_in->signed_in = std::move(signed_in);
+    start_sign_in(params, client, sign_in);
+}
+
+void AccountService::start_sign_in(const Params& params, const std::string& client,
+                                   const std::shared_ptr<SignIn>& sign_in) {
     sign_in->user_name = param(params, "UserName");
     sign_in->password = param(params, "Password");
     if (sign_in->user_name.empty() || sign_in->password.empty())
-        return done(refused(catalogue_text(message_id::kNameAndPasswordMissing)));
+        return sign_in->done(
+            sign_in->refuse(catalogue_text(message_id::kNameAndPasswordMissing)));
     // A full queue answers at once, before the try is counted.
-    if (!password_queue_.has_room()) return done(refused(reply_text::kBusy));
+    if (!password_queue_.has_room()) return sign_in->done(sign_in->refuse(reply_text::kBusy));
     sign_in->key = name_key(sign_in->user_name);
     sign_in->client = client;
-    sign_in->done = std::move(done);
 
     sign_in->admitted_ms = unix_millis_now();
     throttle_.admit(
@@ -41,7 +61,7 @@ void AccountService::login_user(const Params& params, const std::string& client,
             if (!decision)
                 sign_in->done(message_reply("Error", "E", reply_text::kServiceTrouble, 500));
             else if (!decision->allowed)
-                sign_in->done(refused(refusal_text(decision->scope)));
+                sign_in->done(sign_in->refuse(refusal_text(decision->scope)));
             else
                 queue_check(sign_in);
         });
@@ -50,17 +70,32 @@ void AccountService::login_user(const Params& params, const std::string& client,
 void AccountService::queue_check(const std::shared_ptr<SignIn>& sign_in) {
     PasswordQueue::Job job;
     job.run = [this, sign_in] {
-        sign_in->done(guarded_reply("LoginUser", [&] { return check_password(*sign_in); }));
+        std::optional<std::int64_t> user;
+        Reply reply = guarded_reply("LoginUser", [&] {
+            user = check_password(*sign_in);
+            return user ? login_reply(*user, "S", reply_text::kWelcome)
+                        : sign_in->refuse(reply_text::kLoginFailed);
+        });
+        if (user && sign_in->signed_in) {
+            try {
+                return sign_in->signed_in(*user);
+            } catch (const std::exception&) {
+                reply = sign_in->refuse(reply_text::kServiceTrouble);
+                reply.status = 500;
+            }
+        }
+        sign_in->done(std::move(reply));
     };
     // The check never ran, so its try is taken back before the busy reply goes.
     job.busy = [this, sign_in] {
-        throttle_.not_checked(sign_in->key, sign_in->client, sign_in->admitted_ms,
-                              [sign_in] { sign_in->done(refused(reply_text::kBusy)); });
+        throttle_.not_checked(sign_in->key, sign_in->client, sign_in->admitted_ms, [sign_in] {
+            sign_in->done(sign_in->refuse(reply_text::kBusy));
+        });
     };
     password_queue_.submit(std::move(job));
 }
 
-Reply AccountService::check_password(const SignIn& sign_in) {
+std::optional<std::int64_t> AccountService::check_password(const SignIn& sign_in) {
     // An unknown name costs as much as a wrong password, and answers the same.
     const auto stored = accounts_.find_credentials(sign_in.user_name);
     bool right = false;
@@ -70,11 +105,11 @@ Reply AccountService::check_password(const SignIn& sign_in) {
         hasher_.verify_nothing(sign_in.password);
     if (!right) {
         throttle_.failed(sign_in.key, sign_in.client, sign_in.admitted_ms);  // counted as it began
-        return refused(reply_text::kLoginFailed);
+        return std::nullopt;
     }
     throttle_.succeeded(sign_in.key, sign_in.client, sign_in.admitted_ms);
     accounts_.note_login(stored->user_id);
-    return login_reply(stored->user_id, "S", reply_text::kWelcome);
+    return stored->user_id;
 }
 
 }  // namespace tavora::server::account

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
             if (flag == "--reset-mail") settings.reset_mail = true;
         auto running = std::make_shared<account::RunningService>(db, settings);
         account::mount_account_routes(router, running->service, db);
+        account::mount_class_set_routes(router, running->sets);
         return running;
     };
 

@@ -27,6 +27,7 @@ HttpRequest make_request(const http::request<http::string_body>& message, std::s
     request.remote_addr = std::move(client);
     request.if_none_match = std::string(message[http::field::if_none_match]);
     request.accept_encoding = std::string(message[http::field::accept_encoding]);
+    if (request.method == "POST") request.body = message.body();
     return request;
 }
 
@@ -180,7 +181,8 @@ void Connection<Stream>::read_header() {
     origin_.clear();
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.max_header_bytes));
-    parser_->body_limit(shared_.limits.max_body_bytes);
+    // A POST route may take more; each request is held to its own route's limit in on_header.
+    parser_->body_limit(std::max(shared_.limits.max_body_bytes, shared_.router.largest_body_limit()));
     // One deadline for the whole request, however slowly its bytes arrive.
     tcp().expires_after(shared_.limits.request_timeout);
     http::async_read_header(stream_, buffer_, *parser_,
@@ -206,8 +208,9 @@ void Connection<Stream>::on_header(beast::error_code ec) {
     if (static_cast<std::size_t>(std::distance(header.begin(), header.end())) >
         limits.max_header_fields)
         return refuse(431);
-    if (parser_->content_length() && *parser_->content_length() > limits.max_body_bytes)
-        return refuse(413);
+    const std::size_t body_limit = request_body_limit(header);
+    if (parser_->content_length() && *parser_->content_length() > body_limit) return refuse(413);
+    parser_->body_limit(body_limit);
     if (parser_->is_done()) return on_request();
     http::async_read(stream_, buffer_, *parser_,
                      [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
@@ -218,6 +221,16 @@ void Connection<Stream>::on_header(beast::error_code ec) {
                          if (ec) return self->refuse(400);
                          self->on_request();
                      });
+}
+
+template <class Stream>
+std::size_t Connection<Stream>::request_body_limit(const http::request<http::string_body>& header) {
+    const std::string target(header.target());
+    const std::string path =
+        percent_decode(std::string_view(target).substr(0, target.find('?')), false);
+    const std::size_t route_limit =
+        shared_.router.body_limit(std::string(header.method_string()), path);
+    return route_limit > 0 ? route_limit : shared_.limits.max_body_bytes;
 }
 
 template <class Stream>

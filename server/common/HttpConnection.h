@@ -94,6 +94,7 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     void read_header();
     void on_header(beast::error_code ec);
     void on_request();
+    std::size_t request_body_limit(const http::request<http::string_body>& header);
     void deliver(std::uint64_t request, RoutedReply routed);
     void arm_reply_deadline(std::uint64_t request);
     void refuse(int status);

@@ -22,6 +22,7 @@ struct HttpRequest {
     // The few header fields that handlers read; empty when the request had none.
     std::string if_none_match;
     std::string accept_encoding;
+    std::string body;  // only a POST route's request keeps its body
 };
 
 // What the HTTP layer sends: the handler's reply, and where a redirect points.
@@ -52,13 +53,20 @@ using Handler = std::function<Reply(const HttpRequest&)>;
 // without holding the worker thread that called it.
 using DeferredHandler = std::function<void(const HttpRequest&, Respond respond)>;
 
-// Every route is a GET (a HEAD is answered as one, without the body); a path that no route
-// matches, or another method, gets 404.
+// Routes are GETs (a HEAD is answered as one, without the body) or POSTs with a body limit of
+// their own; a path that no route matches, or another method, gets 404.
 class Router {
   public:
     // The pattern must match the whole decoded path; its groups land in request.matches.
     void get(const std::string& pattern, Handler handler);
     void get_deferred(const std::string& pattern, DeferredHandler handler);
+    // A POST whose body may be up to max_body bytes (the HTTP layer answers 413 beyond).
+    void post_deferred(const std::string& pattern, std::size_t max_body, DeferredHandler handler);
+    // The most a request of this method and decoded path may carry in its body; 0 for a route
+    // that sets no limit of its own (the HTTP layer's limit holds then).
+    std::size_t body_limit(std::string_view method, const std::string& path) const;
+    // The largest of the POST routes' limits.
+    std::size_t largest_body_limit() const { return largest_body_; }
     // A 302 from this exact path to the location.
     void redirect(const std::string& path, std::string location);
     // What a reply without a body carries (a 404, or a refusal of the HTTP layer).
@@ -77,8 +85,12 @@ class Router {
         std::regex pattern;
         Handler handler;
         DeferredHandler deferred;
+        bool post = false;
+        std::size_t max_body = 0;
     };
+    const Route* find(std::string_view method, const std::string& path, std::smatch* match) const;
     std::vector<Route> routes_;
+    std::size_t largest_body_ = 0;
     std::vector<std::pair<std::string, std::string>> redirects_;
     std::function<Reply(int status)> error_page_;
 };

@@ -85,6 +85,8 @@ std::optional<OpenedFile> read_plain_file(const fs::path& path) {
     return file;
 }
 
+}  // namespace
+
 bool etag_matches(std::string_view if_none_match, std::string_view etag) {
     if (if_none_match == "*") return true;
     // A list of tags, weak ones ("W/...") compared by their value.
@@ -100,8 +102,6 @@ bool etag_matches(std::string_view if_none_match, std::string_view etag) {
     }
     return false;
 }
-
-}  // namespace
 
 std::string content_type_for(std::string_view file_name) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kTypes{{

@@ -31,6 +31,8 @@ class StaticFolder {
 
 // The Content-Type for a file name, by its extension.
 std::string content_type_for(std::string_view file_name);
+// Whether an If-None-Match header names the tag (or is "*"); weak tags compare by value.
+bool etag_matches(std::string_view if_none_match, std::string_view etag);
 // Whether an Accept-Encoding header accepts gzip.
 bool accepts_gzip(std::string_view accept_encoding);
 
