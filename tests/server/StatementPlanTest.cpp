@@ -14,10 +14,16 @@
 #include <regex>
 #include <set>
 
+#include <future>
+#include <nlohmann/json.hpp>
+
+#include "classset/format/SetFormat.h"
 #include "server/account/AccountService.h"
+#include "server/account/ClassSetService.h"
 #include "server/account/HomeAnnouncement.h"
 #include "server/account/Schema.h"
 #include "server/common/PostgresConnection.h"
+#include "server/common/Router.h"
 #include "server/common/SqliteConnection.h"
 #include "server/score/Announcements.h"
 #include "server/score/Schema.h"
@@ -78,6 +84,8 @@ const std::map<std::string, std::set<std::string>>& growing_tables() {
         {"announcement_answers", {}},
         {"login_failures", {"last_failure_ms<>", "next_try_ms<>"}},
         {"request_events", {"action", "at_ms<>"}},
+        {"class_sets", {"withdrawn"}},
+        {"class_set_media", {}},
         {"scores", {"hardware_address", "recorded_at<>"}},
     };
     return tables;
@@ -200,6 +208,46 @@ class StatementPlanTest : public ::testing::TestWithParam<StoreKind> {
             call(report, device);
         account::set_home_announcement(db, account::kAnnouncedProduct, "/site/news.html", true);
         call("GetAnnouncement", {{"ProductId", "18"}, {"UserId", "1"}, {"DeviceToken", "tok"}});
+        use_every_class_set_route(db, service);
+    }
+
+    static void use_every_class_set_route(Database& db, account::AccountService& accounts) {
+        account::ClassSetService sets(db, accounts);
+        Router router;
+        account::mount_class_set_routes(router, sets);
+        const auto send = [&](const char* method, const std::string& path, std::string body = {}) {
+            HttpRequest request;
+            request.method = method;
+            request.target = request.path = path;
+            request.params = {{"UserName", "mia"}, {"Password", "sun&moon=42!"}};
+            request.body = std::move(body);
+            request.remote_addr = "192.0.2.7";
+            auto answered = std::make_shared<std::promise<std::string>>();
+            auto reply = answered->get_future();
+            router.dispatch(request, Respond([answered](RoutedReply routed) {
+                                answered->set_value(routed.reply.body);
+                            }));
+            return reply.get();
+        };
+        classset::SetSentence sentence;
+        sentence.text = "I see a dog.";
+        for (int i = 0; i < 4; ++i) {
+            sentence.tiles.push_back({40 + 120 * i, 60, 100, 64});
+            sentence.slots.push_back({40 + 120 * i, 500, 100, 64});
+        }
+        sentence.subject = {380, 200, 200, 200};
+        sentence.speaker = {866, 620, 96, 96};
+        sentence.photo.data = "\x89PNG\r\n\x1a\n....";
+        sentence.photo.type = classset::MediaType::kPng;
+        const std::string body = classset::writePublication({{}, 0, "Week 1", {sentence}});
+        const std::string code = nlohmann::json::parse(send("POST", "/sets", body)).value("code", "");
+        EXPECT_TRUE(classset::isClassCode(code)) << "the set was not published";
+        send("POST", "/sets/" + code, body);
+        send("GET", "/sets");
+        const auto set = classset::readDownload(send("GET", "/sets/" + code));
+        if (set.set) send("GET", "/sets/" + code + "/media/" + set.set->sentences[0].photo.id);
+        send("GET", "/sets/ZZZZZZ");
+        send("POST", "/sets/" + code + "/withdraw");
     }
 
     void use_every_score_route(Database& db) {
@@ -252,7 +300,8 @@ class StatementPlanTest : public ::testing::TestWithParam<StoreKind> {
             c.run_script(
                 "INSERT INTO request_events (action, scope_key, at_ms) SELECT action,"
                 " 'name ' || g, 1798958125000 + g FROM generate_series(1, 5000) AS g,"
-                " (VALUES ('sign-in'), ('registration'), ('password-reset')) AS a (action);"
+                " (VALUES ('sign-in'), ('registration'), ('password-reset'), ('class-code'))"
+                " AS a (action);"
                 "INSERT INTO login_failures (scope_key, failures, last_failure_ms, next_try_ms)"
                 " SELECT 'name 192.0.2.9 ' || g, 1, 1798958125000 + g, 0"
                 " FROM generate_series(1, 5000) AS g;");
@@ -279,7 +328,7 @@ TEST_P(StatementPlanTest, EveryAccountStatementIsBoundedByWhatItFinds) {
     expect_bounded_plans(*accounts_,
                          {"users", "password_reset_requests", "devices", "login_history",
                           "sessions", "announcements", "announcement_answers", "login_failures",
-                          "request_events"});
+                          "request_events", "class_sets", "class_set_media"});
 }
 
 TEST_P(StatementPlanTest, EveryScoreStatementIsBoundedByWhatItFinds) {
