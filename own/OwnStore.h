@@ -1,6 +1,8 @@
 #pragma once
 // The family's own sentences on this device. A sentence is saved whole or not at all: its text,
 // board, picture and voice reach the device in one commit of the platform store.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,12 @@ class OwnStore {
     // one commit. A refused commit (a full device) takes every change back and leaves the store
     // as it was: NoRoom. A sentence that breaks a rule or has no board: Invalid, nothing written.
     OwnStoreResult save(OwnSentence& sentence);
+    // The same, told once the device has kept the commit or refused it: the browser's storage
+    // answers later than the call (its quota error included), the desktop's at once. On NoRoom
+    // every change is taken back, as with save(). `done` may run inside the call (the desktop
+    // answers at once); a caller whose screen may be gone by then guards it (tv::guarded).
+    void saveThen(OwnSentence sentence, std::function<void(OwnStoreResult, OwnSentence)> done);
+    void removeThen(const std::string& id, std::function<void(OwnStoreResult)> done);
     // Deletes one sentence in one commit; NoRoom when the commit was refused (it stays).
     OwnStoreResult remove(const std::string& id);
 

@@ -1,5 +1,6 @@
 #pragma once
 // A persistent key-value store with an explicit commit.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ class Store {
     virtual void write(const std::string& key, StoreValue value) = 0;
     virtual void remove(const std::string& key) = 0;
     virtual bool commit() = 0;
+    // Commits and tells `done` whether the changes were kept. Where the disk answers at once it
+    // runs inside the call; the browser's storage answers when its transaction has completed or
+    // failed (a full quota included), from the loop.
+    virtual void commitThen(std::function<void(bool kept)> done) { done(commit()); }
 
     std::optional<std::string> readText(const std::string& key) const;
     std::optional<bool> readFlag(const std::string& key) const;
