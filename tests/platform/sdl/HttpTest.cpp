@@ -103,7 +103,8 @@ TEST_F(HttpTest, PendingRequestsAreDroppedWithTheService) {
 TEST(HttpLimitsTest, ASlowReplyFinishesAndAStalledOneEnds) {
     tvtest::LocalServer server;
     tv::HttpLimits limits;
-    limits.stallMs = 1500;  // six times the slow reply's gaps, a second short of the stalled one's quiet
+    // Six times the slow reply's gaps, and a second short of the stalled one's quiet.
+    limits.stallMs = 1500;
     tv::CurlHttp http(limits);
     Outcome slow, stalled;
     for (auto [path, out] : {std::pair{"/slow?ms=2500", &slow}, std::pair{"/stalled", &stalled}})
