@@ -1,6 +1,6 @@
-#include "classset/format/SetFormat.h"
-
 #include <algorithm>
+
+#include "classset/format/SetFormat.h"
 
 namespace tavora::classset {
 
@@ -29,10 +29,14 @@ MediaType sniffMedia(std::string_view bytes) {
 
 std::string_view contentType(MediaType type) {
     switch (type) {
-        case MediaType::kPng: return "image/png";
-        case MediaType::kJpeg: return "image/jpeg";
-        case MediaType::kOgg: return "audio/ogg";
-        case MediaType::kNone: break;
+        case MediaType::kPng:
+            return "image/png";
+        case MediaType::kJpeg:
+            return "image/jpeg";
+        case MediaType::kOgg:
+            return "audio/ogg";
+        case MediaType::kNone:
+            break;
     }
     return "application/octet-stream";
 }

@@ -89,8 +89,8 @@ std::optional<Media> readMedia(const Json& value, Form form, std::size_t most, b
             return std::nullopt;
         }
         media.type = *type;
-        media.bytes = static_cast<std::size_t>(std::min<std::uint64_t>(
-            bytes->get<std::uint64_t>(), std::uint64_t(kMostSetBytes) + 1));
+        media.bytes = static_cast<std::size_t>(
+            std::min<std::uint64_t>(bytes->get<std::uint64_t>(), std::uint64_t(kMostSetBytes) + 1));
     }
     const bool rightKind = picture ? media.type == MediaType::kPng || media.type == MediaType::kJpeg
                                    : media.type == MediaType::kOgg;
@@ -109,8 +109,8 @@ std::optional<Media> readMedia(const Json& value, Form form, std::size_t most, b
 
 Json mediaJson(const Media& media, Form form) {
     if (form == Form::kPublication) return Json{{"data", toBase64(media.data)}};
-    return Json{{"id", media.id}, {"type", std::string(contentType(media.type))},
-                {"bytes", media.bytes}};
+    return Json{
+        {"id", media.id}, {"type", std::string(contentType(media.type))}, {"bytes", media.bytes}};
 }
 
 bool isLibraryId(std::string_view id) {
@@ -182,8 +182,9 @@ bool hasControlCharacters(std::string_view text) {
 }
 
 std::size_t characters(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(
-        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 ReadSet readSet(std::string_view text, Form form) {
@@ -204,7 +205,9 @@ ReadSet readSet(std::string_view text, Form form) {
         set.code = textOf(member(root, "code"));
         const Json* version = member(root, "version");
         if (!isClassCode(set.code) || version == nullptr || !version->is_number_unsigned() ||
-            version->get<std::uint64_t>() == 0 || version->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
+            version->get<std::uint64_t>() == 0 ||
+            version->get<std::uint64_t>() >
+                std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
             result.problem = "The class set could not be read.";
             return result;
         }
@@ -247,9 +250,12 @@ std::string writeSet(const ClassSet& set, Form form) {
     root["name"] = set.name;
     Json sentences = Json::array();
     for (const auto& s : set.sentences) {
-        Json item = {{"text", s.text},       {"tiles", boxesJson(s.tiles)},
-                     {"slots", boxesJson(s.slots)}, {"subject", boxJson(s.subject)},
-                     {"speaker", boxJson(s.speaker)}, {"reward", s.reward}};
+        Json item = {{"text", s.text},
+                     {"tiles", boxesJson(s.tiles)},
+                     {"slots", boxesJson(s.slots)},
+                     {"subject", boxJson(s.subject)},
+                     {"speaker", boxJson(s.speaker)},
+                     {"reward", s.reward}};
         if (s.photo.present())
             item["photo"] = mediaJson(s.photo, form);
         else

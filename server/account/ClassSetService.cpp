@@ -26,7 +26,8 @@ constexpr const char* kTooManyWrongCodes =
 constexpr const char* kTooManySets =
     "You share 20 class sets already. Withdraw one before you share another.";
 constexpr const char* kNotYours = "You have no class set with that code.";
-constexpr const char* kBusy = "The service is very busy just now. Please wait a minute, then try again.";
+constexpr const char* kBusy =
+    "The service is very busy just now. Please wait a minute, then try again.";
 constexpr const char* kTrouble = "The service has a problem just now. Please try again later.";
 }  // namespace text
 
@@ -60,9 +61,8 @@ Reply written_reply(const ClassSetStore::Written& written, int status) {
 Reply cached_reply(std::string content_type, std::string body, const std::string& etag,
                    const HttpRequest& request) {
     Reply reply{200, std::move(content_type), {}};
-    reply.headers = {{"ETag", etag},
-                     {"Cache-Control", "no-cache"},
-                     {"X-Content-Type-Options", "nosniff"}};
+    reply.headers = {
+        {"ETag", etag}, {"Cache-Control", "no-cache"}, {"X-Content-Type-Options", "nosniff"}};
     if (etag_matches(request.if_none_match, etag))
         reply.status = 304;
     else
@@ -211,8 +211,7 @@ void ClassSetService::fetch_media(const HttpRequest& request, Respond respond) {
 void ClassSetService::signed_in(const HttpRequest& request, Respond respond,
                                 std::function<void(std::int64_t owner, Respond)> then) {
     accounts_.sign_in_then(
-        request.params, request.remote_addr,
-        [](std::string_view why) { return refusal(403, why); },
+        request.params, request.remote_addr, [](std::string_view why) { return refusal(403, why); },
         [respond](Reply reply) { respond(std::move(reply)); },
         [respond, then = std::move(then)](std::int64_t owner) { then(owner, respond); });
 }
@@ -253,11 +252,10 @@ void ClassSetService::change(const HttpRequest& request, Respond respond) {
 void ClassSetService::withdraw(const HttpRequest& request, Respond respond) {
     const std::string code = request.matches.at(1);
     signed_in(request, std::move(respond), [this, code](std::int64_t owner, Respond r) {
-        store_.withdraw(owner, code,
-                        [r](ClassSetStore::Written written, std::exception_ptr error) {
-                            if (error) return r(trouble("withdrawing a set", error));
-                            r(written_reply(written, 200));
-                        });
+        store_.withdraw(owner, code, [r](ClassSetStore::Written written, std::exception_ptr error) {
+            if (error) return r(trouble("withdrawing a set", error));
+            r(written_reply(written, 200));
+        });
     });
 }
 

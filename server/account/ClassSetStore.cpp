@@ -70,10 +70,9 @@ void keep_media(Connection& c, std::int64_t set_id, const std::vector<Media>& fi
 void write_set(Database& db, std::function<ClassSetStore::Written(Connection&)> work,
                ClassSetStore::Then then) {
     auto written = std::make_shared<ClassSetStore::Written>();
-    db.write_then([work = std::move(work), written](Connection& c) { *written = work(c); },
-                  [written, then = std::move(then)](std::exception_ptr error) {
-                      then(*written, error);
-                  });
+    db.write_then(
+        [work = std::move(work), written](Connection& c) { *written = work(c); },
+        [written, then = std::move(then)](std::exception_ptr error) { then(*written, error); });
 }
 
 std::int64_t sentence_count(const ClassSet& set) {
@@ -89,9 +88,9 @@ void ClassSetStore::publish(std::int64_t owner_id, ClassSet set, Then then) {
     write_set(
         db_,
         [owner_id, shared, files, most](Connection& c) {
-            const auto live = c.query(
-                "SELECT count(*) FROM class_sets WHERE owner_id = ?1 AND withdrawn = 0",
-                {owner_id});
+            const auto live =
+                c.query("SELECT count(*) FROM class_sets WHERE owner_id = ?1 AND withdrawn = 0",
+                        {owner_id});
             if (live.integer(0, 0) >= most) return Written{Outcome::kTooManySets, {}, 0};
             ClassSet stored = *shared;
             stored.version = 1;

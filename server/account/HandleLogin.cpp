@@ -47,8 +47,7 @@ void AccountService::start_sign_in(const Params& params, const std::string& clie
     sign_in->user_name = param(params, "UserName");
     sign_in->password = param(params, "Password");
     if (sign_in->user_name.empty() || sign_in->password.empty())
-        return sign_in->done(
-            sign_in->refuse(catalogue_text(message_id::kNameAndPasswordMissing)));
+        return sign_in->done(sign_in->refuse(catalogue_text(message_id::kNameAndPasswordMissing)));
     // A full queue answers at once, before the try is counted.
     if (!password_queue_.has_room()) return sign_in->done(sign_in->refuse(reply_text::kBusy));
     sign_in->key = name_key(sign_in->user_name);
@@ -88,9 +87,8 @@ void AccountService::queue_check(const std::shared_ptr<SignIn>& sign_in) {
     };
     // The check never ran, so its try is taken back before the busy reply goes.
     job.busy = [this, sign_in] {
-        throttle_.not_checked(sign_in->key, sign_in->client, sign_in->admitted_ms, [sign_in] {
-            sign_in->done(sign_in->refuse(reply_text::kBusy));
-        });
+        throttle_.not_checked(sign_in->key, sign_in->client, sign_in->admitted_ms,
+                              [sign_in] { sign_in->done(sign_in->refuse(reply_text::kBusy)); });
     };
     password_queue_.submit(std::move(job));
 }

@@ -278,14 +278,14 @@ INSERT INTO announcements (product_id, url) VALUES (18, '/site/news.html');
 }  // namespace
 
 void prepare_schema(Database& db) {
-    install_schema(db,
-                   {"accounts",
-                    {kSqliteTables, kSqliteVersion2, kSqliteVersion3, kVersion4, kSqliteVersion5},
-                    kSeed},
-                   {"accounts",
-                    {kPostgresTables, kPostgresVersion2, kPostgresVersion3, kVersion4,
-                     kPostgresVersion5},
-                    kSeed});
+    install_schema(
+        db,
+        {"accounts",
+         {kSqliteTables, kSqliteVersion2, kSqliteVersion3, kVersion4, kSqliteVersion5},
+         kSeed},
+        {"accounts",
+         {kPostgresTables, kPostgresVersion2, kPostgresVersion3, kVersion4, kPostgresVersion5},
+         kSeed});
 }
 
 }  // namespace tavora::server::account

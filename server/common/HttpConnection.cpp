@@ -60,7 +60,8 @@ bool has_sound_framing(const http::request_header<>& header) {
     }
     if (codings.empty()) return header.count(http::field::transfer_encoding) == 0;
     if (header.count(http::field::content_length) > 0) return false;
-    return codings.back() == "chunked" && std::count(codings.begin(), codings.end(), "chunked") == 1;
+    return codings.back() == "chunked" &&
+           std::count(codings.begin(), codings.end(), "chunked") == 1;
 }
 
 // Retry-After means something with a busy or rate-limited reply and with a redirect.
@@ -182,7 +183,8 @@ void Connection<Stream>::read_header() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.max_header_bytes));
     // A POST route may take more; each request is held to its own route's limit in on_header.
-    parser_->body_limit(std::max(shared_.limits.max_body_bytes, shared_.router.largest_body_limit()));
+    parser_->body_limit(
+        std::max(shared_.limits.max_body_bytes, shared_.router.largest_body_limit()));
     // One deadline for the whole request, however slowly its bytes arrive.
     tcp().expires_after(shared_.limits.request_timeout);
     http::async_read_header(stream_, buffer_, *parser_,

@@ -116,16 +116,19 @@ TEST(AccessLogLine, EveryShapeOfAFloodStaysWithinTheLineBound) {
         return text;
     };
     const std::string shapes[] = {
-        "/health?" + repeated("&", 8000),        "/health?" + repeated("a&", 8000),
-        "/health?" + repeated("=", 8000),        "/" + repeated("/", 8000),
-        "/health?" + repeated("&=;/?", 8000),    "/health?q=" + repeated("%00", 8000),
-        "/health?" + repeated("\x01&", 8000),    "/health?" + repeated(std::string(127, 'n') + "=", 8000),
+        "/health?" + repeated("&", 8000),
+        "/health?" + repeated("a&", 8000),
+        "/health?" + repeated("=", 8000),
+        "/" + repeated("/", 8000),
+        "/health?" + repeated("&=;/?", 8000),
+        "/health?q=" + repeated("%00", 8000),
+        "/health?" + repeated("\x01&", 8000),
+        "/health?" + repeated(std::string(127, 'n') + "=", 8000),
         repeated("/\"", 8000),
     };
     for (const auto& target : shapes) {
-        const std::string line = access_log_line(
-            "ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255", std::string(100, 'M'), target, 400,
-            4'000'000'000);
+        const std::string line = access_log_line("ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255",
+                                                 std::string(100, 'M'), target, 400, 4'000'000'000);
         EXPECT_LE(line.size(), kLoggedLineBytes) << target.substr(0, 40);
         EXPECT_NE(line.find("\\...+"), std::string::npos) << line;
         AccessRecord record;

@@ -98,9 +98,12 @@ class ClassSetTest : public StoreTest {
     }
 
     void register_user(const std::string& name) {
-        accounts_->handle("UserRegistration", {{"UserName", name}, {"Password", kPassword},
-                                               {"RoleID", "6"}, {"ProductID", "18"},
-                                               {"EmailId", ""}, {"ProfileImagePath", ""}});
+        accounts_->handle("UserRegistration", {{"UserName", name},
+                                               {"Password", kPassword},
+                                               {"RoleID", "6"},
+                                               {"ProductID", "18"},
+                                               {"EmailId", ""},
+                                               {"ProfileImagePath", ""}});
     }
 
     Answer call(const std::string& method, const std::string& target, std::string body = {},
@@ -126,8 +129,8 @@ class ClassSetTest : public StoreTest {
             return {};
         }
         const Reply got = reply.get();
-        Answer answer{got.status, got.body, Json::parse(got.body, nullptr, false), {},
-                      got.content_type, got.retry_after};
+        Answer answer{got.status, got.body,         Json::parse(got.body, nullptr, false),
+                      {},         got.content_type, got.retry_after};
         for (const auto& [name, value] : got.headers)
             if (name == "ETag") answer.etag = value;
         return answer;
@@ -202,7 +205,8 @@ TEST_P(ClassSetTest, AChangeKeepsTheCodeRaisesTheVersionAndDropsFilesNoLongerUse
     ClassSet changed = three_sentences();
     changed.name = "Week 4 words";
     changed.sentences.pop_back();
-    const Answer answer = call("POST", "/sets/" + code + owner(), classset::writePublication(changed));
+    const Answer answer =
+        call("POST", "/sets/" + code + owner(), classset::writePublication(changed));
     ASSERT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(answer.json.value("code", ""), code);
     EXPECT_EQ(answer.json.value("version", 0), 2);
@@ -390,8 +394,9 @@ TEST(ClassSetBinary, APublicationMayCarryMoreThanOtherRequestsUpToItsOwnLimit) {
     ASSERT_TRUE(server.wait_until_ready()) << server.stderr_text();
     httplib::Client client("127.0.0.1", server.port());
     client.set_read_timeout(60, 0);
-    client.Get("/Product/Vorlo-StaticApps/VorloStaticApps.asmx/UserRegistration?UserName=t"
-               "&EmailId=&Password=sun%26moon%3D42%21&RoleID=6&ProfileImagePath=&ProductID=18");
+    client.Get(
+        "/Product/Vorlo-StaticApps/VorloStaticApps.asmx/UserRegistration?UserName=t"
+        "&EmailId=&Password=sun%26moon%3D42%21&RoleID=6&ProfileImagePath=&ProductID=18");
 
     ClassSet set = three_sentences();
     set.sentences[1].photo.data = png(240 * 1024);
@@ -407,8 +412,8 @@ TEST(ClassSetBinary, APublicationMayCarryMoreThanOtherRequestsUpToItsOwnLimit) {
     EXPECT_EQ(fetched->status, 200);
     EXPECT_TRUE(classset::readDownload(fetched->body).set);
 
-    const auto too_large = client.Post("/sets?UserName=t&Password=x",
-                                       std::string(30u << 20, ' '), "application/json");
+    const auto too_large =
+        client.Post("/sets?UserName=t&Password=x", std::string(30u << 20, ' '), "application/json");
     ASSERT_TRUE(too_large);
     EXPECT_EQ(too_large->status, 413);
     // Other routes keep the usual limit.

@@ -101,12 +101,13 @@ TEST_P(TwoInstancesOnPostgres, ConcurrentRegistrationsOfOneNameGiveOneAccount) {
 // throttle's rows are the hottest there are), none with the service's trouble reply.
 TEST_P(TwoInstancesOnPostgres, ASerializableDatabaseAnswersEveryGuessOfTwoInstances) {
     const std::string name = db_->query("SELECT current_database()").text(0, 0);
-    db_->query("ALTER DATABASE \"" + name + "\" SET default_transaction_isolation = 'serializable'");
+    db_->query("ALTER DATABASE \"" + name +
+               "\" SET default_transaction_isolation = 'serializable'");
     const auto db = store_->open(2);
     EXPECT_EQ(db->query("SHOW transaction_isolation").text(0, 0), "serializable");
-    EXPECT_EQ(db->write([](Connection& c) {
-        return c.query("SHOW transaction_isolation").text(0, 0);
-    }), "read committed");
+    EXPECT_EQ(
+        db->write([](Connection& c) { return c.query("SHOW transaction_isolation").text(0, 0); }),
+        "read committed");
     auto first = start(TAVORA_SERVER_BINARY);
     auto second = start(TAVORA_SERVER_BINARY);
     body(*first, registration("mia"));
@@ -115,9 +116,9 @@ TEST_P(TwoInstancesOnPostgres, ASerializableDatabaseAnswersEveryGuessOfTwoInstan
     for (int i = 0; i < 24; ++i)
         threads.emplace_back([&, i] {
             for (int j = 0; j < 10; ++j) {
-                const auto result = get(i % 2 ? *first : *second,
-                                        login(j % 2 ? "mia" : "leo" + std::to_string(i),
-                                              "wrong-" + std::to_string(j) + "%21"));
+                const auto result =
+                    get(i % 2 ? *first : *second, login(j % 2 ? "mia" : "leo" + std::to_string(i),
+                                                        "wrong-" + std::to_string(j) + "%21"));
                 if (!result) continue;
                 ++answered;
                 if (result->status != 200) ++troubled;

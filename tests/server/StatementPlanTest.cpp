@@ -9,13 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
-
-#include <future>
-#include <nlohmann/json.hpp>
 
 #include "classset/format/SetFormat.h"
 #include "server/account/AccountService.h"
@@ -191,19 +190,23 @@ class StatementPlanTest : public ::testing::TestWithParam<StoreKind> {
             service.handle(method, params, "192.0.2.7");
         };
         call("GetAllMessageList", {{"ProductID", "18"}});
-        call("UserRegistration", {{"UserName", "mia"}, {"EmailId", ""}, {"Password", "sun&moon=42!"},
-                                  {"RoleID", "6"}, {"ProfileImagePath", ""}, {"ProductID", "18"}});
+        call("UserRegistration", {{"UserName", "mia"},
+                                  {"EmailId", ""},
+                                  {"Password", "sun&moon=42!"},
+                                  {"RoleID", "6"},
+                                  {"ProfileImagePath", ""},
+                                  {"ProductID", "18"}});
         call("LoginUser", {{"UserName", "mia"}, {"Password", "sun&moon=42!"}});
         call("LoginUser", {{"UserName", "mia"}, {"Password", "wrong"}});
         call("LoginUser", {{"UserName", "nobody"}, {"Password", "wrong"}});
         call("ForgotPassword", {{"UserName", "mia"}});
         call("ForgotPassword", {{"UserName", "nobody"}});
-        const Params device = {{"ProductId", "18"}, {"DeviceToken", "tok"}, {"UserId", "1"},
-                               {"OSPlateform", "android"}, {"OSVersion", "14"},
-                               {"AppVersion", "1.0"}, {"DeviceName", "tab"}, {"Pushbadge", "1"},
-                               {"PushAlert", "1"}, {"PushSound", "1"}, {"GetScore", "3"},
-                               {"TotalScore", "30"}, {"PlayedDate", "01-02-2027"},
-                               {"SessionLength", "04:10"}};
+        const Params device = {
+            {"ProductId", "18"},          {"DeviceToken", "tok"},    {"UserId", "1"},
+            {"OSPlateform", "android"},   {"OSVersion", "14"},       {"AppVersion", "1.0"},
+            {"DeviceName", "tab"},        {"Pushbadge", "1"},        {"PushAlert", "1"},
+            {"PushSound", "1"},           {"GetScore", "3"},         {"TotalScore", "30"},
+            {"PlayedDate", "01-02-2027"}, {"SessionLength", "04:10"}};
         for (const char* report : {"AddAPNSDevice", "AddUserLoginHistory", "AddSessionDetails"})
             call(report, device);
         account::set_home_announcement(db, account::kAnnouncedProduct, "/site/news.html", true);
@@ -240,7 +243,8 @@ class StatementPlanTest : public ::testing::TestWithParam<StoreKind> {
         sentence.photo.data = "\x89PNG\r\n\x1a\n....";
         sentence.photo.type = classset::MediaType::kPng;
         const std::string body = classset::writePublication({{}, 0, "Week 1", {sentence}});
-        const std::string code = nlohmann::json::parse(send("POST", "/sets", body)).value("code", "");
+        const std::string code =
+            nlohmann::json::parse(send("POST", "/sets", body)).value("code", "");
         EXPECT_TRUE(classset::isClassCode(code)) << "the set was not published";
         send("POST", "/sets/" + code, body);
         send("GET", "/sets");
@@ -262,15 +266,17 @@ class StatementPlanTest : public ::testing::TestWithParam<StoreKind> {
         service.handle("Save_Game_Score.aspx", report);  // the duplicate
         score::set_ticker_text(db, score::kAnnouncedGame, "Hello");
         score::set_popup_url(db, score::kAnnouncedGame, "/well-done.html");
-        service.handle("GetCurrentAnnouncement.aspx", {{"game_name", "Tavora"}, {"AppOS", "android"}});
-        service.handle("app_PopupAnnouncement.aspx", {{"gamename", "Tavora"}, {"type", "popupurl"}});
+        service.handle("GetCurrentAnnouncement.aspx",
+                       {{"game_name", "Tavora"}, {"AppOS", "android"}});
+        service.handle("app_PopupAnnouncement.aspx",
+                       {{"gamename", "Tavora"}, {"type", "popupurl"}});
     }
 
     // The plan of every recorded statement that reads or writes rows, against one database.
     void expect_bounded_plans(const testing::TestStore& store, std::set<std::string> tables) {
         const bool sqlite = GetParam() == StoreKind::kSqlite;
-        const auto c = sqlite ? sqlite_connector(store.target())()
-                              : postgres_connector(store.target())();
+        const auto c =
+            sqlite ? sqlite_connector(store.target())() : postgres_connector(store.target())();
         if (!sqlite) plan_as_when_busy(*c, tables);
         static const std::regex data_statement(R"(^\s*(SELECT|INSERT|UPDATE|DELETE|WITH)\b)");
         static const std::regex names_table(R"(\b(FROM|INTO|UPDATE)\s+(\w+))");
@@ -325,10 +331,10 @@ TEST_P(StatementPlanTest, EveryAccountStatementIsBoundedByWhatItFinds) {
         const auto db = open_recording(*accounts_);
         use_every_account_route(*db);
     }
-    expect_bounded_plans(*accounts_,
-                         {"users", "password_reset_requests", "devices", "login_history",
-                          "sessions", "announcements", "announcement_answers", "login_failures",
-                          "request_events", "class_sets", "class_set_media"});
+    expect_bounded_plans(
+        *accounts_, {"users", "password_reset_requests", "devices", "login_history", "sessions",
+                     "announcements", "announcement_answers", "login_failures", "request_events",
+                     "class_sets", "class_set_media"});
 }
 
 TEST_P(StatementPlanTest, EveryScoreStatementIsBoundedByWhatItFinds) {
@@ -352,8 +358,10 @@ TEST(StatementPlanRule, TheFormerSlowPlansAreCaught) {
     // What they became, and a search by a key.
     EXPECT_FALSE(unbounded(read("request_events", {"action", "at_ms<>"}, true), true));
     EXPECT_FALSE(unbounded(read("scores", {"hardware_address", "game_name", "os"}, true), false));
-    EXPECT_FALSE(unbounded(read("request_events", {"action", "scope_key", "at_ms<>"}, true), false));
-    EXPECT_FALSE(unbounded(read("request_events", {"action", "at_ms"}, false), true));  // one moment
+    EXPECT_FALSE(
+        unbounded(read("request_events", {"action", "scope_key", "at_ms<>"}, true), false));
+    EXPECT_FALSE(
+        unbounded(read("request_events", {"action", "at_ms"}, false), true));  // one moment
     // A small table of the operator's may be read whole.
     EXPECT_FALSE(unbounded(read("announcements", {}, false), false));
 }
