@@ -198,15 +198,19 @@ std::vector<std::pair<std::string, int>> mostMisplaced(const std::vector<RoundRe
 }
 
 void openProgressGate(AppRoot& root, tv::Container& panel) {
+    openGrownUpGate(root, panel,
+                    {"Type the sum to open the progress page.", kWrongSum, openProgressPage});
+}
+
+void openGrownUpGate(AppRoot& root, tv::Container& panel, GrownUpPage page) {
     const auto& assets = root.runtime.assets();
     const int a = drawAddend(root.runtime.services().random),
               b = drawAddend(root.runtime.services().random);
     auto gate = std::make_shared<tv::Container>("progressGate");
     tv::Point at = addPanelFrame(*gate, assets, "panel_gate", kGate, "For grown-ups");
     addCloseButton(*gate, assets, "gateCloseBtn", at, kGate);
-    gate->addChild(text("gateHint", "Type the sum to open the progress page.",
-                        {at.x + 40, at.y + 96, kGate.w - 80, 36}, 24, look::kInk,
-                        tv::TextAlign::Center));
+    gate->addChild(text("gateHint", page.hint, {at.x + 40, at.y + 96, kGate.w - 80, 36}, 24,
+                        look::kInk, tv::TextAlign::Center));
     const double row = at.y + 160;
     gate->addChild(text("gateNumber1", std::to_string(a), {at.x + 40, row, 110, 72}, 48, look::kInk,
                         tv::TextAlign::Right, true));
@@ -253,13 +257,13 @@ void openProgressGate(AppRoot& root, tv::Container& panel) {
     };
     setClick(*gate->getChildByName("gateCloseBtn"), close);
     // One try, as at sign-in: a wrong sum closes the question, says so and leaves the page shut.
-    setClick(*gate->getChildByName("gateOkBtn"), [r, over, box, a, b, close] {
+    setClick(*gate->getChildByName("gateOkBtn"), [r, over, box, a, b, close, page] {
         const bool right = isRightSum(box->text(), a, b);
         close();
         if (right)
-            openProgressPage(*r, *over);
+            page.open(*r, *over);
         else
-            showMessagePopup(*r, *over, kWrongSum, {});
+            showMessagePopup(*r, *over, page.wrongSum, {});
     });
 }
 

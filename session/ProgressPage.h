@@ -3,6 +3,7 @@
 // numbers each time): the last rounds of this device as a small bar chart of right answers,
 // the sentences missed most often and the words most often put on a wrong slot. It shows only
 // what the round history keeps on the device, and sends nothing anywhere.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,15 @@ class AppRoot;
 
 // Shows the sum question "progressGate" over `panel`; the right sum opens "progressPage".
 void openProgressGate(AppRoot& root, tv::Container& panel);
+
+// A page for grown-ups behind the same sum question: what the question says, what a wrong sum
+// says, and what the right one opens over the panel.
+struct GrownUpPage {
+    std::string hint;
+    std::string wrongSum;
+    std::function<void(AppRoot&, tv::Container&)> open;
+};
+void openGrownUpGate(AppRoot& root, tv::Container& panel, GrownUpPage page);
 
 // The bars show at most this many rounds, the latest on the right.
 constexpr std::size_t kChartRounds = 20;

@@ -5,6 +5,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
+#include "own/OwnSentencesScreen.h"
 #include "platform/core/Runtime.h"
 #include "session/AdditionSettings.h"
 #include "session/InfoBoard.h"
@@ -84,16 +85,22 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
     const double left = at.x + kRowLeft, width = kPanel.w - 2 * kRowLeft;
     const double choiceWidth = (width - kChoiceGap) / 2;
 
-    double row = at.y + 82;
-    addChild(text("trainingLabel", "Show the tutorial before each round", {left, row, width, 42},
-                  26, look::kInk, tv::TextAlign::Left, true));
+    // The tutorial's question and its two answers share one line, leaving room for the
+    // grown-ups' buttons below.
+    constexpr double kQuestionWidth = 300;
+    double row = at.y + 94;
+    addChild(text("trainingLabel", "Show the tutorial",
+                  centredLine(left, row + 32, kQuestionWidth, 26), 26, look::kInk,
+                  tv::TextAlign::Left, true));
+    const double answerWidth = (width - kQuestionWidth - kChoiceGap) / 2;
+    const double answersLeft = left + kQuestionWidth;
     addChild(makeRadioChoice(assets, "trainingRadioBtn1", "Yes, show it",
-                             {left, row + 42, choiceWidth, kTargetHeight}));
+                             {answersLeft, row, answerWidth, kTargetHeight}));
     addChild(
         makeRadioChoice(assets, "trainingRadioBtn2", "No, skip it",
-                        {left + choiceWidth + kChoiceGap, row + 42, choiceWidth, kTargetHeight}));
+                        {answersLeft + answerWidth + kChoiceGap, row, answerWidth, kTargetHeight}));
 
-    row += 116;
+    row += 76;
     buildOrderRow(assets, left, row, width);
 
     row += 118;
@@ -159,6 +166,10 @@ void SettingsPanel::buildHelpRows(const tv::AssetLibrary& assets, double left, d
         makeButton(assets, "btn_progress", "progressBtn", right, top + 42 + kTargetHeight + 10);
     progress->size = {w, 72};
     addChild(progress);
+    auto own = makeButton(assets, "btn_own", "ownSentencesBtn", right,
+                          top + 42 + 2 * (kTargetHeight + 10) + 10);
+    own->size = {w, 72};
+    addChild(own);
 }
 
 tv::TextBox* SettingsPanel::minutesField() const { return child<tv::TextBox>("timerTxt"); }
@@ -212,6 +223,7 @@ void SettingsPanel::connectControls() {
     connect("progressCheck",
             [this] { toggle("progressCheck", tmpprogressFlag, "tmpprogressFlag"); });
     connect("progressBtn", [this] { openProgressGate(root_, *this); });
+    connect("ownSentencesBtn", [this] { openOwnSentencesGate(root_, *this); });
     connect("timerLess", [this] { stepMinutes(-1); });
     connect("timerMore", [this] { stepMinutes(+1); });
     connect("settingSaveBtn", [this] { save(); });
@@ -222,7 +234,7 @@ void SettingsPanel::connectControls() {
 
 void SettingsPanel::open() {
     visible = true;
-    for (const char* over : {"progressGate", "progressPage"})
+    for (const char* over : {"progressGate", "progressPage", "ownList"})
         if (auto* left = getChildByName(over)) removeChild(left);
     if (auto* board = root_.item("info_board")) board->visible = false;
     shownMinutes_ = minutesOf(root_.timerSet);

@@ -2,7 +2,8 @@
 from svg import INK, P, circle, ellipse, g, line, path, polygon, rect
 from parts import face
 
-HAIR = {"brown": "#6b4226", "dark": "#2e2530", "blond": "#f2c14e", "red": "#d9622b", "black": "#1f1b24"}
+HAIR = {"brown": "#6b4226", "dark": "#2e2530", "blond": "#f2c14e", "red": "#d9622b", "black": "#1f1b24",
+        "grey": "#c9c6d1"}
 
 # Hand positions of a child (tall = 1) for each arm pose: (left, right).
 ARM_POSES = {

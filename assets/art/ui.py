@@ -176,6 +176,23 @@ def icon(kind, cx, cy, s=1.0, color="#ffffff"):
     elif kind == "chart":
         body = rect(-22, 20, 44, 4, k, stroke=None) + "".join(
             rect(x, 20 - h, 10, h, color, rx=2, stroke=k, sw=2.5) for x, h in ((-19, 16), (-5, 30), (9, 22)))
+    elif kind == "plus":
+        body = path("M0,-16 v32 M-16,0 h32", "none", stroke=k, sw=13) + path("M0,-16 v32 M-16,0 h32", "none", stroke=color, sw=7)
+    elif kind == "pencil":
+        body = polygon([(-16, 20), (-20, 20), (-20, 16), (10, -14), (14, -10)], color, stroke=k, sw=3) + \
+            polygon([(10, -14), (16, -20), (20, -16), (14, -10)], "#ff8fab", stroke=k, sw=3)
+    elif kind == "trash":
+        body = rect(-15, -10, 30, 30, color, rx=4, stroke=k, sw=3) + rect(-20, -18, 40, 8, color, rx=3, stroke=k, sw=3) + \
+            rect(-6, -23, 12, 6, color, rx=2, stroke=k, sw=2.5) + path("M-6,-3 v16 M6,-3 v16", "none", stroke=k, sw=3)
+    elif kind == "mic":
+        body = rect(-9, -24, 18, 30, color, rx=9, stroke=k, sw=3) + path("M-16,-4 a16,16 0 0 0 32,0", "none", stroke=k, sw=7) + \
+            path("M-16,-4 a16,16 0 0 0 32,0", "none", stroke=color, sw=3) + rect(-3, 12, 6, 10, color, stroke=k, sw=2.5) + \
+            rect(-12, 20, 24, 5, color, rx=2, stroke=k, sw=2.5)
+    elif kind == "stop":
+        body = rect(-15, -15, 30, 30, color, rx=5, stroke=k, sw=3)
+    elif kind == "camera":
+        body = rect(-22, -12, 44, 30, color, rx=6, stroke=k, sw=3) + rect(-9, -19, 18, 8, color, rx=2, stroke=k, sw=2.5) + \
+            circle(0, 3, 9, "#9aa5c4", stroke=k, sw=3)
     elif kind == "question":
         body = text(0, 14, "?", 44, fill=color, stroke=k, stroke_width=3, paint_order="stroke")
     else:
@@ -419,5 +436,23 @@ def render_all():
         "stars_empty": stars(False), "stars_full": stars(True),
         "clock_face": clock_face(), "clock_hand": clock_hand(), "score_badge": score_badge(),
         "hand_pointer": hand_pointer(),
+        # The grown-ups' own sentences: the list, the editor's steps and their marks.
+        "btn_own": word_button(420, 72, "purple", "pencil", "Our sentences", 30),
+        "btn_add": word_button(200, 72, "green", "plus", "Add", 30),
+        "btn_change": word_button(170, 64, "sky", "pencil", "Change", 24),
+        "btn_delete": word_button(170, 64, "red", "trash", "Delete", 24),
+        "btn_try": word_button(170, 64, "green", "play", "Try it", 24),
+        "btn_next": word_button(200, 72, "blue", "arrow_right", "Next", 30),
+        "btn_previous": word_button(200, 72, "grey", "back", "Back", 30),
+        "btn_record": word_button(220, 80, "red", "mic", "Record", 30),
+        "btn_stop": word_button(220, 80, "orange", "stop", "Stop", 30),
+        "btn_listen": word_button(220, 80, "sky", "speaker", "Listen", 30),
+        "btn_again": word_button(220, 80, "purple", "replay", "Again", 30),
+        "btn_photo": word_button(340, 72, "blue", "camera", "Take or pick a photo", 26),
+        "btn_page_back": icon_button(72, "grey", "back", 0.9),
+        "btn_page_on": icon_button(72, "grey", "arrow_right", 0.9),
+        "mark_mic": icon_button(56, "red", "mic", 0.75),
+        "mark_speech": icon_button(56, "sky", "speaker", 0.7),
+        "panel_own": panel(940, 700, "purple", "pencil"),
     }
     return out

@@ -87,6 +87,9 @@ TEST_F(TextBoxHeights, EveryScreenLeavesRoomForTheDescent) {
         }
         tap("mcRegister/mc_Close");
     }
+    // A real sign-in takes the login screen away; the jump to the sum gate does not, and the
+    // login's buttons would lie over the settings panel's.
+    if (auto* login = h->find("mcLogin")) login->parent()->removeChild(login);
     go("logicalquestion");
     checkShown("sum gate");
     tap("parent_close_mc1");

@@ -5,6 +5,8 @@
     make_art.py --group G --out DIR    the SVGs of group G into DIR
     make_art.py --subjects             what each scene is about: "scene x y w h" a box a line,
                                        in the picture's own units (the board tool reads it)
+    make_art.py --library              the grown-ups' picture grid: "image x y w h words" a line,
+                                       the scenes (words empty) and the single subjects
 
 The pictures are composed by the modules in assets/art/; the word tiles come
 from tiles.py, which reads questions.xml.
@@ -22,6 +24,7 @@ sys.path.insert(0, os.path.abspath(ART))
 import scenes  # noqa: E402
 import ui  # noqa: E402
 import animations  # noqa: E402
+import subjects  # noqa: E402
 
 
 def group_renderers():
@@ -29,12 +32,25 @@ def group_renderers():
         "scenes": lambda: {name: scenes.render(name) for name in scenes.SCENES},
         "ui": ui.render_all,
         "animations": animations.render_all,
+        "subjects": subjects.render_all,
     }
+
+
+def library_lines():
+    """The pictures a grown-up may give an own sentence, each with the box of what it is about
+    (a scene with two boxes gets the box around both)."""
+    for number in range(1, 31):
+        boxes = scenes.SUBJECTS[f"scene{number}"]
+        left, top = min(b[0] for b in boxes), min(b[1] for b in boxes)
+        right, bottom = max(b[0] + b[2] for b in boxes), max(b[1] + b[3] for b in boxes)
+        yield f"scene{number} {left} {top} {right - left} {bottom - top}"
+    yield from subjects.subject_lines()
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--list", action="store_true")
+    parser.add_argument("--library", action="store_true")
     parser.add_argument("--group")
     parser.add_argument("--out")
     parser.add_argument("--subjects", action="store_true")
@@ -45,6 +61,10 @@ def main():
                 print(name, *box)
         return
     groups = group_renderers()
+    if args.library:
+        for line in library_lines():
+            print(line)
+        return
     if args.list:
         for group, render in groups.items():
             for name in render():
