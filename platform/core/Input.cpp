@@ -96,6 +96,23 @@ void Input::unlistenKeys(KeyListenerId id) {
     std::erase_if(keyListeners_, [id](const KeyListener& l) { return l.id == id; });
 }
 
+FileListenerId Input::listenFiles(Owner owner, FileHandler handler) {
+    FileListenerId id = nextFileId_++;
+    fileListeners_.push_back({id, std::move(owner), std::move(handler)});
+    return id;
+}
+
+void Input::unlistenFiles(FileListenerId id) {
+    std::erase_if(fileListeners_, [id](const FileListener& l) { return l.id == id; });
+}
+
+void Input::fileArrived(const FileInput& file) {
+    std::erase_if(fileListeners_, [](const FileListener& l) { return !l.owner.alive(); });
+    if (fileListeners_.empty()) return;
+    FileHandler handler = fileListeners_.back().fn;  // a copy: the handler may unlisten
+    if (handler) handler(file);
+}
+
 void Input::keyDown(Key key) {
     std::vector<KeyListenerId> order;
     for (KeyLevel level : {KeyLevel::Stage, KeyLevel::Application})

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Bytes.h"
 #include "platform/core/DisplayObject.h"
+#include "platform/core/Owner.h"
 
 namespace tv {
 
 using KeyListenerId = unsigned long;
+using FileListenerId = unsigned long;
 
 class Stage;
 class TextBox;
@@ -23,6 +26,13 @@ std::optional<Key> keyFromName(const std::string& name);
 // Where key presses are delivered: to the stage and to the application. A press reaches the
 // stage's listeners first, then the application's.
 enum class KeyLevel { Stage, Application };
+
+// A file that reached the app: dropped on the desktop's window, or picked in the browser's
+// chooser (PictureImport::choose).
+struct FileInput {
+    std::string name;  // the file's own name, without its folder; may be empty
+    Bytes bytes;
+};
 
 class Input {
   public:
@@ -43,6 +53,12 @@ class Input {
     KeyListenerId listenKeys(KeyLevel level, KeyHandler handler);
     void unlistenKeys(KeyListenerId id);
     void keyDown(Key key);
+
+    // The newest listener whose owner lives takes each file; with none, a file is dropped.
+    using FileHandler = std::function<void(const FileInput&)>;
+    FileListenerId listenFiles(Owner owner, FileHandler handler);
+    void unlistenFiles(FileListenerId id);
+    void fileArrived(const FileInput& file);
 
     void focus(TextBox* box);
     TextBox* focused() const;
@@ -69,6 +85,13 @@ class Input {
     };
     std::vector<KeyListener> keyListeners_;
     KeyListenerId nextKeyId_ = 1;
+    struct FileListener {
+        FileListenerId id;
+        Owner owner;
+        FileHandler fn;
+    };
+    std::vector<FileListener> fileListeners_;
+    FileListenerId nextFileId_ = 1;
     std::weak_ptr<DisplayObject> focus_;
 };
 

@@ -32,6 +32,8 @@ void Runtime::step(Millis now, bool frameTick) {
     if (frameTick) timelines.emplace(stage_);
     deliverInput();
     if (services_.http) services_.http->deliver();
+    if (services_.voice) services_.voice->deliver();
+    if (services_.pictures) services_.pictures->deliver();
     scheduler_.fireDue(now);
     scheduler_.advanceTweens(now);
     if (frameTick) {
@@ -60,6 +62,8 @@ void Runtime::deliverInput() {
                     input_.typeText(ev.utf8);
                 } else if constexpr (std::is_same_v<T, BackspaceInput>) {
                     input_.backspace();
+                } else if constexpr (std::is_same_v<T, FileInput>) {
+                    input_.fileArrived(ev);
                 } else if constexpr (std::is_same_v<T, FocusInput>) {
                     if (!ev.active && services_.stores) services_.stores->commitAll();
                     if (services_.lifecycle) {

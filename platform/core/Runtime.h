@@ -1,8 +1,8 @@
 #pragma once
 // The runtime: the stage, input, time and the asset library, driven by one step function.
 //
-// One step, in this order: (1) queued input, (2) finished network requests, (3) due timers and
-// waits in due-time order, (4) tweens, (5) timelines (one frame a tick at kFrameRate),
+// One step, in this order: (1) queued input, (2) finished network requests and media work, (3) due
+// timers and waits in due-time order, (4) tweens, (5) timelines (one frame a tick at kFrameRate),
 // (6) per-frame callbacks. The backend renders after advancing.
 #include <cstdint>
 #include <deque>
@@ -34,7 +34,8 @@ struct BackspaceInput {};
 struct FocusInput {
     bool active;  // the app came to the front (true) or went to the background (false)
 };
-using InputEvent = std::variant<PointerInput, KeyInput, TextInput, BackspaceInput, FocusInput>;
+using InputEvent =
+    std::variant<PointerInput, KeyInput, TextInput, BackspaceInput, FocusInput, FileInput>;
 
 class Runtime {
   public:

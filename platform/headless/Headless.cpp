@@ -48,6 +48,8 @@ Headless::Headless(HeadlessOptions options, SimEvents* sim)
       webViews_(recorder_),
       urls_(recorder_),
       lifecycle_(recorder_),
+      voice_(clock_),
+      speech_(audio_),
       graphics_(makeGraphics(options_.assetDir)),
       screenshots_(makeScreenshots(options_.assetDir)) {
     http_.setLive(options_.liveNetwork);
@@ -66,6 +68,9 @@ Headless::Headless(HeadlessOptions options, SimEvents* sim)
     s.natives = &natives_;
     s.files = &files_;
     s.lifecycle = &lifecycle_;
+    s.voice = &voice_;
+    s.speech = &speech_;
+    s.pictures = &pictures_;
     s.graphics = graphics_.get();
     s.sim = sim;
     runtime_ = std::make_unique<Runtime>(s);

@@ -13,6 +13,8 @@
 #include "platform/headless/RecordingWeb.h"
 #include "platform/headless/Screenshot.h"
 #include "platform/headless/ScriptedDevice.h"
+#include "platform/headless/ScriptedPictures.h"
+#include "platform/headless/ScriptedVoice.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/sdl/store/Credentials.h"
 #include "platform/sdl/store/SqliteStore.h"
@@ -59,6 +61,9 @@ class Headless {
     ScriptedNatives& natives() { return natives_; }
     FixtureFiles& files() { return files_; }
     RecordingLifecycle& lifecycle() { return lifecycle_; }
+    ScriptedVoiceRecorder& voice() { return voice_; }
+    ScriptedSpeechEngine& speech() { return speech_; }
+    ScriptedPictureImport& pictures() { return pictures_; }
     const std::string& dataDir() const { return dataDir_.path; }
     const std::string& assetDir() const { return options_.assetDir; }
 
@@ -88,6 +93,9 @@ class Headless {
     ScriptedNatives natives_;
     FixtureFiles files_;
     RecordingLifecycle lifecycle_;
+    ScriptedVoiceRecorder voice_;
+    ScriptedSpeechEngine speech_;
+    ScriptedPictureImport pictures_;
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<Screenshots> screenshots_;
     std::unique_ptr<Runtime> runtime_;  // last: the game goes before the services it uses

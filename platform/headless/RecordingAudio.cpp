@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/headless/OggDuration.h"
+#include "platform/media/VorbisCodec.h"
 
 namespace tv {
 
@@ -46,7 +47,16 @@ Millis RecordingAudio::durationOf(const std::string& sound) {
 
 ChannelPtr RecordingAudio::play(const std::string& sound) {
     if (sound.empty()) return silent();
-    Millis duration = durationOf(sound);
+    return playFor(sound, durationOf(sound));
+}
+
+ChannelPtr RecordingAudio::playRecorded(const std::string& name, const Bytes& ogg) {
+    auto duration = vorbisDurationMs(ogg);
+    if (!duration) return std::make_shared<QuietChannel>(name);
+    return playFor(name, *duration);
+}
+
+ChannelPtr RecordingAudio::playFor(const std::string& sound, Millis duration) {
     auto channel =
         std::make_shared<RecordedChannel>(clock_, &recorder_, sound, clock_.nowMs() + duration);
     Event e(Event::Kind::Sound);

@@ -22,7 +22,11 @@ class RecordingAudio : public Audio {
                    std::function<std::string(const std::string&)> soundFile);
 
     ChannelPtr play(const std::string& sound) override;
+    // Logged as a play of `name`, lasting as long as the recording does.
+    ChannelPtr playRecorded(const std::string& name, const Bytes& ogg) override;
     ChannelPtr silent() override;
+    // A play of `name` that lasts `duration` (the scripted speech engine's voice).
+    ChannelPtr playFor(const std::string& name, Millis duration);
     void setVolume(double volume) override;
     double volume() const override { return volume_; }
 

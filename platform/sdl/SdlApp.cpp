@@ -142,6 +142,9 @@ void SdlApp::buildServices() {
     services.natives = &natives_;
     services.files = &files_;
     services.lifecycle = &lifecycle_;
+    services.voice = &voice_;
+    services.speech = &speech_;
+    services.pictures = &pictures_;
     services.graphics = graphics_.get();
     services.preparation = preloader_.get();
     runtime_ = std::make_unique<Runtime>(services);

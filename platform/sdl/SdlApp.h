@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlWebView.h"
 #include "platform/sdl/render/SdlCanvas.h"
 #include "platform/sdl/render/SdlGraphics.h"
+#include "platform/services/NoMedia.h"
 
 namespace tv {
 
@@ -112,6 +113,9 @@ class SdlApp {
     NativeExtensionsDesktop natives_;
     DesktopFiles files_;
     SdlLifecycle lifecycle_;
+    NoVoiceRecorder voice_;
+    NoSpeechEngine speech_;
+    NoPictureImport pictures_;
     std::unique_ptr<SdlGraphics> graphics_;
     std::unique_ptr<Runtime> runtime_;  // last: it goes first, while every service still exists
 };

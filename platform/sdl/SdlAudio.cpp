@@ -59,6 +59,7 @@ SdlAudio::SdlAudio(std::string assetDir) : assetDir_(std::move(assetDir)) {
 SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    for (auto& play : recorded_) Mix_FreeChunk(play.chunk);
     for (auto& [name, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
@@ -108,6 +109,33 @@ ChannelPtr SdlAudio::play(const std::string& sound) {
     if (!open_ || sound.empty()) return std::make_shared<QuietChannel>(sound);
     Mix_Chunk* c = chunk(sound);
     if (!c) return std::make_shared<QuietChannel>(sound);
+    return start(sound, c);
+}
+
+ChannelPtr SdlAudio::playRecorded(const std::string& name, const Bytes& ogg) {
+    if (!open_ || ogg.empty()) return std::make_shared<QuietChannel>(name);
+    releaseEndedRecordings();
+    SDL_RWops* source = SDL_RWFromConstMem(ogg.data(), int(ogg.size()));
+    Mix_Chunk* c = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+    if (!c) {
+        SDL_Log("audio: cannot decode the recording \"%s\" (%s)", name.c_str(), Mix_GetError());
+        return std::make_shared<QuietChannel>(name);
+    }
+    ChannelPtr channel = start(name, c);
+    recorded_.push_back({c, channel});
+    return channel;
+}
+
+void SdlAudio::releaseEndedRecordings() {
+    std::erase_if(recorded_, [this](const RecordedPlay& play) {
+        auto channel = play.channel.lock();
+        if ((channel && channel->playing()) || this->playing(play.chunk)) return false;
+        Mix_FreeChunk(play.chunk);
+        return true;
+    });
+}
+
+ChannelPtr SdlAudio::start(const std::string& sound, Mix_Chunk* c) {
     int channel = Mix_PlayChannel(-1, c, 0);
     if (channel < 0) {
         // Every channel busy: make room rather than drop the sound.

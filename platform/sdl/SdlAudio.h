@@ -21,6 +21,7 @@ class SdlAudio : public Audio {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     ChannelPtr play(const std::string& sound) override;
+    ChannelPtr playRecorded(const std::string& name, const Bytes& ogg) override;
     ChannelPtr silent() override;
     void setVolume(double volume) override;
     double volume() const override { return volume_; }
@@ -47,6 +48,8 @@ class SdlAudio : public Audio {
 
   private:
     Mix_Chunk* chunk(const std::string& sound);
+    ChannelPtr start(const std::string& sound, Mix_Chunk* chunk);
+    void releaseEndedRecordings();
     bool playing(Mix_Chunk* chunk) const;
     int mixerVolume() const;
 
@@ -54,6 +57,12 @@ class SdlAudio : public Audio {
     bool open_ = false;
     double volume_ = 1;
     std::map<std::string, Mix_Chunk*> chunks_;
+    // Recorded voices are decoded for one play each and freed once it has ended.
+    struct RecordedPlay {
+        Mix_Chunk* chunk;
+        std::weak_ptr<Channel> channel;
+    };
+    std::vector<RecordedPlay> recorded_;
     std::shared_ptr<Mixer> mixer_ = std::make_shared<Mixer>();
 };
 

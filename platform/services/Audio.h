@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Bytes.h"
+
 namespace tv {
 
 // The handle of one playing sound. A silent channel plays nothing and stops nothing.
@@ -33,6 +35,10 @@ class Audio {
     virtual ~Audio() = default;
     // Plays a library sound once from its start.
     virtual ChannelPtr play(const std::string& sound) = 0;
+    // Plays a recorded voice (Ogg Vorbis bytes, as VoiceRecorder makes them) once, as a library
+    // sound plays; `name` is what the channel reports as its sound. Bytes that cannot be decoded
+    // give a quiet channel.
+    virtual ChannelPtr playRecorded(const std::string& name, const Bytes& ogg) = 0;
     virtual ChannelPtr silent() = 0;
     virtual void setVolume(double volume) = 0;  // global, 0..1
     virtual double volume() const = 0;

@@ -7,6 +7,7 @@
 #include "platform/browser/services/FetchHttp.h"
 #include "platform/browser/services/FrameWebView.h"
 #include "platform/browser/services/WebAudio.h"
+#include "platform/services/NoMedia.h"
 
 namespace tv::browser {
 
@@ -21,6 +22,9 @@ struct BrowserServices {
     NoNetworkInterfaces network;
     BrowserNatives natives{stores};
     std::unique_ptr<PropertiesFiles> files;
+    NoVoiceRecorder voice;
+    NoSpeechEngine speech;
+    NoPictureImport pictures;
     bool loaded = false;
     std::vector<std::function<void()>> waiting;
 };
@@ -73,6 +77,9 @@ void fillServices(BrowserServices& s, tv::Services& out) {
     out.network = &s.network;
     out.location = nullptr;  // no position ever leaves the browser build
     out.natives = &s.natives;
+    out.voice = &s.voice;
+    out.speech = &s.speech;
+    out.pictures = &s.pictures;
     if (!s.files || out.files != s.files.get()) {
         s.files = std::make_unique<PropertiesFiles>(out.files);
         out.files = s.files.get();

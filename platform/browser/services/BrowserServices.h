@@ -28,8 +28,8 @@ std::unique_ptr<BrowserServices> makeBrowserServices();
 void whenServicesReady(BrowserServices& services, std::function<void()> ready);
 
 // Sets audio, stores, credentials, http, webViews, urls, device, network, location (none: no
-// position ever leaves the browser) and natives. Call it after `files` is set: that service is
-// wrapped so that it answers for the device properties file.
+// position ever leaves the browser), natives, voice, speech and pictures. Call it after `files` is
+// set: that service is wrapped so that it answers for the device properties file.
 void fillServices(BrowserServices& services, tv::Services& out);
 
 // Once per animation frame, before Runtime::advanceTo: reports the web views' loads and

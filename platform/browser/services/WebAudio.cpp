@@ -46,6 +46,10 @@ ChannelPtr WebAudio::play(const std::string& sound) {
     return std::make_shared<PlayChannel>(play, sound);
 }
 
+ChannelPtr WebAudio::playRecorded(const std::string& name, const Bytes&) {
+    return std::make_shared<QuietChannel>(name);
+}
+
 ChannelPtr WebAudio::silent() { return std::make_shared<QuietChannel>(); }
 
 void WebAudio::setVolume(double volume) {

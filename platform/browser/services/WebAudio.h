@@ -20,6 +20,7 @@ class WebAudio : public Audio {
   public:
     WebAudio();
     ChannelPtr play(const std::string& sound) override;
+    ChannelPtr playRecorded(const std::string& name, const Bytes& ogg) override;
     ChannelPtr silent() override;
     void setVolume(double volume) override;
     double volume() const override { return volume_; }

@@ -187,6 +187,21 @@ TEST_F(PointerTest, InputQueuedWithTheRuntimeIsDeliveredByTheNextStep) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:press", "a:release", "a:click"}));
 }
 
+// A dropped file goes to the newest screen that listens and still exists, and to nobody else.
+TEST_F(PointerTest, AFileGoesToTheNewestLivingListenerOnly) {
+    auto older = std::make_shared<int>(1), newer = std::make_shared<int>(2);
+    input.listenFiles(older, [this](const tv::FileInput& f) { log.push_back("older:" + f.name); });
+    tv::FileListenerId id = input.listenFiles(
+        newer, [this](const tv::FileInput& f) { log.push_back("newer:" + f.name); });
+    runtime.post(tv::FileInput{"a.jpg", {1, 2, 3}});
+    advance(0);
+    input.unlistenFiles(id);
+    input.fileArrived({"b.jpg", {}});
+    older.reset();
+    input.fileArrived({"c.jpg", {}});  // nobody listens: dropped
+    EXPECT_EQ(log, (std::vector<std::string>{"newer:a.jpg", "older:b.jpg"}));
+}
+
 // A tile 60 x 40 dragged inside a screen that is moved and scaled, confined to a rectangle.
 class DragTest : public PointerTest {
   protected:
