@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "classset/format/SetFormat.h"
+#include "classset/SetFormat.h"
 
 namespace tavora::server {
 class Database;

@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "classset/format/SetFormat.h"
+#include "classset/SetFormat.h"
 #include "server/account/AccountService.h"
 #include "server/account/ClassSetService.h"
 #include "server/account/Schema.h"

@@ -16,7 +16,7 @@
 #include <regex>
 #include <set>
 
-#include "classset/format/SetFormat.h"
+#include "classset/SetFormat.h"
 #include "server/account/AccountService.h"
 #include "server/account/ClassSetService.h"
 #include "server/account/HomeAnnouncement.h"

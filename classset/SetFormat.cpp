@@ -1,8 +1,11 @@
-#include "classset/format/SetFormat.h"
+#include "classset/SetFormat.h"
 
 #include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "own/OwnSentence.h"
+#include "own/SentenceRules.h"
 
 namespace tavora::classset {
 
@@ -278,24 +281,14 @@ bool overlap(const Box& a, const Box& b) {
            b.y < a.y + a.height;
 }
 
-std::size_t wordCount(std::string_view text) {
-    std::size_t words = 0;
-    bool inWord = false;
-    for (char c : text) {
-        const bool space = c == ' ';
-        if (!space && !inWord) ++words;
-        inWord = !space;
-    }
-    return words;
-}
-
 }  // namespace
 
 std::optional<std::string> sentenceProblem(const SetSentence& s) {
-    if (s.text.empty() || s.text.size() > 200 || hasControlCharacters(s.text))
+    if (s.text.empty() || s.text.size() > 400 || hasControlCharacters(s.text))
         return "A sentence of the set could not be read.";
-    const std::size_t words = wordCount(s.text);
-    if (words < 2 || words > 8) return "A sentence needs 2 to 8 words.";
+    // The rules the grown-up's editor holds a typed sentence to, tray fit included.
+    if (auto wrong = tavora::sentenceProblem(s.text)) return wrong;
+    const std::size_t words = wordsOf(s.text).size();
     if (s.reward < 0) return "A sentence's reward is not one of the game's.";
     const Box stage{0, 0, kStageWidth, kStageHeight};
     const auto board = "A sentence's board does not fit its words.";

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "classset/format/SetFormat.h"
+#include "classset/SetFormat.h"
 
 namespace tavora::classset {
 
