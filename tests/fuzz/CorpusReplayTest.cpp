@@ -2,6 +2,9 @@
 // exercises what the fuzzers check.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/fuzz/FuzzEntries.h"
@@ -190,5 +193,22 @@ INSTANTIATE_TEST_SUITE_P(Inputs, CorpusReplay, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ReplayCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The seed inputs kept in the tree, each folder through the target it is named after.
+TEST(CorpusSeeds, KeepEveryPromise) {
+    const std::pair<const char*, Entry> targets[] = {{"classset", tavora::fuzz::classSet}};
+    for (const auto& [folder, entry] : targets) {
+        const std::filesystem::path dir = std::filesystem::path(TAVORA_FUZZ_CORPUS_DIR) / folder;
+        int seeds = 0;
+        for (const auto& file : std::filesystem::directory_iterator(dir)) {
+            std::ifstream in(file.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            EXPECT_EQ(entry(bytes.str()), "") << file.path();
+            ++seeds;
+        }
+        EXPECT_GT(seeds, 0) << "no seeds in " << dir;
+    }
+}
 
 }  // namespace

@@ -65,4 +65,9 @@ std::string htmlPage(std::string_view input);
 // size, and bytes after the header never change it; reading never passes the input's end.
 std::string pictureHeader(std::string_view input);
 
+// The class set reader (classset::readDownload, readPublication) over any text: a set read keeps
+// every limit and check, its files are of the types their bytes declare, and it is written and
+// read back the same.
+std::string classSet(std::string_view input);
+
 }  // namespace tavora::fuzz
