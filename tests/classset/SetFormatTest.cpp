@@ -19,9 +19,13 @@ Json sentenceJson(const std::string& text, int words) {
         tiles.push_back({40 + i * 120, 60, 100, 64});
         slots.push_back({40 + i * 120, 500, 100, 64});
     }
-    return {{"text", text},     {"tiles", tiles},  {"slots", slots},
-            {"subject", {380, 200, 200, 200}}, {"speaker", {866, 620, 96, 96}},
-            {"picture", "scene7"}, {"reward", 0}};
+    return {{"text", text},
+            {"tiles", tiles},
+            {"slots", slots},
+            {"subject", {380, 200, 200, 200}},
+            {"speaker", {866, 620, 96, 96}},
+            {"picture", "scene7"},
+            {"reward", 0}};
 }
 
 const std::string kPhotoId(64, 'a');
@@ -67,12 +71,17 @@ TEST(SetReader, RefusesAHostileSetWholeWithItsReason) {
         Change change;
         std::string reason;
     } cases[] = {
-        {"a code with an O and a 1", [](Json& j) { j["code"] = "K7QO31"; }, "The class set could not be read."},
-        {"a lower-case code", [](Json& j) { j["code"] = "k7qf3m"; }, "The class set could not be read."},
+        {"a code with an O and a 1", [](Json& j) { j["code"] = "K7QO31"; },
+         "The class set could not be read."},
+        {"a lower-case code", [](Json& j) { j["code"] = "k7qf3m"; },
+         "The class set could not be read."},
         {"version 0", [](Json& j) { j["version"] = 0; }, "The class set could not be read."},
-        {"a negative version", [](Json& j) { j["version"] = -3; }, "The class set could not be read."},
-        {"a version as text", [](Json& j) { j["version"] = "2"; }, "The class set could not be read."},
-        {"no name", [](Json& j) { j.erase("name"); }, "A class set needs a name of 1 to 40 characters."},
+        {"a negative version", [](Json& j) { j["version"] = -3; },
+         "The class set could not be read."},
+        {"a version as text", [](Json& j) { j["version"] = "2"; },
+         "The class set could not be read."},
+        {"no name", [](Json& j) { j.erase("name"); },
+         "A class set needs a name of 1 to 40 characters."},
         {"a name of 41 letters", [](Json& j) { j["name"] = std::string(41, 'e'); },
          "A class set needs a name of 1 to 40 characters."},
         {"a name with a line break", [](Json& j) { j["name"] = "Week\n3"; },
@@ -82,34 +91,64 @@ TEST(SetReader, RefusesAHostileSetWholeWithItsReason) {
         {"sentences as an object", [](Json& j) { j["sentences"] = Json::object(); },
          "A class set needs at least one sentence."},
         {"201 sentences",
-         [](Json& j) { j["sentences"] = Json::array(); for (int i = 0; i < 201; ++i) j["sentences"].push_back(sentenceJson("The dog runs.", 3)); },
+         [](Json& j) {
+             j["sentences"] = Json::array();
+             for (int i = 0; i < 201; ++i)
+                 j["sentences"].push_back(sentenceJson("The dog runs.", 3));
+         },
          "A class set holds at most 200 sentences."},
         {"a sentence as a number", [](Json& j) { j["sentences"][0] = 5; },
          "A sentence of the set could not be read."},
-        {"a box of three numbers", [&](Json& j) { first(j)["subject"] = {1, 2, 3}; },
+        {"a box of three numbers",
+         [&](Json& j) {
+             first(j)["subject"] = {1, 2, 3};
+         },
          "A sentence of the set could not be read."},
-        {"a box of fractions", [&](Json& j) { first(j)["speaker"] = {866.5, 620, 96, 96}; },
+        {"a box of fractions",
+         [&](Json& j) {
+             first(j)["speaker"] = {866.5, 620, 96, 96};
+         },
          "A sentence of the set could not be read."},
-        {"a box far off the stage", [&](Json& j) { first(j)["tiles"][0] = {99999999999, 0, 100, 64}; },
+        {"a box far off the stage",
+         [&](Json& j) {
+             first(j)["tiles"][0] = {99999999999, 0, 100, 64};
+         },
          "A sentence of the set could not be read."},
-        {"a tile off the stage", [&](Json& j) { first(j)["tiles"][0] = {1000, 60, 100, 64}; },
+        {"a tile off the stage",
+         [&](Json& j) {
+             first(j)["tiles"][0] = {1000, 60, 100, 64};
+         },
          "A sentence's board does not fit its words."},
-        {"a tile of no width", [&](Json& j) { first(j)["tiles"][0] = {40, 60, 0, 64}; },
+        {"a tile of no width",
+         [&](Json& j) {
+             first(j)["tiles"][0] = {40, 60, 0, 64};
+         },
          "A sentence's board does not fit its words."},
         {"a tile too few", [&](Json& j) { first(j)["tiles"].erase(2); },
          "A sentence's board does not fit its words."},
-        {"a tile at home on a slot", [&](Json& j) { first(j)["tiles"][0] = {160, 500, 100, 64}; },
+        {"a tile at home on a slot",
+         [&](Json& j) {
+             first(j)["tiles"][0] = {160, 500, 100, 64};
+         },
          "A sentence's board does not fit its words."},
-        {"two slots on each other", [&](Json& j) { first(j)["slots"][1] = {60, 500, 100, 64}; },
+        {"two slots on each other",
+         [&](Json& j) {
+             first(j)["slots"][1] = {60, 500, 100, 64};
+         },
          "A sentence's board does not fit its words."},
-        {"a slot under the speaker", [&](Json& j) { first(j)["speaker"] = {40, 480, 96, 96}; },
+        {"a slot under the speaker",
+         [&](Json& j) {
+             first(j)["speaker"] = {40, 480, 96, 96};
+         },
          "A sentence's board does not fit its words."},
         {"a sentence the editor refuses", [&](Json& j) { first(j)["text"] = "the dog runs."; },
          "Start with a capital letter."},
         {"a sentence with a control byte", [&](Json& j) { first(j)["text"] = "The\tdog runs."; },
          "A sentence of the set could not be read."},
-        {"reward 16", [&](Json& j) { first(j)["reward"] = 16; }, "A sentence's reward is not one of the game's."},
-        {"no picture at all", [&](Json& j) { first(j).erase("picture"); }, "Each sentence needs one picture."},
+        {"reward 16", [&](Json& j) { first(j)["reward"] = 16; },
+         "A sentence's reward is not one of the game's."},
+        {"no picture at all", [&](Json& j) { first(j).erase("picture"); },
+         "Each sentence needs one picture."},
         {"a picture and a photo", [&](Json& j) { j["sentences"][1]["picture"] = "scene7"; },
          "Each sentence needs one picture."},
         {"a picture id with a path", [&](Json& j) { first(j)["picture"] = "../../secret"; },
@@ -126,7 +165,8 @@ TEST(SetReader, RefusesAHostileSetWholeWithItsReason) {
          "A photo of the set is larger than 250 KB."},
         {"a photo of 2^64 - 1 bytes", [&](Json& j) { photo(j)["bytes"] = UINT64_MAX; },
          "A photo of the set is larger than 250 KB."},
-        {"a recording over 150 KB", [](Json& j) { j["sentences"][1]["recording"]["bytes"] = 150 * 1024 + 1; },
+        {"a recording over 150 KB",
+         [](Json& j) { j["sentences"][1]["recording"]["bytes"] = 150 * 1024 + 1; },
          "A recording of the set is larger than 150 KB."},
     };
     for (const auto& c : cases) {
@@ -184,11 +224,11 @@ TEST(SetFiles, TheTypeIsTheOneTheFirstBytesDeclare) {
 
 TEST(SetFiles, Base64TakesOnlyWhatItGives) {
     for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"),
-                                    std::string("abc"), std::string("\0\xFF\x80 z", 5)})
+                                     std::string("abc"), std::string("\0\xFF\x80 z", 5)})
         EXPECT_EQ(fromBase64(toBase64(bytes)), bytes);
     EXPECT_EQ(toBase64("Tavora"), "VGF2b3Jh");
-    for (const char* wrong : {"VGF2b3J", "VGF2b3Jh=", "VG=2b3Jh", "VGF2b3J=h", "VGF2b3J!", "====",
-                              "VGF2b3Jh\n"})
+    for (const char* wrong :
+         {"VGF2b3J", "VGF2b3Jh=", "VG=2b3Jh", "VGF2b3J=h", "VGF2b3J!", "====", "VGF2b3Jh\n"})
         EXPECT_FALSE(fromBase64(wrong)) << wrong;
 }
 

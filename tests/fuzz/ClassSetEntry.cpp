@@ -15,7 +15,8 @@ std::string brokenPromise(const ClassSet& set, bool downloaded) {
     if (set.sentences.empty() || set.sentences.size() > classset::kMostSentences)
         return "a set of no sentences or of too many";
     if (set.name.empty()) return "a set without a name";
-    if (downloaded && !classset::isClassCode(set.code)) return "a set read with a code that is none";
+    if (downloaded && !classset::isClassCode(set.code))
+        return "a set read with a code that is none";
     std::size_t bytes = 0;
     for (const auto& s : set.sentences) {
         if (classset::sentenceProblem(s)) return "a sentence read that its own checks refuse";
