@@ -163,9 +163,6 @@ def ani_s15():  # butterfly: a fluttering trill floating upwards
     return out, ("reverb", "40"), None
 
 
-# Peak levels in dB: the sounds heard all the time stay quiet (-3 for the rest).
-LEVELS = {"Clock": -14, "Velcro": -8, "WrongANS_Audio": -6, "TmOver": -5}
-
 EFFECTS = {
     "Velcro": velcro, "Clock": clock, "WrongANS_Audio": wrong_answer, "TmOver": time_over, "Claps": claps,
     **{f"Ani_s{k}": globals()[f"ani_s{k}"] for k in range(1, 16)},

@@ -14,6 +14,15 @@ pauses: its voiced time (the 10 ms frames louder than QUIET_DB under the file's
 loudest) lies within VOICED_RATIO of the voiced time of the voice's own rendering
 (speak.py --voice-dir, by default assets-voice beside the asset folder), and it
 has a quiet stretch of MIN_PAUSE or more between every two of its words.
+
+Every sound's loudness (EBU R128 integrated, loudness.py) is printed: the 34
+narrations (the sentences, the tutorial and the intro) lie within
+NARRATION_SPREAD of each other, and every other sound (a tile's word, the
+effects, the jingles, the cheer) within OTHERS_SPREAD of the narrations' mean.
+
+Every word of speak.LEXICON is said as the entry has it, in every narration
+that holds it and on its tile (the voice is asked for its phones; skipped,
+with a note, where festival is missing).
 """
 import argparse
 import array
@@ -26,6 +35,7 @@ import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import loudness  # noqa: E402
 import speak  # noqa: E402
 
 SIZES = {
@@ -65,6 +75,8 @@ QUIET_DB = 40       # a frame this far under the loudest frame is quiet
 FRAME_MS = 10
 VOICED_RATIO = 1.15  # a sentence's voiced time against the voice's own, either way
 MIN_PAUSE = 0.12    # seconds of quiet at least between two words of a sentence
+NARRATION_SPREAD = 1.5  # dB between the quietest and the loudest narration
+OTHERS_SPREAD = 2.0     # dB any other sound may lie from the narrations' mean
 
 
 def png_size(path):
@@ -187,9 +199,49 @@ def check_pace(name, text, length, problems):
     return pace
 
 
+def check_loudness(levels, problems):
+    """levels: name -> LUFS of every sound. Prints them and holds them to the bounds."""
+    narrations = {name: lufs for name, lufs in levels.items() if speak.paced(name)}
+    if not narrations:
+        problems.append("no narration to measure loudness against")
+        return
+    mean = sum(narrations.values()) / len(narrations)
+    for name, lufs in sorted(levels.items(), key=lambda item: item[1]):
+        kind = "narration" if name in narrations else "other"
+        print(f"loudness {name}: {lufs:.1f} LUFS ({kind}, {lufs - mean:+.1f} dB from the narrations' mean)")
+    low, high = min(narrations.values()), max(narrations.values())
+    print(f"loudness of the {len(narrations)} narrations: {low:.1f} to {high:.1f} LUFS, spread {high - low:.1f} dB,"
+          f" mean {mean:.1f} LUFS")
+    if high - low > NARRATION_SPREAD:
+        quiet, loud = min(narrations, key=narrations.get), max(narrations, key=narrations.get)
+        problems.append(f"narrations spread {high - low:.1f} dB ({quiet} {low:.1f} to {loud} {high:.1f} LUFS),"
+                        f" expected {NARRATION_SPREAD} at most")
+    for name, lufs in sorted(levels.items()):
+        if name not in narrations and abs(lufs - mean) > OTHERS_SPREAD:
+            problems.append(f"{name}.ogg is {lufs - mean:+.1f} dB from the narrations, expected within"
+                            f" {OTHERS_SPREAD}")
+
+
+def check_lexicon(problems):
+    texts = speak.texts()
+    for word, phones in speak.LEXICON.items():
+        names = [name for name, text in texts.items()
+                 if word in (speak.spoken_word(w).lower() for w in text.split())]
+        for name in names:
+            said = speak.spoken_phones(texts[name])
+            if said is None:
+                print(f"lexicon: festival is missing, {word!r} in {name} not checked")
+                return
+            heard = [p for w, p in said if w.lower() == word]
+            print(f"lexicon {name}: {word!r} said as {', '.join(heard) or 'nothing'}")
+            if not heard or any(p != phones for p in heard):
+                problems.append(f"{name} says {word!r} as {heard}, expected {phones!r}")
+
+
 def check_sounds(snd, voice_dir, questions, problems):
     sounds = {**SOUNDS, **word_sounds(questions)}
     texts = speak.texts()
+    levels = {}
     sentence_words = sentence_seconds = 0
     for name, (shortest, longest) in sorted(sounds.items()):
         path = os.path.join(snd, name + ".ogg")
@@ -206,6 +258,7 @@ def check_sounds(snd, voice_dir, questions, problems):
             problems.append(f"{name}.ogg clips (peak {peak:.3f})")
         if rms < 0.01:
             problems.append(f"{name}.ogg is nearly silent (RMS {rms:.4f})")
+        levels[name] = loudness.integrated(path)
         if name in texts:
             check_pace(name, texts[name], length, problems)
             if speak.paced(name):
@@ -215,6 +268,7 @@ def check_sounds(snd, voice_dir, questions, problems):
                 sentence_seconds += length
     if sentence_seconds:
         print(f"pace of the 30 sentences together: {sentence_words * 60 / sentence_seconds:.0f} words a minute")
+    check_loudness(levels, problems)
     return len(sounds)
 
 
@@ -228,6 +282,7 @@ def main():
     questions = ET.parse(os.path.join(args.assets, "questions.xml")).getroot()
     images = check_images(os.path.join(args.assets, "img"), questions, problems)
     sounds = check_sounds(os.path.join(args.assets, "snd"), voice_dir, questions, problems)
+    check_lexicon(problems)
     for font in ("Andika-Regular.ttf", "Andika-Bold.ttf"):
         if not os.path.exists(os.path.join(args.assets, "fonts", font)):
             problems.append(f"missing font {font}")

@@ -31,7 +31,7 @@ def main():
         parser.error("--name (one of --list) and --out are needed")
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     events, finish, length = effects.EFFECTS[args.name]()
-    soxsynth.render(events, args.out, finish, length, effects.LEVELS.get(args.name, -3))
+    soxsynth.render(events, args.out, finish, length)
 
 
 if __name__ == "__main__":

@@ -2,12 +2,17 @@
 
 A sound is a list of events (start time in seconds, sox synth arguments and
 effects); each event is rendered to a 32-bit float WAV (so mixing never clips),
-padded to its start, mixed, then finished (reverb, normalise to -3 dB, fade)
-and encoded as OGG Vorbis.
+padded to its start, mixed, then finished (reverb, fade), brought to the game's
+loudness (loudness.py) and encoded as OGG Vorbis.
 """
 import os
 import subprocess
+import sys
 import tempfile
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import loudness  # noqa: E402
 
 RATE = 44100
 TAIL = 0.35  # seconds of reverb tail kept after the last note
@@ -73,8 +78,8 @@ def _sox(args):
         raise RuntimeError("sox " + " ".join(args) + "\n" + result.stderr)
 
 
-def render(events, out, finish=("reverb", "20"), length=None, level=-3):
-    """Mixes the events and writes `out` (.ogg) with its peak at `level` dB."""
+def render(events, out, finish=("reverb", "20"), length=None):
+    """Mixes the events and writes `out` (.ogg) at the game's loudness (loudness.TARGET_LUFS)."""
     events = flatten(events)
     float_wav = ["-r", str(RATE), "-c", "1", "-e", "floating-point", "-b", "32"]
     with tempfile.TemporaryDirectory() as work:
@@ -95,8 +100,10 @@ def render(events, out, finish=("reverb", "20"), length=None, level=-3):
         # The fade gets its end as a number: after reverb sox misjudges "the end".
         total = length or duration(mixed) + (TAIL if finish else 0)
         effects = ["pad", "0", f"{TAIL}"] + list(finish) + ["trim", "0", f"{total:.3f}"]
-        effects += ["norm", f"{level}", "fade", "t", "0", f"{total:.3f}", "0.04"]
-        _sox([mixed, "-C", "5", "-c", "1", "-r", str(RATE), out] + effects)
+        effects += ["fade", "t", "0", f"{total:.3f}", "0.04"]
+        shaped = os.path.join(work, "shaped.wav")
+        _sox([mixed, "-c", "1", "-r", str(RATE), shaped] + effects)
+        loudness.normalise(shaped, out)
 
 
 def duration(wav):

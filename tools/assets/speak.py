@@ -8,7 +8,9 @@ The texts are the question sentences (SntS1..SntS30, from assets/sentences.txt),
 the lines of assets/sound/narration.txt, and every distinct word of the 30
 sentences on its own (Word_the, Word_sun, ...: what a tile says when touched).
 The voice is festival's HTS "slt"; espeak-ng stands in when festival fails.
-sox evens out the level and encodes.
+The voice's lexicon is mended where it says a word as a child reading the
+sentence aloud would not (LEXICON). Every file is brought to one loudness
+(loudness.py: EBU R128, with a limiter for the peaks) and encoded by sox.
 
 Sentences, the tutorial and the intro are spoken at a pace a beginning reader
 can follow without slowing the voice: festival speaks the text at its own rate,
@@ -26,6 +28,10 @@ import subprocess
 import sys
 import tempfile
 import wave
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import loudness  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SENTENCES = os.path.join(ROOT, "assets", "sentences.txt")
@@ -45,11 +51,26 @@ ESPEAK_WPM = 135
 ESPEAK_PACED = (165, 25)  # espeak-ng's first words a minute and its gap between words (10 ms units)
 ESPEAK_TRIES = 4    # syntheses at most while espeak-ng's rate is brought to TARGET_WPM
 WORD_PREFIX = "Word_"
+# Words the voice would say otherwise: word -> its phones. "I read a book in my bed." is read
+# aloud in the present tense ("reed"); the voice's homograph rule took it for the past ("red").
+# Each entry is added for the word's untagged form and for every homograph tag of the lexicon.
+LEXICON = {"read": "r iy d"}
+HOMOGRAPH_TAGS = ("red", "riid")
+
+
+def lexicon_entries():
+    """The festival calls that add LEXICON to the voice's lexicon (after the voice is chosen)."""
+    calls = []
+    for word, phones in LEXICON.items():
+        for tag in ("nil",) + HOMOGRAPH_TAGS:
+            calls.append(f"(lex.add.entry '({scheme_string(word)} {tag} ((({phones}) 1))))")
+    return " ".join(calls)
 
 
 def festival_setup(rate):
     return ('(begin (voice_cmu_us_slt_arctic_hts) '
-            f'(set! hts_engine_params (append hts_engine_params (list (list "-r" {rate:.4f})))))')
+            f'(set! hts_engine_params (append hts_engine_params (list (list "-r" {rate:.4f})))) '
+            f'{lexicon_entries()})')
 
 
 def scheme_string(text):
@@ -60,6 +81,7 @@ def word_times_script(text, wav):
     """A festival script that speaks text at the voice's own rate, saves it to wav and prints,
     for every token (a word as written, "Let's" one of them: the top of the token tree), where its sound starts and ends."""
     return f"""(voice_cmu_us_slt_arctic_hts)
+{lexicon_entries()}
 (set! utt (utt.synth (Utterance Text {scheme_string(text)})))
 (utt.save.wave utt {scheme_string(wav)} 'riff)
 (mapcar
@@ -75,6 +97,33 @@ def word_times_script(text, wav):
         (format t "span %s %s\\n" start end))))
   (utt.relation.items utt 'Token))
 """
+
+
+def spoken_phones(text):
+    """The phones the voice says for each word of text, with LEXICON in force: a list of
+    (word, "p h o n e s"), or None when festival is missing or fails."""
+    if not shutil.which("festival"):
+        return None
+    script = f"""(voice_cmu_us_slt_arctic_hts)
+{lexicon_entries()}
+(set! utt (utt.synth (Utterance Text {scheme_string(text)})))
+(mapcar (lambda (word)
+          (format t "word %s" (item.name word))
+          (mapcar (lambda (syl) (mapcar (lambda (seg) (format t " %s" (item.name seg)))
+                                        (item.daughters (item.relation syl 'SylStructure))))
+                  (item.daughters (item.relation word 'SylStructure)))
+          (format t "\n"))
+        (utt.relation.items utt 'Word))
+"""
+    result = subprocess.run(["festival", "-b", "--pipe"], input=script, capture_output=True, text=True)
+    if result.returncode != 0:
+        return None
+    out = []
+    for line in result.stdout.splitlines():
+        fields = line.split()
+        if len(fields) >= 2 and fields[0] == "word":
+            out.append((fields[1], " ".join(fields[2:])))
+    return out
 
 
 def paced(name):
@@ -254,13 +303,17 @@ def espeak_paced(text, name, ogg, workdir):
 
 
 def finish(wav, ogg, name, trim=True):
-    effects = ["highpass", "70"]
+    """Shapes the voice's sound, brings it to the game's loudness and encodes it."""
+    effects = ["gain", "-6", "highpass", "70"]  # headroom: the voice's peaks reach full scale
     if trim:
         effects += ["silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse"]
     if name == "BoyWin":
         effects += ["pitch", str(CHEER_PITCH), "reverb", "20"]
-    effects += ["norm", "-3", "pad", str(PAD[0]), str(PAD[1]), "rate", "44100"]
-    subprocess.run(["sox", wav, "-C", "5", "-c", "1", ogg] + effects, check=True)
+    effects += ["rate", "44100"]
+    shaped = wav + ".shaped.wav"
+    subprocess.run(["sox", wav, "-e", "floating-point", "-b", "32", "-c", "1", shaped] + effects, check=True)
+    loudness.normalise(shaped, ogg, sox_tail=["pad", str(PAD[0]), str(PAD[1])])
+    os.remove(shaped)
 
 
 def main():
