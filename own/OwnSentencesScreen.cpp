@@ -10,6 +10,7 @@
 #include "own/OwnStore.h"
 #include "own/SentenceEditor.h"
 #include "own/SentencePicture.h"
+#include "platform/core/Owner.h"
 #include "platform/core/Runtime.h"
 #include "session/ProgressPage.h"
 
@@ -84,15 +85,17 @@ class OwnList : public tv::Container {
         row->addChild(pictureCard(assets, "thumb", sentenceImage(root_, s),
                                   {4, (box.h - kThumb.h) / 2, kThumb.w, kThumb.h}));
         const double textLeft = kThumb.w + 20, textWidth = box.w - textLeft - 80;
+        // Under the sentence: whose voice says it, or what is missing.
         const std::string damage = damageMessage(s.damage);
-        row->addChild(text("text", s.text,
-                           damage.empty() ? centredLine(textLeft, box.h / 2, textWidth, 26)
-                                          : tv::Rect{textLeft, 2, textWidth, 42},
-                           26, look::kInk, tv::TextAlign::Left, true));
+        const bool recorded = s.voice.kind == VoiceKind::Recording;
+        row->addChild(text("text", s.text, {textLeft, 2, textWidth, 42}, 26, look::kInk,
+                           tv::TextAlign::Left, true));
         if (!damage.empty())
             row->addChild(
                 text("damage", damage, {textLeft, 40, textWidth, 40}, 22, ownlook::kProblem));
-        const bool recorded = s.voice.kind == VoiceKind::Recording;
+        else
+            row->addChild(text("voice", recorded ? "Said in your voice" : "Read by the game",
+                               {textLeft, 40, textWidth, 40}, 22, ownlook::kMuted));
         row->addChild(picture(assets, recorded ? "mark_mic" : "mark_speech",
                               recorded ? "markRecorded" : "markSpeech",
                               {box.w - 68, (box.h - 56) / 2, 56, 56}));
@@ -182,18 +185,16 @@ class OwnList : public tv::Container {
         setClick(*ask->getChildByName("ownDeleteNo"), [this, shown] { removeChild(shown); });
         setClick(*ask->getChildByName("ownDeleteYes"), [this, shown, id] {
             removeChild(shown);
-            const OwnStoreResult result = store().remove(id);
-            if (result != OwnStoreResult::Saved) {
-                showMessagePopupOver(messageOf(result));
-                return;
-            }
-            chosen_ = npos;
-            refresh();
+            store().removeThen(
+                id, tv::guarded(tv::Owner(weak_from_this()), [this](OwnStoreResult result) {
+                    if (result != OwnStoreResult::Saved) {
+                        showMessagePopup(root_, *this, messageOf(result), {});
+                        return;
+                    }
+                    chosen_ = npos;
+                    refresh();
+                }));
         });
-    }
-
-    void showMessagePopupOver(const std::string& message) {
-        showMessagePopup(root_, *this, message, {});
     }
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);

@@ -7,6 +7,7 @@
 #include "own/EditorSteps.h"
 #include "own/OwnRound.h"
 #include "own/OwnStore.h"
+#include "platform/core/Owner.h"
 #include "platform/core/Runtime.h"
 
 namespace tavora {
@@ -97,22 +98,29 @@ class SentenceEditor : public tv::Container {
     void say(const std::string& words) { child<tv::TextBox>("ownStepProblem")->setText(words); }
 
     // The board is laid out for the words and the picture only now, so every choice is in it.
+    // The device answers at once on the desktop and once its storage has finished in the
+    // browser; until then a second Save does nothing.
     void save() {
-        if (!stepDone()) return;
+        if (saving_ || !stepDone()) return;
         OwnSentence sentence = draft_;
         if (!layOutBoard(sentence)) {
             say(kBoardFull);
             return;
         }
+        saving_ = true;
         OwnStore store(root_.runtime.services().stores->open(kOwnStoreName));
-        const OwnStoreResult result = store.save(sentence);
-        if (result != OwnStoreResult::Saved) {
-            showMessagePopup(root_, *this, messageOf(result), {});
-            return;
-        }
-        auto saved = saved_;
-        close();
-        if (saved) saved();
+        store.saveThen(
+            std::move(sentence),
+            tv::guarded(tv::Owner(weak_from_this()), [this](OwnStoreResult result, OwnSentence) {
+                saving_ = false;
+                if (result != OwnStoreResult::Saved) {
+                    showMessagePopup(root_, *this, messageOf(result), {});
+                    return;
+                }
+                auto saved = saved_;
+                close();
+                if (saved) saved();
+            }));
     }
 
     void close() {
@@ -130,6 +138,7 @@ class SentenceEditor : public tv::Container {
     tv::Point at_;
     int step_ = 0;
     StepView* view_ = nullptr;
+    bool saving_ = false;
 };
 
 }  // namespace

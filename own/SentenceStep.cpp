@@ -55,8 +55,12 @@ class SentenceStep : public StepView {
 
     std::optional<std::string> problem() const override {
         auto rule = sentenceProblem(draft_.text);
-        if (rule) child<tv::TextBox>("ownRuleMessage")->setText(*rule);
         checked_ = true;
+        if (rule) {
+            child<tv::TextBox>("ownRuleMessage")->setText(*rule);
+            // Back to the field, so the keyboard comes up again to mend it.
+            root_.runtime.input().focus(child<tv::TextBox>("ownSentenceTxt"));
+        }
         return rule ? std::optional<std::string>("") : std::nullopt;
     }
 

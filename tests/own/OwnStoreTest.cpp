@@ -4,15 +4,14 @@
 // device that refuses the commit (its file may not grow) leaves nothing of the sentence behind,
 // in memory or on disk.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <memory>
 #include <string>
 
 #include "own/OwnRound.h"
 #include "own/OwnStore.h"
 #include "platform/sdl/store/SqliteStore.h"
+#include "tests/platform/store/FileSizeLimit.h"
 #include "tests/platform/store/StoreTestSupport.h"
 
 namespace tavora {
@@ -164,27 +163,6 @@ TEST(OwnStore, ADamagedPictureOrRecordingIsListedWithItsMarkAndLeftOutOfRounds) 
     EXPECT_EQ(damageMessage(OwnDamage::Picture), "This sentence's picture is missing");
     EXPECT_EQ(damageMessage(OwnDamage::Voice), "This sentence's voice is missing");
 }
-
-// The store's file may not grow past `bytes` while it lives: writing past it fails as on a
-// full device (EFBIG, the signal ignored).
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = before_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit before_{};
-    void (*previous_)(int) = nullptr;
-};
 
 TEST(OwnStore, AFullDeviceKeepsNothingOfTheSentence) {
     Device device;

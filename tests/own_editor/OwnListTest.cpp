@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "OwnScreens.h"
+#include "own/OwnStore.h"
 
 namespace tavora::testing {
 namespace {
@@ -20,6 +21,60 @@ TEST_F(OwnList, OnlyTheRightSumOpensTheList) {
     ASSERT_TRUE(ok(g.h.tap("ownCloseBtn")));
     EXPECT_FALSE(g.h.find("ownList"));
     EXPECT_TRUE(g.shown("settingSaveBtn"));  // back on the settings panel
+}
+
+TEST_F(OwnList, DeletingAsksFirst) {
+    keep("We like cake.", "pic_cake");
+    keep("A frog is green.", "pic_frog");
+    openList();
+    EXPECT_FALSE(g.h.find("ownDeleteBtn"));
+    ASSERT_TRUE(ok(g.h.tap("ownRow2")));
+    EXPECT_TRUE(g.h.find("ownRow2/chosen"));
+    ASSERT_TRUE(ok(g.h.tap("ownDeleteBtn")));
+    EXPECT_EQ(g.h.text("ownDeleteQuestion"),
+              "Delete \u201CA frog is green.\u201D? It cannot be brought back.");
+    EXPECT_FALSE(ok(g.h.tap("ownRow1")));  // the question keeps the list below it shut
+    ASSERT_TRUE(ok(g.h.tap("ownDeleteNo")));
+    EXPECT_EQ(stored().size(), 2u);
+    ASSERT_TRUE(ok(g.h.tap("ownDeleteBtn")));
+    ASSERT_TRUE(ok(g.h.tap("ownDeleteYes")));
+    const auto left = stored();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].text, "We like cake.");
+    EXPECT_FALSE(g.h.find("ownRow2"));
+    EXPECT_FALSE(g.h.find("ownDeleteBtn"));  // nothing is chosen after a delete
+}
+
+TEST_F(OwnList, ADamagedSentenceSaysWhatIsMissingAndCannotBeTried) {
+    keepPhoto("We like cake.", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(500, 'p'),
+              "OggS" + std::string(500, 'o'));
+    // A photo whose stored bytes were spoiled since it was saved.
+    tv::StorePtr raw = g.h.runtime().services().stores->open(kOwnStoreName);
+    const std::string id = stored()[0].id;
+    raw->write("s." + id + ".photo", "%%%");
+    ASSERT_TRUE(raw->commit());
+    openList();
+    EXPECT_EQ(g.h.text("ownRow1/damage"), "This sentence's picture is missing");
+    ASSERT_TRUE(ok(g.h.tap("ownRow1")));
+    EXPECT_FALSE(g.shown("ownTryBtn"));
+    EXPECT_TRUE(g.shown("ownChangeBtn"));  // changing it is how it is mended
+    EXPECT_TRUE(g.h.find("ownRow1/markRecorded"));
+}
+
+TEST_F(OwnList, ManySentencesTurnIntoPages) {
+    const char* texts[] = {"A cat naps.",   "A dog runs.", "A frog hops.", "A bird sings.",
+                           "A fish swims.", "A bee hums.", "A duck swims."};
+    for (const char* t : texts) keep(t);
+    openList();
+    EXPECT_EQ(g.h.text("ownPage"), "Page 1 of 2");
+    EXPECT_TRUE(g.h.find("ownRow5"));
+    EXPECT_FALSE(g.h.find("ownRow6"));
+    EXPECT_FALSE(g.h.find("ownPageBack"));
+    ASSERT_TRUE(ok(g.h.tap("ownPageOn")));
+    EXPECT_EQ(g.h.text("ownRow7/text"), "A duck swims.");
+    EXPECT_FALSE(g.h.find("ownPageOn"));
+    ASSERT_TRUE(ok(g.h.tap("ownPageBack")));
+    EXPECT_TRUE(g.h.find("ownRow1"));
 }
 
 }  // namespace

@@ -23,15 +23,30 @@ std::vector<OwnSentence> OwnScreens::stored() {
     return OwnStore(g.h.runtime().services().stores->open(kOwnStoreName)).loadAll();
 }
 
+namespace {
+void saveWhole(tv::Harness& h, OwnSentence s) {
+    ASSERT_TRUE(layOutBoard(s)) << s.text;
+    ASSERT_EQ(OwnStore(h.runtime().services().stores->open(kOwnStoreName)).save(s),
+              OwnStoreResult::Saved);
+}
+}  // namespace
+
 void OwnScreens::keep(const std::string& text, const std::string& picture) {
     OwnSentence s;
     s.text = text;
     const LibraryPicture* p = libraryPicture(picture);
     ASSERT_TRUE(p);
     s.picture = {p->image, {}, p->subject};
-    ASSERT_TRUE(layOutBoard(s)) << text;
-    ASSERT_EQ(OwnStore(g.h.runtime().services().stores->open(kOwnStoreName)).save(s),
-              OwnStoreResult::Saved);
+    saveWhole(g.h, std::move(s));
+}
+
+void OwnScreens::keepPhoto(const std::string& text, const std::string& photo,
+                           const std::string& ogg) {
+    OwnSentence s;
+    s.text = text;
+    s.picture = {"", photo, {200, 40, 200, 180}};
+    s.voice = {VoiceKind::Recording, ogg};
+    saveWhole(g.h, std::move(s));
 }
 
 void OwnScreens::showPictureCard(const std::string& picture) {

@@ -18,6 +18,8 @@ class OwnScreens : public ::testing::Test {
     std::vector<OwnSentence> stored();
     // Saves a sentence straight into the store, as an earlier visit would have left it.
     void keep(const std::string& text, const std::string& picture = "pic_dog");
+    // The same with a photo (its bytes as given) and a recorded voice.
+    void keepPhoto(const std::string& text, const std::string& photo, const std::string& ogg);
     // Adds a sentence through the editor: the typed text, a picture of the grid, the speech
     // engine and the surprise; stops at the last step without saving.
     void fillEditor(const std::string& text, const std::string& picture);
