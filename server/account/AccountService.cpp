@@ -72,9 +72,11 @@ void AccountService::dispatch(std::string_view method, const Params& params,
     done(unknown_method_reply(method));
 }
 
-void AccountService::on_password_queue(std::string method, std::function<Reply()> work,
-                                       std::function<Reply()> busy, Done done) {
+void AccountService::on_password_queue(std::string method, const std::string& client,
+                                       std::function<Reply()> work, std::function<Reply()> busy,
+                                       Done done) {
     PasswordQueue::Job job;
+    job.client = client_key(client);
     job.run = [method, work = std::move(work), done] { done(guarded_reply(method, work)); };
     job.busy = [method = std::move(method), busy = std::move(busy), done = std::move(done)] {
         done(guarded_reply(method, busy));

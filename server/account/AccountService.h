@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "server/account/AccountStore.h"
+#include "server/account/DeferredTries.h"
 #include "server/account/LoginThrottle.h"
 #include "server/account/PasswordQueue.h"
 #include "server/account/Passwords.h"
@@ -75,13 +76,19 @@ class AccountService {
     // A sign-in on its way through the throttle and the password queue.
     struct SignIn {
         std::string user_name, password, key, client;
-        std::int64_t admitted_ms = 0;  // when the throttle counted it
+        std::int64_t admitted_ms = 0;    // when the throttle counted it
+        std::int64_t wait_until_ms = 0;  // how long it may wait for the name's running checks
         Done done;
         Refuse refuse;
         std::function<void(std::int64_t user_id)> signed_in;  // instead of the welcome reply
     };
     void start_sign_in(const Params& params, const std::string& client,
                        const std::shared_ptr<SignIn>& sign_in);
+    void admit(const std::shared_ptr<SignIn>& sign_in);
+    bool wait_for_checks(const std::shared_ptr<SignIn>& sign_in, const std::string& tries_key,
+                         std::uint64_t ticket);
+    static std::string deferred_key(const SignIn& sign_in);
+    void check_ended(const SignIn& sign_in);
     void queue_check(const std::shared_ptr<SignIn>& sign_in);
     // The user's id when the password is right.
     std::optional<std::int64_t> check_password(const SignIn& sign_in);
@@ -90,13 +97,14 @@ class AccountService {
                   const Done& done);
     // Runs the password work on the queue; done hears its reply, or busy's when the queue
     // had no room, or the service's trouble reply when either throws.
-    void on_password_queue(std::string method, std::function<Reply()> work,
-                           std::function<Reply()> busy, Done done);
+    void on_password_queue(std::string method, const std::string& client,
+                           std::function<Reply()> work, std::function<Reply()> busy, Done done);
 
     AccountStore accounts_;
     ReportStore reports_;
     const PasswordHasher& hasher_;
     LoginThrottle throttle_;
+    DeferredTries deferred_;
     RequestLimits limits_;
     AccountSettings settings_;
     PasswordQueue password_queue_;  // last: its threads stop before the rest goes

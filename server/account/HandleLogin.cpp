@@ -48,26 +48,84 @@ void AccountService::start_sign_in(const Params& params, const std::string& clie
     sign_in->password = param(params, "Password");
     if (sign_in->user_name.empty() || sign_in->password.empty())
         return sign_in->done(sign_in->refuse(catalogue_text(message_id::kNameAndPasswordMissing)));
-    // A full queue answers at once, before the try is counted.
-    if (!password_queue_.has_room()) return sign_in->done(sign_in->refuse(reply_text::kBusy));
     sign_in->key = name_key(sign_in->user_name);
     sign_in->client = client;
+    sign_in->wait_until_ms = unix_millis_now() + settings_.throttle.longest_deferral.count();
+    admit(sign_in);
+}
 
-    sign_in->admitted_ms = unix_millis_now();
+// A try that finds no place on the queue waits for the running checks of its name, as a try
+// past the free ones does; with none running it is answered at once, and costs its client a
+// try all the same.
+void AccountService::admit(const std::shared_ptr<SignIn>& sign_in) {
+    const std::int64_t now = unix_millis_now();
+    const std::string tries_key = deferred_key(*sign_in);
+    const std::uint64_t ticket = deferred_.setting_out(tries_key);
+    if (!password_queue_.has_room(client_key(sign_in->client))) {
+        if (wait_for_checks(sign_in, tries_key, ticket)) return;
+        return throttle_.count_busy(
+            sign_in->key, sign_in->client, now,
+            [sign_in](std::optional<LoginThrottle::Decision> decision) {
+                sign_in->done(sign_in->refuse(decision && !decision->allowed
+                                                  ? refusal_text(decision->scope)
+                                                  : reply_text::kBusy));
+            });
+    }
+    sign_in->admitted_ms = now;
     throttle_.admit(
-        sign_in->key, client, sign_in->admitted_ms,
-        [this, sign_in](std::optional<LoginThrottle::Decision> decision) {
-            if (!decision)
-                sign_in->done(message_reply("Error", "E", reply_text::kServiceTrouble, 500));
-            else if (!decision->allowed)
-                sign_in->done(sign_in->refuse(refusal_text(decision->scope)));
-            else
-                queue_check(sign_in);
+        sign_in->key, sign_in->client, now,
+        [this, sign_in, tries_key, ticket](std::optional<LoginThrottle::Decision> decision) {
+            if (decision && decision->allowed) {
+                deferred_.admitted(tries_key);
+                return queue_check(sign_in);
+            }
+            if (!decision) {
+                deferred_.left(tries_key);
+                return sign_in->done(
+                    message_reply("Error", "E", reply_text::kServiceTrouble, 500));
+            }
+            if (decision->scope != LoginThrottle::Scope::kName) {
+                deferred_.left(tries_key);
+                return sign_in->done(sign_in->refuse(refusal_text(decision->scope)));
+            }
+            if (!wait_for_checks(sign_in, tries_key, ticket))
+                sign_in->done(sign_in->refuse(reply_text::kTooManyTries));
         });
+}
+
+// While checks of the name run, the try waits for them, up to its bound, and is counted again
+// when one ends (true); with none running it is the caller's to answer (false).
+bool AccountService::wait_for_checks(const std::shared_ptr<SignIn>& sign_in,
+                                     const std::string& tries_key, std::uint64_t ticket) {
+    auto again = [this, sign_in] {
+        if (unix_millis_now() >= sign_in->wait_until_ms)
+            return sign_in->done(sign_in->refuse(reply_text::kTooManyTries));
+        admit(sign_in);
+    };
+    switch (deferred_.refused_by_name(tries_key, ticket, again)) {
+        case DeferredTries::Outcome::kWaiting:
+            return true;
+        case DeferredTries::Outcome::kAgainNow:
+            again();
+            return true;
+        case DeferredTries::Outcome::kRefused:
+            break;
+    }
+    return false;
+}
+
+std::string AccountService::deferred_key(const SignIn& sign_in) {
+    return client_key(sign_in.client) + " " + sign_in.key;
+}
+
+// The tries that waited for this check are counted again once its outcome is committed.
+void AccountService::check_ended(const SignIn& sign_in) {
+    for (auto& again : deferred_.check_ended(deferred_key(sign_in))) again();
 }
 
 void AccountService::queue_check(const std::shared_ptr<SignIn>& sign_in) {
     PasswordQueue::Job job;
+    job.client = client_key(sign_in->client);
     job.run = [this, sign_in] {
         std::optional<std::int64_t> user;
         Reply reply = guarded_reply("LoginUser", [&] {
@@ -75,6 +133,7 @@ void AccountService::queue_check(const std::shared_ptr<SignIn>& sign_in) {
             return user ? login_reply(*user, "S", reply_text::kWelcome)
                         : sign_in->refuse(reply_text::kLoginFailed);
         });
+        check_ended(*sign_in);
         if (user && sign_in->signed_in) {
             try {
                 return sign_in->signed_in(*user);
@@ -85,10 +144,13 @@ void AccountService::queue_check(const std::shared_ptr<SignIn>& sign_in) {
         }
         sign_in->done(std::move(reply));
     };
-    // The check never ran, so its try is taken back before the busy reply goes.
+    // The check never ran: the name gets its try back before the busy reply goes, the client
+    // keeps it.
     job.busy = [this, sign_in] {
-        throttle_.not_checked(sign_in->key, sign_in->client, sign_in->admitted_ms,
-                              [sign_in] { sign_in->done(sign_in->refuse(reply_text::kBusy)); });
+        throttle_.not_checked(sign_in->key, sign_in->client, sign_in->admitted_ms, [this, sign_in] {
+            sign_in->done(sign_in->refuse(reply_text::kBusy));
+            check_ended(*sign_in);
+        });
     };
     password_queue_.submit(std::move(job));
 }

@@ -50,7 +50,7 @@ void AccountService::user_registration(const Params& params, const std::string& 
         return id ? integer_reply(*id) : refused(reply_text::kNameTaken);
     };
     on_password_queue(
-        "UserRegistration", std::move(create), [] { return refused(reply_text::kBusy); },
+        "UserRegistration", client, std::move(create), [] { return refused(reply_text::kBusy); },
         std::move(done));
 }
 

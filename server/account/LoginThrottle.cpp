@@ -157,17 +157,75 @@ std::optional<LoginThrottle::Refusal> LoginThrottle::count(Connection& c,
     return std::nullopt;
 }
 
-LoginThrottle::Decision LoginThrottle::remembered(const Refusal& refusal, std::int64_t now_ms) {
+// One try against the address alone, and its wait when it is past the free ones.
+std::optional<LoginThrottle::Refusal> LoginThrottle::count_address(Connection& c,
+                                                                   const std::string& address,
+                                                                   std::int64_t now_ms) const {
+    const std::string by_address = address_scope(address);
+    const Counted counted =
+        count_try(c, by_address, now_ms, now_ms - policy_.forget_after.count());
+    if (counted.next_try_ms > now_ms)
+        return Refusal{Scope::kAddress, by_address, counted.next_try_ms};
+    const auto wait = wait_after(policy_.per_address, counted.tries);
+    if (wait.count() > 0) set_next_try(c, by_address, now_ms + wait.count());
+    return std::nullopt;
+}
+
+void LoginThrottle::count_busy(const std::string& name_key, const std::string& address,
+                               std::int64_t now_ms, Then then) {
+    if (auto refused = refused_from_memory(name_key, address, now_ms)) return then(refused);
+    auto refusal = std::make_shared<std::optional<Refusal>>();
+    db_.write_then(
+        [this, refusal, address, now_ms](Connection& c) {
+            *refusal = count_address(c, address, now_ms);
+        },
+        [this, refusal, now_ms, seen = forgets_of(name_key, address),
+         then = std::move(then)](std::exception_ptr error) {
+            if (error) return then(std::nullopt);
+            then(*refusal ? remembered(**refusal, now_ms, seen) : kAllowed);
+        });
+}
+
+LoginThrottle::Decision LoginThrottle::remembered(const Refusal& refusal, std::int64_t now_ms,
+                                                  const Forgets& seen) {
     {
         std::lock_guard guard(mutex_);
         // Only a cache: when it grows past its bound it starts again.
         if (refusals_.size() >= kMostRemembered) refusals_.clear();
+        // A refusal read before its count was cleared here (a right password, places given
+        // back) is stale by now: it is answered but not remembered.
+        const auto found = forgotten_.find(refusal.key);
+        const std::uint64_t forgotten_now = found == forgotten_.end() ? 0 : found->second;
+        const bool stale = std::any_of(seen.begin(), seen.end(), [&](const auto& key_count) {
+            return key_count.first == refusal.key && key_count.second != forgotten_now;
+        });
         // Remembered a little while at most, so that places given back on another instance
         // are seen here soon.
-        auto& until = refusals_[refusal.key];
-        until = {std::min(refusal.until_ms, now_ms + kRememberedFor.count()), refusal.scope};
+        if (!stale)
+            refusals_[refusal.key] = {std::min(refusal.until_ms, now_ms + kRememberedFor.count()),
+                                      refusal.scope};
     }
     return {false, refusal.scope, seconds_until(refusal.until_ms, now_ms)};
+}
+
+LoginThrottle::Forgets LoginThrottle::forgets_of(const std::string& name_key,
+                                                 const std::string& address) {
+    Forgets seen{{{name_scope(name_key, address), 0},
+                  {window_name_scope(name_key), 0},
+                  {address_scope(address), 0}}};
+    std::lock_guard guard(mutex_);
+    for (auto& [key, count] : seen)
+        if (const auto found = forgotten_.find(key); found != forgotten_.end()) count = found->second;
+    return seen;
+}
+
+void LoginThrottle::forget(std::initializer_list<std::string> keys) {
+    std::lock_guard guard(mutex_);
+    if (forgotten_.size() >= kMostRemembered) forgotten_.clear();
+    for (const auto& key : keys) {
+        refusals_.erase(key);
+        ++forgotten_[key];
+    }
 }
 
 std::optional<LoginThrottle::Decision> LoginThrottle::refused_from_memory(
@@ -194,9 +252,10 @@ void LoginThrottle::admit(const std::string& name_key, const std::string& addres
     auto refusal = std::make_shared<std::optional<Refusal>>();
     db_.write_then([this, refusal, name_key, address,
                     now_ms](Connection& c) { *refusal = count(c, name_key, address, now_ms); },
-                   [this, refusal, now_ms, then = std::move(then)](std::exception_ptr error) {
+                   [this, refusal, now_ms, seen = forgets_of(name_key, address),
+                    then = std::move(then)](std::exception_ptr error) {
                        if (error) return then(std::nullopt);
-                       then(*refusal ? remembered(**refusal, now_ms) : kAllowed);
+                       then(*refusal ? remembered(**refusal, now_ms, seen) : kAllowed);
                    });
 }
 
@@ -222,44 +281,39 @@ void give_back_sign_in(Connection& c, const std::string& scope, std::int64_t adm
 
 }  // namespace
 
+// What this instance remembers of the counts and windows a try changed goes once the change
+// is committed, so that the tries that follow read the new state.
 void LoginThrottle::succeeded(const std::string& name_key, const std::string& address,
                               std::int64_t /*admitted_ms: its sign-in places stay taken*/) {
-    {
-        std::lock_guard guard(mutex_);
-        refusals_.erase(name_scope(name_key, address));  // a right password ends that wait
-    }
     db_.write([&](Connection& c) {
         c.query("DELETE FROM login_failures WHERE scope_key = ?1", {name_scope(name_key, address)});
         take_back(c, address_scope(address), policy_.per_address);
     });
-}
-
-void LoginThrottle::forget_windows(const std::string& name_key, const std::string& address) {
-    std::lock_guard guard(mutex_);
-    refusals_.erase(window_name_scope(name_key));
-    refusals_.erase(address_scope(address));
+    forget({name_scope(name_key, address)});  // a right password ends that wait
 }
 
 void LoginThrottle::failed(const std::string& name_key, const std::string& address,
                            std::int64_t admitted_ms) {
-    forget_windows(name_key, address);
     db_.write([&](Connection& c) {
         give_back_sign_in(c, window_name_scope(name_key), admitted_ms);
         give_back_sign_in(c, address_scope(address), admitted_ms);
     });
+    forget({window_name_scope(name_key), address_scope(address)});
 }
 
 void LoginThrottle::not_checked(const std::string& name_key, const std::string& address,
                                 std::int64_t admitted_ms, std::function<void()> then) {
-    forget_windows(name_key, address);
     db_.write_then(
         [this, name_key, address, admitted_ms](Connection& c) {
-            take_back(c, address_scope(address), policy_.per_address);
             take_back(c, name_scope(name_key, address), policy_.per_name);
             give_back_sign_in(c, window_name_scope(name_key), admitted_ms);
             give_back_sign_in(c, address_scope(address), admitted_ms);
         },
-        [then = std::move(then)](std::exception_ptr) { then(); });
+        [this, name_key, address, then = std::move(then)](std::exception_ptr) {
+            forget({name_scope(name_key, address), window_name_scope(name_key),
+                    address_scope(address)});
+            then();
+        });
 }
 
 }  // namespace tavora::server::account

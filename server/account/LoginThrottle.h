@@ -16,9 +16,11 @@
 // try that is refused costs no password check and no sleeping; once one try has been refused,
 // the others until the refusal's end are refused from memory, without the database.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -52,6 +54,9 @@ class LoginThrottle {
         std::chrono::milliseconds forget_after{std::chrono::hours(1)};  // since the last try
         WindowLimit sign_ins_per_name{30, std::chrono::hours(1)};
         WindowLimit sign_ins_per_address{300, std::chrono::hours(1)};
+        // How long a try past a name's free ones may wait for the name's running checks
+        // (DeferredTries) before it is refused.
+        std::chrono::milliseconds longest_deferral{std::chrono::seconds(2)};
     };
 
     enum class Scope { kNone, kName, kAddress };
@@ -82,10 +87,17 @@ class LoginThrottle {
                    std::int64_t admitted_ms);
     // It found the password wrong: the try stays counted, its places in the windows go.
     void failed(const std::string& name_key, const std::string& address, std::int64_t admitted_ms);
-    // It never ran (the service was busy): the try is taken back wholly, and then is told once
-    // that is committed (or failed), on the writer's thread.
+    // It never ran (the service was busy): the name's count and the windows get the try back,
+    // the address keeps it (a busy reply costs its client a try, so that a spray cannot go on
+    // without cost while the queue is full); then is told once that is committed (or failed),
+    // on the writer's thread.
     void not_checked(const std::string& name_key, const std::string& address,
                      std::int64_t admitted_ms, std::function<void()> then);
+    // A sign-in answered busy before it was admitted counts against its address the same way;
+    // then hears whether the address is now waiting (a refusal) or not (allowed), or nothing
+    // when the store failed.
+    void count_busy(const std::string& name_key, const std::string& address, std::int64_t now_ms,
+                    Then then);
 
     // The wait before the next try once the given number of tries has been counted.
     static std::chrono::milliseconds wait_after(const Rule& rule, std::int64_t tries);
@@ -98,16 +110,21 @@ class LoginThrottle {
         std::string key;  // the count or window that refused
         std::int64_t until_ms;
     };
+    std::optional<Refusal> count_address(Connection& c, const std::string& address,
+                                         std::int64_t now_ms) const;
     std::optional<Refusal> count(Connection& c, const std::string& name_key,
                                  const std::string& address, std::int64_t now_ms) const;
     std::optional<Refusal> full_window(Connection& c, const std::string& name_key,
                                        const std::string& address, std::int64_t now_ms) const;
-    Decision remembered(const Refusal& refusal, std::int64_t now_ms);
+    // How often each key a try may be refused by was forgotten, when the try set out.
+    using Forgets = std::array<std::pair<std::string, std::uint64_t>, 3>;
+    Forgets forgets_of(const std::string& name_key, const std::string& address);
+    Decision remembered(const Refusal& refusal, std::int64_t now_ms, const Forgets& seen);
+    // Drops what is remembered of the keys, whose counts or windows have just changed.
+    void forget(std::initializer_list<std::string> keys);
     std::optional<Decision> refused_from_memory(const std::string& name_key,
                                                 const std::string& address, std::int64_t now_ms);
 
-    // Places were given back in the windows: what this instance remembers of them goes.
-    void forget_windows(const std::string& name_key, const std::string& address);
 
     static constexpr std::size_t kMostRemembered = 100'000;
     static constexpr std::chrono::milliseconds kRememberedFor{std::chrono::seconds(10)};
@@ -119,6 +136,7 @@ class LoginThrottle {
     // here and within 10 s on other instances.
     std::mutex mutex_;
     std::unordered_map<std::string, std::pair<std::int64_t, Scope>> refusals_;
+    std::unordered_map<std::string, std::uint64_t> forgotten_;  // times each key was forgotten
 };
 
 // The part of a client address that identifies one client: the whole of an IPv4 address,

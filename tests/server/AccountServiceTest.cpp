@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "server/account/AccountService.h"
@@ -226,20 +227,50 @@ TEST_P(AccountServiceTest, RightSignInsAreLimitedToo) {
     EXPECT_EQ(refused.message_text(), std::string(reply_text::kTooManyTries));
 }
 
-// A sign-in whose check could not begin in time is answered busy, and its try is not counted.
-TEST_P(AccountServiceTest, ASignInTheQueueHasNoRoomForIsAnsweredBusyAndNotCounted) {
+// The tablets of a class that share one account sign in at the same moment: every one is let
+// in, the tries past the free ones waiting for the checks before them.
+TEST_P(AccountServiceTest, RightSignInsForOneNameSentTogetherAreAllLetIn) {
+    AccountSettings patient = settings();
+    patient.throttle.longest_deferral = std::chrono::minutes(1);  // however loaded the machine
+    service_ = std::make_unique<AccountService>(*db_, hasher_, patient);
+    const auto id = std::string(register_user("Class4b", kGoodPassword).root().text().get());
+    std::atomic<int> let_in{0};
+    std::mutex refusals_mutex;
+    std::string refusals;
+    std::vector<std::thread> tablets;
+    for (int i = 0; i < 30; ++i)
+        tablets.emplace_back([&] {
+            const auto reply = parse_xml(service_->handle(
+                "LoginUser", {{"UserName", "class4b"}, {"Password", kGoodPassword}}, "203.0.113.9"));
+            if (reply.first_child_user_id() == id) ++let_in;
+            else {
+                std::lock_guard guard(refusals_mutex);
+                refusals += reply.message_text() + "\n";
+            }
+        });
+    for (auto& t : tablets) t.join();
+    EXPECT_EQ(let_in, 30) << refusals;
+}
+
+// A sign-in whose check could not begin in time is answered busy: the name gets its try back,
+// the client does not, so that busy replies are not free to a spray.
+TEST_P(AccountServiceTest, ASignInTheQueueHasNoRoomForIsAnsweredBusyAndCountedAgainstItsClient) {
     const auto id = std::string(register_user("Mia", kGoodPassword).root().text().get());
     AccountSettings crowded = settings();
     crowded.password_queue = {1, 1, std::chrono::milliseconds(0)};
     AccountService busy_service(*db_, hasher_, crowded);
     for (int i = 0; i < 8; ++i) {
-        const auto reply =
-            parse_xml(busy_service.handle("LoginUser", {{"UserName", "Mia"}, {"Password", "x"}}));
+        const auto reply = parse_xml(busy_service.handle(
+            "LoginUser", {{"UserName", "Mia"}, {"Password", "x"}}, "127.0.0.1"));
         EXPECT_EQ(reply.message_type(), "E");
         EXPECT_EQ(reply.message_text(), std::string(reply_text::kBusy));
     }
     // The registration's two; no sign-in kept a place in the windows.
     EXPECT_EQ(count("request_events"), 2);
+    EXPECT_EQ(first_text("SELECT failures FROM login_failures WHERE scope_key = 'address 127.0.0.1'"),
+              "8");
+    EXPECT_EQ(first_text("SELECT sum(failures) FROM login_failures WHERE scope_key LIKE 'name %'"),
+              "0");
     EXPECT_EQ(login("Mia", kGoodPassword).first_child_user_id(), id);
 }
 
