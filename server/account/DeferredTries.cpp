@@ -55,6 +55,12 @@ std::vector<DeferredTries::Again> DeferredTries::check_ended(const std::string& 
     return again;
 }
 
+int DeferredTries::running(const std::string& key) {
+    std::lock_guard guard(mutex_);
+    const auto state = states_.find(key);
+    return state == states_.end() ? 0 : state->second.running;
+}
+
 void DeferredTries::forget_if_idle(States::iterator state) {
     const State& s = state->second;
     if (s.setting_out == 0 && s.running == 0 && s.waiting.empty()) states_.erase(state);

@@ -35,6 +35,8 @@ class DeferredTries {
     Outcome refused_by_name(const std::string& key, std::uint64_t ticket, Again again);
     // A check of the key ended, however; the tries that waited for it, to be admitted again.
     std::vector<Again> check_ended(const std::string& key);
+    // The checks of the key admitted and not yet ended.
+    int running(const std::string& key);
 
   private:
     struct State {

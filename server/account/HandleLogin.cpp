@@ -1,5 +1,6 @@
 // LoginUser: checks a user name and password.
 
+#include <algorithm>
 #include <memory>
 
 #include "server/account/AccountService.h"
@@ -54,13 +55,21 @@ void AccountService::start_sign_in(const Params& params, const std::string& clie
     admit(sign_in);
 }
 
-// A try that finds no place on the queue waits for the running checks of its name, as a try
-// past the free ones does; with none running it is answered at once, and costs its client a
-// try all the same.
+// One name from one client runs at most its free tries' worth of checks at once (fewer when
+// its client's share of the queue is smaller); a try beyond them, or one that finds no place on
+// the queue, waits for the running checks of its name as a try past the free ones does. With
+// none running, a try without a place is answered at once, and costs its client a try all the
+// same.
 void AccountService::admit(const std::shared_ptr<SignIn>& sign_in) {
     const std::int64_t now = unix_millis_now();
     const std::string tries_key = deferred_key(*sign_in);
-    const std::uint64_t ticket = deferred_.setting_out(tries_key);
+    std::uint64_t ticket = deferred_.setting_out(tries_key);
+    const auto most_running = std::min<std::size_t>(
+        static_cast<std::size_t>(settings_.throttle.per_name.free_tries), password_queue_.share());
+    if (static_cast<std::size_t>(deferred_.running(tries_key)) >= most_running) {
+        if (wait_for_checks(sign_in, tries_key, ticket)) return;
+        ticket = deferred_.setting_out(tries_key);  // they ended meanwhile: it sets out anew
+    }
     if (!password_queue_.has_room(client_key(sign_in->client))) {
         if (wait_for_checks(sign_in, tries_key, ticket)) return;
         return throttle_.count_busy(
