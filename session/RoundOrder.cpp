@@ -112,7 +112,7 @@ std::vector<int> keepApart(const std::vector<int>& order, const std::function<in
             ++count[key];
             return apart;
         };
-        auto pick = std::ranges::find_if(left, fits);
+        auto pick = std::find_if(left.begin(), left.end(), fits);
         if (pick == left.end()) pick = left.begin();
         --count[keyOf(*pick)];
         out.push_back(*pick);
