@@ -83,23 +83,20 @@ ClassSetService::ClassSetService(Database& db, AccountService& accounts, ClassSe
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
 }
 
-std::int64_t ClassSetService::refused_for(const std::string& client, std::int64_t now_ms) {
-    const std::string key = client_key(client);
-    {
-        std::lock_guard guard(mutex_);
-        const auto found = refused_until_.find(key);
-        if (found != refused_until_.end()) {
-            if (found->second > now_ms) return found->second - now_ms;
-            refused_until_.erase(found);
-        }
-    }
-    const WindowLimit& limit = limits_.wrong_codes_per_client;
-    const Rows rows = db_.query(
-        "SELECT count(*), min(at_ms) FROM request_events WHERE action = ?1 AND scope_key = ?2"
-        " AND at_ms > ?3",
-        {kWrongCodeAction, key, now_ms - limit.window.count()});
-    if (rows.integer(0, 0) < limit.most) return 0;
-    const std::int64_t until = rows.integer(0, 1) + limit.window.count();
+std::int64_t ClassSetService::remembered_refusal(const std::string& key, std::int64_t now_ms) {
+    std::lock_guard guard(mutex_);
+    const auto found = refused_until_.find(key);
+    if (found == refused_until_.end()) return 0;
+    if (found->second > now_ms) return found->second - now_ms;
+    refused_until_.erase(found);
+    return 0;
+}
+
+// A full window only empties with time: the refusal holds until its oldest wrong code is an
+// hour old, kept here 10 s at most as other instances count too.
+std::int64_t ClassSetService::remember_refusal(const std::string& key, std::int64_t oldest_ms,
+                                               std::int64_t now_ms) {
+    const std::int64_t until = oldest_ms + limits_.wrong_codes_per_client.window.count();
     std::lock_guard guard(mutex_);
     if (refused_until_.size() >= kMostRemembered) refused_until_.clear();  // only a cache
     refused_until_[key] = std::min(until, now_ms + kRememberedMs);
@@ -138,22 +135,33 @@ void ClassSetService::count_wrong_code(const std::string& client, const Respond&
 std::optional<ClassSetStore::Found> ClassSetService::look_up(const std::string& code,
                                                              const std::string& client,
                                                              const Respond& respond) {
-    if (const std::int64_t wait = refused_for(client, unix_millis_now())) {
+    const std::string key = client_key(client);
+    const std::int64_t now = unix_millis_now();
+    const WindowLimit& limit = limits_.wrong_codes_per_client;
+    std::int64_t wait = remembered_refusal(key, now);
+    ClassSetStore::LookedUp looked;
+    if (wait == 0) {
+        looked = store_.look_up(classset::isClassCode(code) ? code : std::string(),
+                                kWrongCodeAction, key, now - limit.window.count());
+        if (looked.events >= limit.most) wait = remember_refusal(key, looked.oldest_ms, now);
+    }
+    // Every lookup of a client over its limit is refused, so a right code found meanwhile
+    // tells nothing either.
+    if (wait > 0) {
         Reply reply = refusal(429, text::kTooManyWrongCodes);
         reply.retry_after = static_cast<int>(seconds_up(wait));
         respond(std::move(reply));
         return std::nullopt;
     }
-    const auto found = classset::isClassCode(code) ? store_.find(code) : std::nullopt;
-    if (!found) {
+    if (!looked.set) {
         count_wrong_code(client, respond);
         return std::nullopt;
     }
-    if (found->withdrawn) {
+    if (looked.set->withdrawn) {
         respond(refusal(410, text::kWithdrawn));
         return std::nullopt;
     }
-    return found;
+    return looked.set;
 }
 
 void ClassSetService::fetch(const HttpRequest& request, Respond respond) {
@@ -185,8 +193,21 @@ void ClassSetService::fetch_media(const HttpRequest& request, Respond respond) {
     if (!found) return;
     // A file is named by its content, so its name is its tag.
     const std::string etag = "\"" + id + "\"";
-    const auto type = store_.media_type(found->id, id);
-    if (!type) return respond(refusal(404, "The class set has no such picture or voice."));
+    const std::string member =
+        std::to_string(found->id) + " " + std::to_string(found->version) + " " + id;
+    std::optional<std::string> type;
+    {
+        std::lock_guard guard(mutex_);
+        const auto cached = media_types_.find(member);
+        if (cached != media_types_.end()) type = cached->second;
+    }
+    if (!type) {
+        type = store_.media_type(found->id, id);
+        if (!type) return respond(refusal(404, "The class set has no such picture or voice."));
+        std::lock_guard guard(mutex_);
+        if (media_types_.size() >= kMostRemembered) media_types_.clear();
+        media_types_[member] = *type;
+    }
     if (etag_matches(request.if_none_match, etag))
         return respond(cached_reply(*type, {}, etag, request));
     std::optional<std::string> bytes;

@@ -46,8 +46,10 @@ class ClassSetService {
     // The set under the code, answering the refusal itself when there is none to serve.
     std::optional<ClassSetStore::Found> look_up(const std::string& code, const std::string& client,
                                                 const Respond& respond);
-    // Milliseconds until the client may look codes up again; 0 when it may now.
-    std::int64_t refused_for(const std::string& client, std::int64_t now_ms);
+    // Milliseconds until the client may look codes up again, as this instance remembers it.
+    std::int64_t remembered_refusal(const std::string& key, std::int64_t now_ms);
+    std::int64_t remember_refusal(const std::string& key, std::int64_t oldest_ms,
+                                  std::int64_t now_ms);
     // Counts a wrong code, then answers it (or the refusal, once the window is full).
     void count_wrong_code(const std::string& client, const Respond& respond);
     void signed_in(const HttpRequest& request, Respond respond,
@@ -66,6 +68,8 @@ class ClassSetService {
     std::unordered_map<std::string, std::int64_t> refused_until_;
     std::unordered_map<std::int64_t, std::pair<std::int64_t, std::string>> documents_;
     std::unordered_map<std::string, std::string> media_;
+    // The content type of each file of a set's version ("id version file").
+    std::unordered_map<std::string, std::string> media_types_;
     std::size_t media_bytes_ = 0;
 };
 

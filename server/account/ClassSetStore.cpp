@@ -168,11 +168,18 @@ std::vector<ClassSetStore::Listed> ClassSetStore::list(std::int64_t owner_id) {
     return sets;
 }
 
-std::optional<ClassSetStore::Found> ClassSetStore::find(const std::string& code) {
-    const Rows row =
-        db_.query("SELECT id, version, withdrawn FROM class_sets WHERE code = ?1", {code});
-    if (row.empty()) return std::nullopt;
-    return Found{row.integer(0, 0), row.integer(0, 1), row.integer(0, 2) != 0};
+ClassSetStore::LookedUp ClassSetStore::look_up(const std::string& code, const char* action,
+                                               const std::string& scope, std::int64_t since_ms) {
+    const Rows row = db_.query(
+        "SELECT w.n, w.oldest, s.id, s.version, s.withdrawn FROM"
+        " (SELECT count(*) AS n, min(at_ms) AS oldest FROM request_events"
+        " WHERE action = ?1 AND scope_key = ?2 AND at_ms > ?3) AS w"
+        " LEFT JOIN class_sets AS s ON s.code = ?4",
+        {action, scope, since_ms, code});
+    LookedUp looked{row.integer(0, 0), row.integer(0, 1), std::nullopt};
+    if (row.value(0, 2))
+        looked.set = Found{row.integer(0, 2), row.integer(0, 3), row.integer(0, 4) != 0};
+    return looked;
 }
 
 std::string ClassSetStore::document(std::int64_t set_id) {

@@ -59,7 +59,15 @@ class ClassSetStore {
         std::int64_t version = 0;
         bool withdrawn = false;
     };
-    std::optional<Found> find(const std::string& code);
+    // The set under the code, and in the same read how many events of the action the scope
+    // had since since_ms, and the oldest of them: a fetch costs one statement.
+    struct LookedUp {
+        std::int64_t events = 0;
+        std::int64_t oldest_ms = 0;
+        std::optional<Found> set;
+    };
+    LookedUp look_up(const std::string& code, const char* action, const std::string& scope,
+                     std::int64_t since_ms);
     // The set's download document as it was written for its current version.
     std::string document(std::int64_t set_id);
     // The content type of one of the set's files, when the set has it.
