@@ -4,10 +4,6 @@
 
 namespace tv {
 
-namespace {
-constexpr std::size_t kMaxBody = 16 * 1024 * 1024;
-}
-
 RecordingHttp::RecordingHttp(Recorder& recorder) : recorder_(recorder) {}
 
 RecordingHttp::~RecordingHttp() {
@@ -27,6 +23,11 @@ void RecordingHttp::setLive(bool live) {
 }
 
 RequestId RecordingHttp::get(const std::string& url, Owner owner, Completion done, Failure failed) {
+    return getWithin(url, {}, std::move(owner), std::move(done), std::move(failed));
+}
+
+RequestId RecordingHttp::getWithin(const std::string& url, const Limits& limits, Owner owner,
+                                   Completion done, Failure failed) {
     RequestId id = nextId_++;
     Event e(Event::Kind::Request);
     e.id = id;
@@ -39,6 +40,7 @@ RequestId RecordingHttp::get(const std::string& url, Owner owner, Completion don
     entry.owner = std::move(owner);
     entry.done = std::move(done);
     entry.failed = std::move(failed);
+    entry.maxBytes = bodyCap(limits);
     if (live_) startTransfer(entry);
     return id;
 }
@@ -55,8 +57,10 @@ bool RecordingHttp::reply(RequestId id, int status, const std::string& body) {
     Entry& entry = it->second;
     endTransfer(entry);
     bool ok = status >= 200 && status < 300;
-    ready_.push_back({entry.owner, std::move(entry.done), std::move(entry.failed), ok,
-                      ok ? body : "HTTP status " + std::to_string(status)});
+    // A body past its bound fails as it does on a device, however the harness answered.
+    bool tooLarge = ok && body.size() > entry.maxBytes;
+    ready_.push_back({entry.owner, std::move(entry.done), std::move(entry.failed), ok && !tooLarge,
+                      tooLarge ? std::string(kTooLarge) : ok ? body : "HTTP status " + std::to_string(status)});
     pending_.erase(it);
     return true;
 }
@@ -90,7 +94,7 @@ void RecordingHttp::deliver() {
 std::size_t RecordingHttp::receive(char* data, std::size_t size, std::size_t count, void* p) {
     auto& entry = *static_cast<Entry*>(p);
     std::size_t n = size * count;
-    if (entry.body.size() + n > kMaxBody) {
+    if (entry.body.size() + n > entry.maxBytes) {
         entry.tooLarge = true;
         return 0;  // aborts the transfer
     }
@@ -149,7 +153,7 @@ void RecordingHttp::collectFinishedTransfers() {
         if (result == CURLE_OK)
             reply(entry.id, static_cast<int>(status), body);
         else
-            fail(entry.id, entry.tooLarge ? "reply too large" : curl_easy_strerror(result));
+            fail(entry.id, entry.tooLarge ? kTooLarge : curl_easy_strerror(result));
     }
 }
 

@@ -27,6 +27,9 @@ class RecordingHttp : public Http {
     RecordingHttp& operator=(const RecordingHttp&) = delete;
 
     RequestId get(const std::string& url, Owner owner, Completion done, Failure failed) override;
+    // The body's bound holds for the harness's answers too: a longer one fails with kTooLarge.
+    RequestId getWithin(const std::string& url, const Limits& limits, Owner owner, Completion done,
+                        Failure failed) override;
     void deliver() override;
 
     // Requests nobody has answered yet, oldest first.
@@ -51,6 +54,7 @@ class RecordingHttp : public Http {
         Failure failed;
         void* transfer = nullptr;  // CURL easy handle in live mode
         std::string body;
+        std::size_t maxBytes = kDefaultMaxBytes;
         bool tooLarge = false;
     };
     struct Delivery {

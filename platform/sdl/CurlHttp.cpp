@@ -31,8 +31,7 @@ namespace {
 // Returning less than was given ends the transfer (CURLE_WRITE_ERROR).
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* request = static_cast<CurlHttp::Request*>(user);
-    std::size_t max = request->limits.maxBytes;
-    if (max && request->body.size() + size * count > max) {
+    if (request->body.size() + size * count > Http::bodyCap(request->limits)) {
         request->endedBecause = Http::kTooLarge;
         return 0;
     }

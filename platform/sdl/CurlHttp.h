@@ -31,8 +31,8 @@ class CurlHttp : public Http {
     CurlHttp& operator=(const CurlHttp&) = delete;
 
     RequestId get(const std::string& url, Owner owner, Completion done, Failure failed) override;
-    // The body's bound is checked as it streams in (on the bytes as they are unpacked, so a
-    // compressed bomb ends too), each redirect before it is followed.
+    // The body's bound (kDefaultMaxBytes for get()) is checked as it streams in, on the bytes as
+    // they are unpacked, so a compressed bomb ends too; each redirect before it is followed.
     RequestId getWithin(const std::string& url, const Limits& limits, Owner owner, Completion done,
                         Failure failed) override;
     void deliver() override;

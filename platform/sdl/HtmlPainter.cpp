@@ -33,6 +33,20 @@ constexpr std::size_t kMaxImageBytes = 48u * 1024 * 1024;
 // picture would take more memory than the machine has.
 constexpr int kMaxWordPixels = 8192;
 
+// Positions, sizes and border widths from the layout are clamped to a range far past any screen,
+// so that an edge plus a size (or minus a border) is always an int: a page may ask for a border
+// of 2^31 - 1 pixels.
+constexpr int kMaxCoordinate = 1 << 24;
+
+int clampCoordinate(long long v) {
+    return int(std::clamp<long long>(v, -kMaxCoordinate, kMaxCoordinate));
+}
+
+litehtml::position clamped(const litehtml::position& p) {
+    return {clampCoordinate(p.x), clampCoordinate(p.y), std::clamp(p.width, 0, kMaxCoordinate),
+            std::clamp(p.height, 0, kMaxCoordinate)};
+}
+
 std::string fittingPrefix(TTF_Font* font, const char* text) {
     int extent = 0, count = 0;
     if (TTF_MeasureUTF8(font, text, kMaxWordPixels, &extent, &count) != 0) return text;
@@ -234,18 +248,18 @@ void HtmlPainter::draw_background(litehtml::uint_ptr, const litehtml::background
     const Image& image = it->second;
     // The picture sits at the position litehtml computed (page coordinates), repeated across
     // the box as the style asks; the box clips it.
-    int w = bg.image_size.width > 0 ? bg.image_size.width : image.w;
-    int h = bg.image_size.height > 0 ? bg.image_size.height : image.h;
+    int w = std::min(bg.image_size.width > 0 ? bg.image_size.width : image.w, kMaxCoordinate);
+    int h = std::min(bg.image_size.height > 0 ? bg.image_size.height : image.h, kMaxCoordinate);
     if (w <= 0 || h <= 0) return;
-    const litehtml::position& box = bg.clip_box;
+    const litehtml::position box = clamped(bg.clip_box);
     bool across = bg.repeat == litehtml::background_repeat_repeat ||
                   bg.repeat == litehtml::background_repeat_repeat_x;
     bool down = bg.repeat == litehtml::background_repeat_repeat ||
                 bg.repeat == litehtml::background_repeat_repeat_y;
-    int x0 = bg.position_x, y0 = bg.position_y;
+    int x0 = clampCoordinate(bg.position_x), y0 = clampCoordinate(bg.position_y);
     if (across) x0 -= ((x0 - box.x) / w + 1) * w;
     if (down) y0 -= ((y0 - box.y) / h + 1) * h;
-    int x1 = across ? box.right() : x0 + 1, y1 = down ? box.bottom() : y0 + 1;
+    int x1 = across ? box.x + box.width : x0 + 1, y1 = down ? box.y + box.height : y0 + 1;
     if (long((x1 - x0) / w + 1) * long((y1 - y0) / h + 1) > 4096)
         return;  // a speck tiled over a page
     target_.canvas->pushClip({target_.originX + box.x * target_.scale,
@@ -262,16 +276,21 @@ void HtmlPainter::draw_background(litehtml::uint_ptr, const litehtml::background
 }
 
 void HtmlPainter::draw_borders(litehtml::uint_ptr, const litehtml::borders& b,
-                               const litehtml::position& p, bool) {
+                               const litehtml::position& box, bool) {
+    litehtml::position p = clamped(box);
+    auto width = [](const litehtml::border& border) {
+        return std::clamp(border.width, 0, kMaxCoordinate);
+    };
     auto side = [&](const litehtml::border& border, litehtml::position at) {
-        if (border.width > 0 && border.style != litehtml::border_style_none &&
+        if (at.width > 0 && at.height > 0 && border.style != litehtml::border_style_none &&
             border.style != litehtml::border_style_hidden)
             fill(at, border.color);
     };
-    side(b.top, {p.x, p.y, p.width, b.top.width});
-    side(b.bottom, {p.x, p.y + p.height - b.bottom.width, p.width, b.bottom.width});
-    side(b.left, {p.x, p.y, b.left.width, p.height});
-    side(b.right, {p.x + p.width - b.right.width, p.y, b.right.width, p.height});
+    int top = width(b.top), bottom = width(b.bottom), left = width(b.left), right = width(b.right);
+    side(b.top, {p.x, p.y, p.width, top});
+    side(b.bottom, {p.x, p.y + p.height - bottom, p.width, bottom});
+    side(b.left, {p.x, p.y, left, p.height});
+    side(b.right, {p.x + p.width - right, p.y, right, p.height});
 }
 
 void HtmlPainter::set_base_url(const char* base) {

@@ -173,6 +173,12 @@ const ReplayCase kCases[] = {
     {"html_broken_css", tavora::fuzz::htmlPage,
      "<style>@media (min-width:{{{{ p { color: #zzz; width: calc(1/0); font: 999999999999px x } "
      "}</style><p>x"},
+    // Borders past an int: the painter once put the bottom edge at INT_MIN.
+    {"html_table_border_past_int", tavora::fuzz::htmlPage,
+     "<table border=2147483648><tr><td>x</td></tr></table>"},
+    {"html_border_of_int_max_pixels", tavora::fuzz::htmlPage,
+     "<div style='border:2147483647px solid red;width:10px;height:10px'>x</div>"
+     "<p style='border-bottom:2147483647px solid;margin-top:2147483647px'>y</p>"},
     {"picture_png_cut_in_its_header", tavora::fuzz::pictureHeader,
      std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0", 18)},
     {"picture_jpeg_of_endless_markers", tavora::fuzz::pictureHeader,

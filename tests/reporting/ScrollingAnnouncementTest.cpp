@@ -64,7 +64,9 @@ TEST(TickerTest, AReplyThatMeansNoAnnouncementOrAFailureEndsItForTheRun) {
          {Case{"0", "announcement=0", 200}, Case{"empty", "announcement=", 200},
           Case{"zero written otherwise", "announcement=%200.00%20", 200},
           Case{"no announcement variable", "status=ok", 200}, Case{"unreadable reply", "", 200},
-          Case{"server error", "announcement=Hi", 500}}) {
+          Case{"server error", "announcement=Hi", 500},
+          // Past the bound of a reply: a failure, as the network's are.
+          Case{"too large", "announcement=" + std::string(tv::Http::kDefaultMaxBytes, 'x'), 200}}) {
         SCOPED_TRACE(c.what);
         Ticker t;
         t.reply(c.body, c.status);

@@ -4,7 +4,8 @@
 #include <utility>
 
 extern "C" {
-void tavora_http_start(unsigned id, const char* url, int connectTimeoutMs, int stallMs);
+void tavora_http_start(unsigned id, const char* url, int connectTimeoutMs, int stallMs,
+                       double maxBytes);
 unsigned tavora_http_next_finished();
 int tavora_http_status(unsigned id);  // 0 for a failure before any reply
 int tavora_http_body_size(unsigned id);
@@ -36,6 +37,11 @@ std::string taken(unsigned id, int (*size)(unsigned), void (*copy)(unsigned, cha
 }  // namespace
 
 RequestId FetchHttp::get(const std::string& url, Owner owner, Completion done, Failure failed) {
+    return getWithin(url, {}, std::move(owner), std::move(done), std::move(failed));
+}
+
+RequestId FetchHttp::getWithin(const std::string& url, const Limits& limits, Owner owner,
+                               Completion done, Failure failed) {
     RequestId id = nextId_++;
     Request request{std::move(owner), std::move(done), std::move(failed), {}};
     if (!isWebAddress(url)) {
@@ -46,7 +52,7 @@ RequestId FetchHttp::get(const std::string& url, Owner owner, Completion done, F
     }
     requests_.emplace(id, std::move(request));
     tavora_http_start(unsigned(id), url.c_str(), int(limits_.connectTimeoutMs),
-                      int(limits_.stallMs));
+                      int(limits_.stallMs), double(bodyCap(limits)));
     return id;
 }
 

@@ -1,6 +1,7 @@
 // fetch for the game's HTTP service. A request is aborted when its reply's headers do not come
 // within the connect time-out, or when its body stalls: no bytes for the stall time. It keeps no
-// cookies and sends no credentials, as the desktop's requests do not.
+// cookies and sends no credentials, as the desktop's requests do not. A body is ended as soon as it
+// passes its bound, with the failure "too large" (Http::kTooLarge), so no reply is held whole.
 mergeInto(LibraryManager.library, {
   $TavoraHttp: {
     requests: {},  // id -> {status, body (Uint8Array), reason, done}
@@ -18,7 +19,7 @@ mergeInto(LibraryManager.library, {
       TavoraHttp.finished.push(id);
     },
 
-    run: function (id, url, connectMs, stallMs) {
+    run: function (id, url, connectMs, stallMs, maxBytes) {
       var r = TavoraHttp.requests[id];
       var controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
       var why = '';
@@ -44,8 +45,15 @@ mergeInto(LibraryManager.library, {
           return;
         }
         arm(stallMs, 'Transfer stalled');
+        var tooLarge = function () {
+          TavoraHttp.finish(id, 0, null, 'too large');
+          if (controller) controller.abort();
+        };
+        var declared = Number(response.headers.get('Content-Length'));
+        if (declared > maxBytes) return tooLarge();
         if (!response.body || !response.body.getReader) {
           return response.arrayBuffer().then(function (buffer) {
+            if (buffer.byteLength > maxBytes) return tooLarge();
             TavoraHttp.finish(id, response.status || 200, new Uint8Array(buffer));
           });
         }
@@ -62,8 +70,12 @@ mergeInto(LibraryManager.library, {
               TavoraHttp.finish(id, response.status || 200, body);
               return;
             }
-            parts.push(chunk.value);
             length += chunk.value.length;
+            if (length > maxBytes) {
+              reader.cancel();
+              return tooLarge();
+            }
+            parts.push(chunk.value);
             arm(stallMs, 'Transfer stalled');  // bytes heard: the stall time starts again
             return step();
           });
@@ -90,7 +102,7 @@ mergeInto(LibraryManager.library, {
   },
 
   tavora_http_start__deps: ['$TavoraHttp'],
-  tavora_http_start: function (id, url, connectMs, stallMs) {
+  tavora_http_start: function (id, url, connectMs, stallMs, maxBytes) {
     TavoraHttp.requests[id] = {done: false};
     TavoraHttp.started++;
     var hooks = (window.tavora = window.tavora || {});
@@ -107,7 +119,7 @@ mergeInto(LibraryManager.library, {
     // Tests may shorten the limits before the game starts (docs/browser.md).
     var limits = (typeof Module !== 'undefined' && Module.tavoraHttpLimits) || {};
     TavoraHttp.run(id, UTF8ToString(url), limits.connectTimeoutMs || connectMs,
-                   limits.stallMs || stallMs);
+                   limits.stallMs || stallMs, maxBytes);
   },
 
   tavora_http_next_finished__deps: ['$TavoraHttp'],

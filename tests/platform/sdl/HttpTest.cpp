@@ -145,6 +145,34 @@ TEST_F(HttpTest, ABoundedBodyEndsOnceItPassesTheBound) {
     EXPECT_EQ(endless.calls + known.calls + within.calls, 3);
 }
 
+TEST_F(HttpTest, APlainRequestIsBoundedByTheDefaultBound) {
+    constexpr std::size_t bound = tv::Http::kDefaultMaxBytes;
+    struct Case {
+        std::string path;
+        std::size_t size;  // of the body delivered; 0 when it fails as too large
+    };
+    const Case cases[] = {
+        {"/bytes?n=" + std::to_string(bound), bound},
+        {"/bytes?n=" + std::to_string(bound + 1), 0},
+        {"/endless?type=text/xml", 0},
+    };
+    std::vector<Outcome> outcomes(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Outcome* out = &outcomes[i];
+        http.get(
+            server.url(cases[i].path), {},
+            [out](const std::string& body) { out->body = body, ++out->calls; },
+            [out](const std::string& why) { out->failure = why, ++out->calls; });
+    }
+    deliverAll(http);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        EXPECT_EQ(outcomes[i].calls, 1);
+        EXPECT_EQ(outcomes[i].body.size(), cases[i].size);
+        EXPECT_EQ(outcomes[i].failure, cases[i].size ? "" : tv::Http::kTooLarge);
+    }
+}
+
 TEST_F(HttpTest, ARedirectIsFollowedOnlyWhereTheCallerAllows) {
     Outcome refused, allowed;
     tv::Http::Limits limits;

@@ -79,6 +79,10 @@ class LocalServer {
         server_.Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
             res.set_redirect(req.get_param_value("to"));
         });
+        // A body of `n` bytes, of known length.
+        server_.Get("/bytes", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.get_param_value("n")), 'b'), "text/plain");
+        });
         // A body that never ends (until 256 MiB, or the client goes away), of `type`.
         server_.Get("/endless", [](const httplib::Request& req, httplib::Response& res) {
             std::string type = req.has_param("type") ? req.get_param_value("type") : "text/html";
