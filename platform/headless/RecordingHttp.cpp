@@ -60,7 +60,9 @@ bool RecordingHttp::reply(RequestId id, int status, const std::string& body) {
     // A body past its bound fails as it does on a device, however the harness answered.
     bool tooLarge = ok && body.size() > entry.maxBytes;
     ready_.push_back({entry.owner, std::move(entry.done), std::move(entry.failed), ok && !tooLarge,
-                      tooLarge ? std::string(kTooLarge) : ok ? body : "HTTP status " + std::to_string(status)});
+                      tooLarge ? std::string(kTooLarge)
+                      : ok     ? body
+                               : "HTTP status " + std::to_string(status)});
     pending_.erase(it);
     return true;
 }

@@ -92,6 +92,7 @@ void HtmlPainter::forgetPage() {
         if (image.texture) SDL_DestroyTexture(image.texture);
     images_.clear();
     imageBytes_ = 0;
+    caption_.clear();
     widths_.clear();  // the next page's fonts have ids of their own
 }
 

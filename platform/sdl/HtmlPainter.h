@@ -64,7 +64,8 @@ class HtmlPainter final : public litehtml::document_container {
     void draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) override;
     void draw_borders(litehtml::uint_ptr, const litehtml::borders& borders,
                       const litehtml::position& pos, bool root) override;
-    void set_caption(const char*) override {}
+    void set_caption(const char* caption) override { caption_ = caption ? caption : ""; }
+    const std::string& caption() const { return caption_; }
     void set_base_url(const char* base) override;
     void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
     void on_anchor_click(const char* url, const litehtml::element::ptr&) override;
@@ -115,6 +116,7 @@ class HtmlPainter final : public litehtml::document_container {
     std::map<std::string, Glyphs> glyphs_;
     std::unordered_map<std::string, int> widths_;  // by font and text
     std::string baseUrl_;
+    std::string caption_;
     int clientW_ = 0, clientH_ = 0;
     int clips_ = 0;
     Target target_;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/DrawSignature.h"
+#include "platform/sdl/page/PageView.h"
 #include "platform/sdl/render/AssetPaths.h"
 #include "platform/sdl/render/Png.h"
 #include "platform/sdl/store/Credentials.h"
@@ -125,6 +126,7 @@ void SdlApp::buildServices() {
         preloader_ = std::make_unique<Preloader>(options_.assetDir, canvas_.get(), audio_.get());
     device_ = std::make_unique<DeviceInfo>(options_.assetDir, preloader_.get());
     webViews_ = std::make_unique<SdlWebViews>(http_, urls_, renderer_, options_.assetDir);
+    webViews_->useRenderer(pageRendererProgram());
     graphics_ = std::make_unique<SdlGraphics>(options_.assetDir);
 
     Services services;

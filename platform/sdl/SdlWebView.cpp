@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/sdl/HtmlPainter.h"
+#include "platform/sdl/page/PageView.h"
 #include "platform/sdl/render/SdlCanvas.h"
 
 namespace tv {
@@ -31,6 +32,8 @@ double acrossScale(const Stage& stage) {
 }
 
 }  // namespace
+
+void DesktopWebView::takeAttachOrder() { attachOrder_ = nextAttachOrder++; }
 
 void SDL_TextureDeleter::operator()(SDL_Texture* texture) const {
     if (texture) SDL_DestroyTexture(texture);
@@ -151,7 +154,7 @@ bool SdlWebView::show(const std::string& html, const std::string& baseUrl) {
         std::string target = resolveUrl(painter_->baseUrl(), next->url);
         std::uint32_t delayMs =
             std::uint32_t(std::clamp(next->seconds, 0, kMaxRefreshSeconds)) * 1000;
-        if (hosts_.allows(target)) refresh_ = {SDL_GetTicks() + delayMs, target};
+        if (onNavigate || hosts_.allows(target)) refresh_ = {SDL_GetTicks() + delayMs, target};
     }
     return true;
 }
@@ -167,11 +170,13 @@ void SdlWebView::setAcrossScale(double across) {
     if (document_ && layoutWidth() != laidOutWidth_) layout();
 }
 
+const std::string& SdlWebView::title() const { return painter_->caption(); }
+
 std::size_t SdlWebView::pictureBytes() const { return painter_->imageBytes(); }
 
 void SdlWebView::attach() {
     attached_ = true;
-    attachOrder_ = nextAttachOrder++;
+    takeAttachOrder();
     touch();
 }
 
@@ -225,7 +230,11 @@ void SdlWebView::decodeArrivedPictures() {
 void SdlWebView::follow(const std::string& url) {
     // Only web pages of the allowed hosts open, and inside the view; any other link does
     // nothing: the page stays as it is.
-    if (hosts_.allows(url)) load(url);
+    if (onNavigate) {
+        if (isWebAddress(url)) onNavigate(url);
+    } else if (hosts_.allows(url)) {
+        load(url);
+    }
 }
 
 void SdlWebView::pump(std::uint32_t nowMs) {
@@ -242,7 +251,7 @@ void SdlWebView::pump(std::uint32_t nowMs) {
     if (refresh_ && std::int32_t(nowMs - refresh_->first) >= 0) {
         std::string target = std::move(refresh_->second);
         refresh_.reset();
-        load(target);
+        follow(target);
     }
 }
 
@@ -329,15 +338,23 @@ SdlWebViews::SdlWebViews(Http& http, UrlOpener&, SDL_Renderer* renderer, std::st
 SdlWebViews::~SdlWebViews() = default;
 
 WebViewPtr SdlWebViews::create() {
-    auto view = std::make_shared<SdlWebView>(http_, renderer_, assetDir_, *context_, hosts_);
+    std::shared_ptr<DesktopWebView> view;
+    if (!renderer_program_.empty()) {
+        auto page =
+            std::make_shared<PageView>(http_, renderer_, renderer_program_, assetDir_, hosts_);
+        page->setWindowSize(windowW_, windowH_);
+        view = page;
+    } else {
+        view = std::make_shared<SdlWebView>(http_, renderer_, assetDir_, *context_, hosts_);
+    }
     view->setAcrossScale(across_);
-    std::erase_if(views_, [](const std::weak_ptr<SdlWebView>& v) { return v.expired(); });
+    std::erase_if(views_, [](const std::weak_ptr<DesktopWebView>& v) { return v.expired(); });
     views_.push_back(view);
     return view;
 }
 
-std::vector<std::shared_ptr<SdlWebView>> SdlWebViews::live() {
-    std::vector<std::shared_ptr<SdlWebView>> out;
+std::vector<std::shared_ptr<DesktopWebView>> SdlWebViews::live() {
+    std::vector<std::shared_ptr<DesktopWebView>> out;
     for (auto& weak : views_)
         if (auto view = weak.lock()) out.push_back(view);
     return out;
@@ -351,6 +368,7 @@ void SdlWebViews::pump() {
 void SdlWebViews::draw(SdlCanvas& canvas, const Stage& stage) {
     auto views = live();
     across_ = acrossScale(stage);
+    windowW_ = stage.windowWidth(), windowH_ = stage.windowHeight();
     std::sort(views.begin(), views.end(),
               [](auto& a, auto& b) { return a->attachOrder() < b->attachOrder(); });
     for (auto& view : views) {
@@ -369,8 +387,8 @@ bool SdlWebViews::consumeChanged() {
     return changed;
 }
 
-std::shared_ptr<SdlWebView> SdlWebViews::topAt(Point p) {
-    std::shared_ptr<SdlWebView> top;
+std::shared_ptr<DesktopWebView> SdlWebViews::topAt(Point p) {
+    std::shared_ptr<DesktopWebView> top;
     for (auto& view : live())
         if (view->attached() && view->viewport().contains(p) &&
             (!top || view->attachOrder() > top->attachOrder()))

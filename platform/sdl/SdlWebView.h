@@ -2,6 +2,7 @@
 // The embedded web view of the desktop: pages fetched with the app's HTTP service, laid out and
 // drawn by litehtml above the whole stage, inside the view's viewport. No script runs and only
 // web addresses load, as pages, images or links; a refresh meta tag is followed.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,27 @@ double pageLayoutCost(const PageCost& cost);
 // A picture's transfer ends past this many bytes.
 constexpr std::size_t kMaxPictureBytes = 8 * 1024 * 1024;
 
-class SdlWebView : public WebView, public std::enable_shared_from_this<SdlWebView> {
+// What the desktop's views show and take, whether the page is laid out here (SdlWebView) or in a
+// renderer process of its own (PageView).
+class DesktopWebView : public WebView {
+  public:
+    // The backend's side: report what is due and follow a refresh, draw, take the pointer.
+    virtual void pump(std::uint32_t nowMs) = 0;
+    virtual void draw(SdlCanvas& canvas, const Stage& stage) = 0;
+    virtual void pointer(PointerInput::Kind kind, Point stagePoint, const Stage& stage) = 0;
+    virtual void scrollBy(double units) = 0;
+    // Document pixels per stage unit across, as the stage last showed.
+    virtual void setAcrossScale(double across) = 0;
+    // True once after anything shown changed.
+    virtual bool consumeChanged() = 0;
+    unsigned long attachOrder() const { return attachOrder_; }
+
+  protected:
+    void takeAttachOrder();
+    unsigned long attachOrder_ = 0;
+};
+
+class SdlWebView : public DesktopWebView, public std::enable_shared_from_this<SdlWebView> {
   public:
     // `hosts`: where the page may send the view (links, refreshes, redirects).
     SdlWebView(Http& http, SDL_Renderer* renderer, const std::string& assetDir,
@@ -60,22 +81,24 @@ class SdlWebView : public WebView, public std::enable_shared_from_this<SdlWebVie
     std::string location() const override { return location_; }
     bool loading() const override { return loading_; }
 
-    // The backend's side: report what is due and follow a refresh, draw, take the pointer.
-    void pump(std::uint32_t nowMs);
-    void draw(SdlCanvas& canvas, const Stage& stage);
-    void pointer(PointerInput::Kind kind, Point stagePoint, const Stage& stage);
-    void scrollBy(double units);
+    void pump(std::uint32_t nowMs) override;
+    void draw(SdlCanvas& canvas, const Stage& stage) override;
+    void pointer(PointerInput::Kind kind, Point stagePoint, const Stage& stage) override;
+    void scrollBy(double units) override;
     double scroll() const { return scroll_; }
-    unsigned long attachOrder() const { return attachOrder_; }
+    // Set, a link or a refresh is handed to it instead of being followed here (the renderer
+    // process asks the game, which decides).
+    std::function<void(const std::string& url)> onNavigate;
+    // The page's <title>, as it was read.
+    const std::string& title() const;
     bool hasPage() const { return document_ != nullptr; }
     std::size_t pictureBytes() const;                   // decoded, of every picture the view holds
     unsigned long layouts() const { return layouts_; }  // how often a page was laid out
     unsigned long paints() const { return paints_; }    // how often its picture was painted
-    // Document pixels per stage unit across, as the stage last showed: the page is laid out
-    // once, as wide as it will show, and again only when that width changes.
-    void setAcrossScale(double across);
-    // True once after anything shown changed: a page or an image in, a scroll, attach or detach.
-    bool consumeChanged();
+    // The page is laid out once, as wide as it will show, and again only when that width changes.
+    void setAcrossScale(double across) override;
+    // A page or an image in, a scroll, attach or detach.
+    bool consumeChanged() override;
 
   private:
     enum class Due { Nothing, Completion, Error };
@@ -103,7 +126,6 @@ class SdlWebView : public WebView, public std::enable_shared_from_this<SdlWebVie
     bool attached_ = false;
     bool loading_ = false;
     bool changed_ = false;
-    unsigned long attachOrder_ = 0;
     unsigned long generation_ = 0;  // a load that another load replaced or stopped never reports
     Due due_ = Due::Nothing;        // reported from the loop, never from inside load()
     std::string dueReason_;
@@ -136,6 +158,9 @@ class SdlWebViews : public WebViews {
     WebViewPtr create() override;
     // The hosts of views made from now on; the build's list (TAVORA_ALLOWED_HOSTS) until then.
     void setAllowedHosts(AllowedHosts hosts) { hosts_ = std::move(hosts); }
+    // Views made from now on lay their pages out in a renderer process of their own, this
+    // program (PageView); until then, in the game's process.
+    void useRenderer(std::string program) { renderer_program_ = std::move(program); }
 
     void pump();
     void draw(SdlCanvas& canvas, const Stage& stage);
@@ -147,18 +172,20 @@ class SdlWebViews : public WebViews {
     bool consumeChanged();
 
   private:
-    std::vector<std::shared_ptr<SdlWebView>> live();
-    std::shared_ptr<SdlWebView> topAt(Point stagePoint);
+    std::vector<std::shared_ptr<DesktopWebView>> live();
+    std::shared_ptr<DesktopWebView> topAt(Point stagePoint);
 
     Http& http_;
     SDL_Renderer* renderer_;
     std::string assetDir_;
     std::unique_ptr<litehtml::context> context_;
     AllowedHosts hosts_ = AllowedHosts::ofBuild();
-    std::vector<std::weak_ptr<SdlWebView>> views_;
-    std::weak_ptr<SdlWebView> pressed_;  // takes the pointer until its release
-    std::size_t viewsSeen_ = 0;          // live views at the last consumeChanged()
-    double across_ = 1;                  // as the stage was last drawn
+    std::string renderer_program_;
+    std::vector<std::weak_ptr<DesktopWebView>> views_;
+    std::weak_ptr<DesktopWebView> pressed_;  // takes the pointer until its release
+    std::size_t viewsSeen_ = 0;              // live views at the last consumeChanged()
+    double across_ = 1;                      // as the stage was last drawn
+    int windowW_ = 0, windowH_ = 0;          // likewise
 };
 
 }  // namespace tv
