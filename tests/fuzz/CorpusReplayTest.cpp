@@ -50,6 +50,10 @@ const ReplayCase kCases[] = {
     {"announcement_zeros", tavora::fuzz::announcementReply, " -0x0.0p+3 "},
     {"announcement_zero_then_nul", tavora::fuzz::announcementReply, std::string("0\0abc", 5)},
     {"announcement_not_a_number", tavora::fuzz::announcementReply, "nan"},
+    // Not one document (no end to its root): the game keeps an empty catalogue, never what the
+    // parser kept of it.
+    {"catalogue_root_never_closed", tavora::fuzz::messageCatalogue,
+     "<a><b><MessageID>3</MessageID><MessageText>t</MessageText></b>"},
     {"url_empty", tavora::fuzz::urlCoding, ""},
     {"url_lone_escapes", tavora::fuzz::urlCoding, "%&%4&%zz&100%&=%&+%2"},
     {"url_only_separators", tavora::fuzz::urlCoding, "&&&===&=&"},
@@ -179,6 +183,21 @@ const ReplayCase kCases[] = {
     {"html_border_of_int_max_pixels", tavora::fuzz::htmlPage,
      "<div style='border:2147483647px solid red;width:10px;height:10px'>x</div>"
      "<p style='border-bottom:2147483647px solid;margin-top:2147483647px'>y</p>"},
+    // Pages of the maker's host whose links, refreshes and pictures are followed and decoded.
+    {"html_followed_link_and_refresh", tavora::fuzz::htmlPage,
+     "<meta http-equiv=refresh content='0;url=https://tavora.example/next'>"
+     "<a href='/second' style='display:block;height:400px'>next</a>"},
+    {"html_picture_of_lying_size", tavora::fuzz::htmlPage,
+     std::string("<img src='/fuzz-picture'><div style='background:url(/fuzz-picture) repeat;"
+                 "height:99px'></div>\0\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\x7f\xff\xff\xff\0\0\0\x01",
+                 118)},
+    {"page_messages_empty", tavora::fuzz::pageMessages, ""},
+    {"page_messages_length_past_bound", tavora::fuzz::pageMessages,
+     std::string("\x05\x41\xff\xff\xff\x7f", 6) + "abc"},
+    {"page_messages_cut_inside_a_header", tavora::fuzz::pageMessages,
+     std::string("\x01\x45\0\0\0\0\x45\0\0", 9)},
+    {"page_messages_texts_longer_than_their_payload", tavora::fuzz::pageMessages,
+     std::string("\x10\x41\x04\0\0\0\xff\xff\xff\xff\x44\x05\0\0\0\0\0\0\0\x09", 20)},
     {"picture_png_cut_in_its_header", tavora::fuzz::pictureHeader,
      std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0", 18)},
     {"picture_jpeg_of_endless_markers", tavora::fuzz::pictureHeader,

@@ -57,8 +57,10 @@ std::string accessLog(std::string_view input);
 std::string roundHistory(std::string_view input);
 
 // The desktop web view over any page text (tv::SdlWebView with its HTML reader, layout and
-// painter): drawing never reaches outside the viewport, before or after taps, a drag and the
-// wheel; no link is handed to the system; only web addresses are asked for or gone to.
+// painter), loaded from a maker's host: drawing never reaches outside the viewport, before or
+// after taps, a drag and the wheel; no link is handed to the system; only web addresses are asked
+// for or gone to, and pages only on the maker's hosts. The input up to its first NUL byte is the
+// page; what follows is the picture served at /fuzz-picture (others are small good pictures).
 std::string htmlPage(std::string_view input);
 
 // The web view's picture header reader (tv::pictureSize) over any bytes: a size read is a
@@ -69,5 +71,10 @@ std::string pictureHeader(std::string_view input);
 // every limit and check, its files are of the types their bytes declare, and it is written and
 // read back the same.
 std::string classSet(std::string_view input);
+
+// The pipe between the game and its page renderer (tv::page::MessageReader, FieldReader) over any
+// bytes, from either side and cut anywhere: what is read reads back as the same bytes, nothing
+// past a payload's bound is held, and a broken talk stays broken.
+std::string pageMessages(std::string_view input);
 
 }  // namespace tavora::fuzz

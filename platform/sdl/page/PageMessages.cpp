@@ -93,7 +93,8 @@ std::string FieldReader::text() {
 }
 
 bool MessageReader::acceptable(std::uint8_t kind) const {
-    if (fromRenderer_) return kind >= std::uint8_t(Kind::Painted) && kind <= std::uint8_t(Kind::Pong);
+    if (fromRenderer_)
+        return kind >= std::uint8_t(Kind::Painted) && kind <= std::uint8_t(Kind::Pong);
     return kind >= std::uint8_t(Kind::Load) && kind <= std::uint8_t(Kind::BodyFailed);
 }
 

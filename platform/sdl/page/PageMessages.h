@@ -15,16 +15,16 @@ namespace tv::page {
 
 enum class Kind : std::uint8_t {
     // The game to the renderer.
-    Load = 1,   // text url: fetch and show it (one load in a renderer's life)
-    LoadHtml,   // text html: show it, with no address
-    Resize,     // f64 viewport w, h (stage units), i32 window w, h (pixels)
-    Scroll,     // f64 stage units down (the wheel's notches, turned into units by the game)
-    Pointer,    // u8 kind (0 down, 1 move, 2 up), f64 x, y (stage units inside the viewport):
-                // taps and drags
-    Ping,       // u32 n
-    Shown,      // u32 frame: the game has copied it, the buffer may be painted again
-    Body,       // u32 request, text bytes: what the game fetched
-    BodyFailed, // u32 request, text reason
+    Load = 1,    // text url: fetch and show it (one load in a renderer's life)
+    LoadHtml,    // text html: show it, with no address
+    Resize,      // f64 viewport w, h (stage units), i32 window w, h (pixels)
+    Scroll,      // f64 stage units down (the wheel's notches, turned into units by the game)
+    Pointer,     // u8 kind (0 down, 1 move, 2 up), f64 x, y (stage units inside the viewport):
+                 // taps and drags
+    Ping,        // u32 n
+    Shown,       // u32 frame: the game has copied it, the buffer may be painted again
+    Body,        // u32 request, text bytes: what the game fetched
+    BodyFailed,  // u32 request, text reason
     // The renderer to the game.
     Painted = 64,  // u32 frame, i32 w, h: the frame buffer holds a picture of w x h pixels
     Title,         // text

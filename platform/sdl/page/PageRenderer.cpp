@@ -114,17 +114,25 @@ struct Pending {
 class Renderer {
   public:
     Renderer(const RendererSetup& setup, SDL_Renderer* sdl)
-        : sdl_(sdl), setup_(setup), out_(setup.pipe), http_(out_), canvas_(sdl, setup.assetDir),
+        : sdl_(sdl),
+          setup_(setup),
+          out_(setup.pipe),
+          http_(out_),
+          canvas_(sdl, setup.assetDir),
           views_(http_, urls_, sdl, setup.assetDir) {
         views_.setAllowedHosts(AllowedHosts());
         view_ = std::static_pointer_cast<SdlWebView>(views_.create());
-        view_->onNavigate = [this](const std::string& url) { out_.send(Kind::LinkWanted, Fields().text(url)); };
+        view_->onNavigate = [this](const std::string& url) {
+            out_.send(Kind::LinkWanted, Fields().text(url));
+        };
         view_->onComplete = [this] {
             out_.send(Kind::Loaded);
             if (!view_->title().empty()) out_.send(Kind::Title, Fields().text(view_->title()));
             out_.send(Kind::Location, Fields().text(view_->location()));
         };
-        view_->onError = [this](const std::string& why) { out_.send(Kind::Failed, Fields().text(why)); };
+        view_->onError = [this](const std::string& why) {
+            out_.send(Kind::Failed, Fields().text(why));
+        };
         view_->attach();
     }
 
@@ -209,7 +217,8 @@ class Renderer {
     // The view fills the frame from its top left; a viewport larger than the frame is painted
     // smaller, and the game stretches it.
     void resize(double w, double h, int windowW, int windowH) {
-        double pixelsW = w * windowW / Stage::kDesignWidth, pixelsH = h * windowH / Stage::kDesignHeight;
+        double pixelsW = w * windowW / Stage::kDesignWidth,
+               pixelsH = h * windowH / Stage::kDesignHeight;
         double fit = std::min({1.0, setup_.frameW / pixelsW, setup_.frameH / pixelsH});
         stage_.setWindowSize(std::max(1, int(windowW * fit)), std::max(1, int(windowH * fit)));
         view_->setAcrossScale((stage_.windowWidth() / Stage::kDesignWidth) /

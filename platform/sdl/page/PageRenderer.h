@@ -8,8 +8,8 @@
 namespace tv::page {
 
 struct RendererSetup {
-    int pipe = 3;      // to and from the game
-    int frameFd = 4;   // the shared frame buffer
+    int pipe = 3;                // to and from the game
+    int frameFd = 4;             // the shared frame buffer
     int frameW = 0, frameH = 0;  // its size in pixels (ARGB, rows of frameW)
     std::string assetDir;
 };

@@ -47,8 +47,9 @@ int restrictFiles(const std::vector<std::string>& folders) {
               (abi >= 5 ? kFsIoctlDev : 0);
     attr.net = abi >= 4 ? kNetBindTcp | kNetConnectTcp : 0;
     attr.scoped = abi >= 6 ? kScopeAbstractUnix | kScopeSignal : 0;
-    std::size_t size = abi >= 6 ? sizeof attr : abi >= 4 ? 2 * sizeof(std::uint64_t)
-                                                         : sizeof(std::uint64_t);
+    std::size_t size = abi >= 6   ? sizeof attr
+                       : abi >= 4 ? 2 * sizeof(std::uint64_t)
+                                  : sizeof(std::uint64_t);
     int ruleset = int(syscall(SYS_landlock_create_ruleset, &attr, size, 0));
     if (ruleset < 0) return 0;
     for (const std::string& folder : folders) {
@@ -82,8 +83,8 @@ constexpr std::uint32_t kArch = 0;
 // and nothing else. Threads (clone with CLONE_THREAD) stay allowed.
 bool filterSystemCalls(bool filesToo) {
     if (kArch == 0) return false;
-    std::vector<long> refused = {SYS_execve, SYS_execveat, SYS_socket, SYS_socketpair,
-                                 SYS_connect, SYS_bind, SYS_listen, SYS_ptrace};
+    std::vector<long> refused = {SYS_execve,  SYS_execveat, SYS_socket, SYS_socketpair,
+                                 SYS_connect, SYS_bind,     SYS_listen, SYS_ptrace};
 #ifdef SYS_fork
     refused.push_back(SYS_fork);
 #endif
@@ -142,9 +143,9 @@ SandboxReport enterSandbox(const SandboxLimits& limits) {
 }
 
 std::vector<std::string> fontFolders(const std::string& assetDir) {
-    std::vector<std::string> folders = {assetDir + "/fonts", "/etc/fonts", "/usr/share/fonts",
-                                        "/usr/local/share/fonts", "/usr/share/fontconfig",
-                                        "/var/cache/fontconfig"};
+    std::vector<std::string> folders = {assetDir + "/fonts",     "/etc/fonts",
+                                        "/usr/share/fonts",      "/usr/local/share/fonts",
+                                        "/usr/share/fontconfig", "/var/cache/fontconfig"};
     if (const char* home = std::getenv("HOME")) {
         std::string h = home;
         for (const char* sub : {"/.cache/fontconfig", "/.fonts", "/.local/share/fonts"})

@@ -9,7 +9,8 @@ namespace tv::page {
 struct SandboxLimits {
     unsigned long addressSpaceBytes = 160ul * 1024 * 1024;
     unsigned long cpuSeconds = 30;
-    std::vector<std::string> readableFolders;  // the fonts and their cache; missing ones are skipped
+    std::vector<std::string>
+        readableFolders;  // the fonts and their cache; missing ones are skipped
 };
 
 // What could be put in place; the renderer goes on either way and says so on stderr once.

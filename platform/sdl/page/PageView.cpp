@@ -439,14 +439,15 @@ void PageView::draw(SdlCanvas& canvas, const Stage& stage) {
     word.format.size = 24;
     word.format.align = TextAlign::Center;
     word.setText(kCouldNotShow);
-    Transform at = stage.toWindow() *
-                   Transform::translate(viewport_.x, viewport_.y + viewport_.h / 2 - 20);
+    Transform at =
+        stage.toWindow() * Transform::translate(viewport_.x, viewport_.y + viewport_.h / 2 - 20);
     canvas.drawText(word, at, 1.0);
 }
 
 void PageView::pointer(PointerInput::Kind kind, Point p, const Stage&) {
     std::uint8_t code = kind == PointerInput::Down ? 0 : kind == PointerInput::Move ? 1 : 2;
-    send(page::Kind::Pointer, page::Fields().u8(code).f64(p.x - viewport_.x).f64(p.y - viewport_.y));
+    send(page::Kind::Pointer,
+         page::Fields().u8(code).f64(p.x - viewport_.x).f64(p.y - viewport_.y));
 }
 
 void PageView::scrollBy(double units) { send(page::Kind::Scroll, page::Fields().f64(units)); }

@@ -56,8 +56,8 @@ class PageView : public DesktopWebView, public std::enable_shared_from_this<Page
     // The window's size in pixels, until the view is drawn.
     void setWindowSize(int w, int h) { windowW_ = w, windowH_ = h; }
     // For tests and the benchmark.
-    pid_t rendererId() const;                        // 0 when none runs
-    bool showsFailure() const { return failed_; }    // kCouldNotShow is on the view
+    pid_t rendererId() const;                      // 0 when none runs
+    bool showsFailure() const { return failed_; }  // kCouldNotShow is on the view
     const std::string& title() const { return title_; }
     unsigned long frames() const { return frames_; }  // frames copied from the renderer
 

@@ -53,8 +53,9 @@ std::string backtrackingPage() {
 
 std::map<std::string, LocalServer::Page> pages() {
     return {
-        {"/titled", {"<html><head><title>Hello title</title></head><body><h1>Big words</h1>"
-                     "<a href='/second' style='display:block;height:300px'>on</a></body></html>"}},
+        {"/titled",
+         {"<html><head><title>Hello title</title></head><body><h1>Big words</h1>"
+          "<a href='/second' style='display:block;height:300px'>on</a></body></html>"}},
         {"/pictures", {"<img src='/dot.png'><img src='OFFHOST/dot.png'>"}},
         {"/dot.png", {tvtest::pngBytes(4, 4, {0, 0, 255, 255}), "image/png"}},
         {"/away", {"<a href='OFFHOST/second' style='display:block;height:300px'>away</a>"}},
@@ -65,7 +66,9 @@ std::map<std::string, LocalServer::Page> pages() {
 class PageProcessTest : public tvtest::WebViewTest {
   protected:
     PageProcessTest()
-        : WebViewTest(pages()), asked(http), processViews(asked, opener, surface.renderer, assets_->str()) {
+        : WebViewTest(pages()),
+          asked(http),
+          processViews(asked, opener, surface.renderer, assets_->str()) {
         processViews.setAllowedHosts(tv::AllowedHosts(tv::hostAndPort(server.url("/"))));
         processViews.useRenderer(tv::pageRendererProgram());
         stage.setWindowSize(1024, 768);
@@ -133,7 +136,8 @@ TEST_F(PageProcessTest, EachPageHasAFreshRendererAndALinkIsTheGamesToFollow) {
     EXPECT_TRUE(until([&] { return !running(first); }));
 
     // Off the maker's hosts, the game says no: the page stays, with its renderer.
-    std::string offHost = "http://localhost:" + server.url("/").substr(server.url("/").rfind(':') + 1);
+    std::string offHost =
+        "http://localhost:" + server.url("/").substr(server.url("/").rfind(':') + 1);
     offHost.pop_back();
     view->loadHtml("<a href='" + offHost + "/second' style='display:block;height:300px'>away</a>");
     ASSERT_TRUE(until([&] { return completed == 3 && view->frames() > 1; }));
@@ -147,7 +151,8 @@ TEST_F(PageProcessTest, EachPageHasAFreshRendererAndALinkIsTheGamesToFollow) {
 }
 
 TEST_F(PageProcessTest, PicturesComeOnlyFromTheMakersHosts) {
-    std::string offHost = "http://localhost:" + server.url("/").substr(server.url("/").rfind(':') + 1);
+    std::string offHost =
+        "http://localhost:" + server.url("/").substr(server.url("/").rfind(':') + 1);
     offHost.pop_back();
     auto view = makePage();
     view->loadHtml("<img src='" + server.url("/dot.png") + "'><img src='" + offHost + "/dot.png'>");
@@ -166,13 +171,16 @@ TEST_F(PageProcessTest, ARendererThatHangsOrCrashesIsEndedAndTheViewSaysSo) {
         std::function<void(tv::PageView&)> harm;
     };
     const Case cases[] = {
-        {"a layout that takes minutes", [&](tv::PageView& v) { v.load(server.url("/slow-layout")); }},
-        {"a crash", [&](tv::PageView& v) {
+        {"a layout that takes minutes",
+         [&](tv::PageView& v) { v.load(server.url("/slow-layout")); }},
+        {"a crash",
+         [&](tv::PageView& v) {
              v.load(server.url("/titled"));
              until([&] { return completed == 1; });
              kill(v.rendererId(), SIGSEGV);
          }},
-        {"a renderer stopped", [&](tv::PageView& v) {
+        {"a renderer stopped",
+         [&](tv::PageView& v) {
              v.load(server.url("/titled"));
              until([&] { return completed == 1; });
              kill(v.rendererId(), SIGSTOP);
@@ -227,8 +235,8 @@ TEST(PageSandbox, OnlyTheFontsCanBeReadAndNoProcessSocketOrMemoryHogGetsThrough)
         EXPECT_NE(heard.find("passwd refused"), std::string::npos) << heard;
         EXPECT_NE(heard.find("assets refused"), std::string::npos) << heard;
     }
-    for (const char* expected : {"font allowed", "write refused", "fork refused", "socket refused",
-                                 "exec refused"})
+    for (const char* expected :
+         {"font allowed", "write refused", "fork refused", "socket refused", "exec refused"})
         EXPECT_NE(heard.find(expected), std::string::npos) << expected << " in:\n" << heard;
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_NE(heard.find("memory refused"), std::string::npos) << heard;
