@@ -70,7 +70,8 @@ AssetList::AssetList(const std::string& json, const std::string& soundEnding) {
     auto rank = [](const AssetFile& f) {
         if (!f.package) return 2;
         std::string name = stem(f.path);
-        return startsWith(name, "bg_loading") || startsWith(name, "loader_") ? 0 : 1;
+        return startsWith(name, "bg_loading") || startsWith(name, "loader_") || name == "logo" ? 0
+                                                                                               : 1;
     };
     std::stable_sort(files_.begin(), files_.end(),
                      [&](const AssetFile& a, const AssetFile& b) { return rank(a) < rank(b); });

@@ -8,7 +8,6 @@
 
 #include "platform/browser/PageCalls.h"
 #include "platform/core/DisplayTreeJson.h"
-#include "platform/core/DrawSignature.h"
 
 namespace tv::browser {
 
@@ -129,15 +128,29 @@ void BrowserApp::advanceNow() {
     syncTextField();
 }
 
-bool BrowserApp::pictureChanged() {
-    std::uint64_t picture = drawSignature(runtime_->stage());
-    bool changed = picture != lastPicture_;
-    lastPicture_ = picture;
-    // An image that was missing from the last picture may have come since.
+// Only what changed is drawn again: a still screen with the ticker draws the ticker's strip, a
+// drag the tile's way. The whole canvas after a resize, and when an image (or a scaled copy)
+// that the last picture lacked has come since.
+bool BrowserApp::whatToDraw(const DrawRecorder& now, std::vector<Rect>& only) {
     int images = tavoraImagesArrived();
-    bool arrived = images != imagesSeen_ && canvas_.missedImages();
+    bool arrived = images != imagesSeen_ && imagesAwaited_;
     imagesSeen_ = images;
-    return changed || arrived;
+    only.clear();
+    if (mustDraw_ || arrived || !drewOnce_) return true;
+    only = changedAreas(lastCalls_, now.calls);
+    if (only.empty()) return false;
+    double area = 0, canvas = double(tavoraStageWidth()) * tavoraStageHeight();
+    for (const Rect& r : only) area += r.w * r.h;
+    if (area > canvas / 2) only.clear();  // as cheap to draw it all
+    return true;
+}
+
+// The first picture waits for every image it shows (at most until the first screens' package is
+// in): until then the page's loading picture stays, rather than a frame with holes in it.
+bool BrowserApp::imagesAllThere(const DrawRecorder& now) {
+    bool all = true;
+    for (const std::string& image : now.images) all = tavoraHasImage(image.c_str()) && all;
+    return all;
 }
 
 bool BrowserApp::frame() {
@@ -149,9 +162,18 @@ bool BrowserApp::frame() {
     }
     double started = tavoraNow();
     advanceNow();
-    if (pictureChanged() || mustDraw_) {
-        canvas_.beginFrame();
+    DrawRecorder now = recordFrame(runtime_->stage());
+    bool packageIn =
+        tavoraBytesFetched() >= assets_.packageBytes();  // a missing file waits no more
+    if (!drewOnce_ && !packageIn && !imagesAllThere(now)) return true;
+    std::vector<Rect> only;
+    if (whatToDraw(now, only)) {
+        lastCalls_ = std::move(now.calls);
+        canvas_.beginFrame(only);
         runtime_->stage().renderAll(canvas_);
+        // What a part drawn again lacked is still awaited; a whole picture starts afresh.
+        bool lacking = canvas_.missedImages() || canvas_.roughImages();
+        imagesAwaited_ = lacking || (!only.empty() && imagesAwaited_);
         mustDraw_ = false;
         tavoraFrameDrawn(tavoraNow() - started);
         if (!drewOnce_) tavoraFirstFrame();

@@ -12,6 +12,7 @@
 #include "platform/browser/BrowserBasics.h"
 #include "platform/browser/BrowserCanvas.h"
 #include "platform/browser/services/BrowserServices.h"
+#include "platform/core/DrawDamage.h"
 #include "platform/core/Runtime.h"
 
 namespace tv::browser {
@@ -48,7 +49,9 @@ class BrowserApp {
 
   private:
     static void startOnceFontsAreIn(void* app);
-    bool pictureChanged();
+    // The rectangles to draw again (empty: the whole canvas); false when nothing changed.
+    bool whatToDraw(const DrawRecorder& now, std::vector<Rect>& only);
+    static bool imagesAllThere(const DrawRecorder& now);
     void syncTextField();
 
     AssetList assets_;
@@ -67,8 +70,9 @@ class BrowserApp {
     bool drewWhole_ = false;  // a picture with every image it asked for
     bool active_ = true;
     bool handShown_ = false;
-    std::uint64_t lastPicture_ = 0;
+    std::vector<DrawCall> lastCalls_;  // the frame on the canvas
     int imagesSeen_ = 0;
+    bool imagesAwaited_ = false;       // the canvas lacks an image, or shows one unscaled
     std::string syncedText_ = "\x01";  // nothing synced yet
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/browser/PageCalls.h"
+#include "platform/core/DrawDamage.h"
 #include "platform/core/TextBox.h"
 #include "platform/sdl/render/TextLayout.h"
 
@@ -42,25 +43,36 @@ double BrowserGraphics::textWidth(const TextFormat& format, const std::string& t
     return lineWidth(format, pixelSize(format, 1), text);
 }
 
-void BrowserCanvas::beginFrame(Color background) {
-    missed_ = false;
-    tavoraCanvasBegin(rgbOf(background));
+void BrowserCanvas::beginFrame(const std::vector<Rect>& only, Color background) {
+    missed_ = rough_ = false;
+    only_ = only;
+    std::vector<double> rects;
+    for (const Rect& r : only) rects.insert(rects.end(), {r.x, r.y, r.w, r.h});
+    tavoraCanvasBegin(rgbOf(background), int(only.size()), rects.data());
+}
+
+bool BrowserCanvas::outsideFrame(const Rect& local, const Transform& t) const {
+    if (only_.empty()) return false;
+    Rect touched = touchedPixels(local, t);
+    return std::none_of(only_.begin(), only_.end(),
+                        [&touched](const Rect& r) { return r.intersects(touched); });
 }
 
 void BrowserCanvas::fillRect(const Rect& r, const Transform& t, Color color, double alpha,
                              double radius) {
     double a = std::clamp(color.a / 255.0 * alpha, 0.0, 1.0);
-    if (a <= 0 || r.empty()) return;
+    if (a <= 0 || r.empty() || outsideFrame(r, t)) return;
     radius = std::min({std::max(radius, 0.0), r.w / 2, r.h / 2});
     tavoraFillRect(r.x, r.y, r.w, r.h, t.a, t.b, t.c, t.d, t.tx, t.ty, rgbOf(color), a, radius);
 }
 
 void BrowserCanvas::drawImage(const std::string& image, const Rect& r, const Transform& t,
                               double alpha) {
-    if (r.empty() || alpha <= 0) return;
-    if (!tavoraDrawImage(image.c_str(), r.x, r.y, r.w, r.h, t.a, t.b, t.c, t.d, t.tx, t.ty,
-                         std::min(alpha, 1.0)))
-        missed_ = true;
+    if (r.empty() || alpha <= 0 || outsideFrame(r, t)) return;
+    int drawn = tavoraDrawImage(image.c_str(), r.x, r.y, r.w, r.h, t.a, t.b, t.c, t.d, t.tx, t.ty,
+                                std::min(alpha, 1.0));
+    missed_ = missed_ || drawn == 0;
+    rough_ = rough_ || drawn == 2;
 }
 
 void BrowserCanvas::drawBorder(const Rect& r, const Transform& t, double alpha) {
@@ -70,8 +82,8 @@ void BrowserCanvas::drawBorder(const Rect& r, const Transform& t, double alpha) 
 // Laid out as the desktop lays out a box's picture (platform/sdl/render/TextCache): pixels at
 // the box's own scale, the same line breaks, line spacing, alignment and caret.
 void BrowserCanvas::drawText(const TextBox& box, const Transform& t, double alpha) {
-    if (box.size.w <= 0 || box.size.h <= 0) return;
     Rect whole{0, 0, box.size.w, box.size.h};
+    if (box.size.w <= 0 || box.size.h <= 0 || outsideFrame(whole, t)) return;
     if (box.background) fillRect(whole, t, *box.background, alpha, 0);
     const TextFormat& f = box.format;
     double scale = textScale(axisLength(t.c, t.d));

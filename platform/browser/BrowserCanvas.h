@@ -2,6 +2,7 @@
 // The stage drawn with the page's Canvas 2D: shapes, the PNGs the browser decoded, and text in
 // Andika set in lines exactly as the desktop sets them (same line breaks, sizes and spacing).
 #include <string>
+#include <vector>
 
 #include "platform/core/Canvas.h"
 
@@ -16,7 +17,9 @@ class BrowserCanvas : public Canvas {
   public:
     explicit BrowserCanvas(FontMetrics metrics) : metrics_(metrics) {}
 
-    void beginFrame(Color background = Color::rgb(0xFFFFFF));
+    // A frame over the whole canvas, or (`only` not empty) over those rectangles alone: calls
+    // that touch none of them are passed over.
+    void beginFrame(const std::vector<Rect>& only = {}, Color background = Color::rgb(0xFFFFFF));
     void fillRect(const Rect& local, const Transform& toScreen, Color color, double alpha,
                   double cornerRadius) override;
     void drawImage(const std::string& image, const Rect& local, const Transform& toScreen,
@@ -27,11 +30,16 @@ class BrowserCanvas : public Canvas {
 
     // Some image was not there yet when it was to be drawn.
     bool missedImages() const { return missed_; }
+    // Some image was drawn from its original while its copy at the drawn size is made.
+    bool roughImages() const { return rough_; }
 
   private:
     void drawBorder(const Rect& r, const Transform& t, double alpha);
+    bool outsideFrame(const Rect& local, const Transform& t) const;
     FontMetrics metrics_;
+    std::vector<Rect> only_;
     bool missed_ = false;
+    bool rough_ = false;
 };
 
 class BrowserGraphics : public Graphics {

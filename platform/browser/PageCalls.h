@@ -4,10 +4,12 @@
 extern "C" {
 
 // Drawing onto the stage's canvas.
-void tavoraCanvasBegin(unsigned rgb);
+// The whole canvas (count 0), or only `count` rectangles (x, y, w, h each) of it.
+void tavoraCanvasBegin(unsigned rgb, int count, const double* rects);
 void tavoraFillRect(double x, double y, double w, double h, double a, double b, double c, double d,
                     double tx, double ty, unsigned rgb, double alpha, double radius);
-// False when the image has not arrived yet; it is asked for, and drawn once it has.
+// 0 when the image has not arrived yet (it is asked for, and drawn once it has); 1 drawn; 2 drawn
+// from the original while its copy at the drawn size is made.
 int tavoraDrawImage(const char* name, double x, double y, double w, double h, double a, double b,
                     double c, double d, double tx, double ty, double alpha);
 void tavoraPushClip(double x, double y, double w, double h);
@@ -19,7 +21,9 @@ void tavoraFillText(const char* utf8, double x, double baseline, double px, int 
 void tavoraEndText();
 // The width of one line in pixels at that size (the font's advance widths).
 double tavoraMeasureText(const char* utf8, double px, int bold, int italic);
-// How many images have arrived so far: a new one may change the picture.
+// Whether the image is there to draw (it is asked for when it is not).
+int tavoraHasImage(const char* name);
+// How many images (and scaled copies) have arrived so far: a new one may change the picture.
 int tavoraImagesArrived();
 
 // The page.

@@ -1,7 +1,11 @@
-// The stage's canvas: Canvas 2D calls for platform/browser/BrowserCanvas.cpp.
+// The stage's canvas: Canvas 2D calls for platform/browser/BrowserCanvas.cpp. Images are drawn
+// with the default smoothing; one drawn smaller than its pixels is drawn from a copy scaled once
+// to that size (loader.lib.js), since the browser's best filter costs a frame's time at a tablet's
+// pixel ratio when it runs on every draw.
 mergeInto(LibraryManager.library, {
   $TavoraCanvas: {
     ctx: null,
+    measurer: null,  // a canvas of its own: measuring must not make the stage's canvas opaque
     clips: 0,
     colour: function (rgb, alpha) {
       return 'rgba(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ',' +
@@ -19,16 +23,30 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // A frame: the whole canvas (count 0), or only the `count` rectangles at `rects` (x, y, w, h
+  // as doubles, canvas pixels), which are cleared to the background and clipped to.
   tavoraCanvasBegin__deps: ['$TavoraCanvas'],
-  tavoraCanvasBegin: function (rgb) {
+  tavoraCanvasBegin: function (rgb, count, rects) {
     var ctx = TavoraCanvas.context();
     while (TavoraCanvas.clips > 0) { ctx.restore(); TavoraCanvas.clips--; }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
+    ctx.imageSmoothingQuality = 'low';
     ctx.fillStyle = TavoraCanvas.colour(rgb, 1);
-    ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+    if (!count) {
+      ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+      return;
+    }
+    ctx.save();
+    TavoraCanvas.clips++;
+    ctx.beginPath();
+    for (var i = 0; i < count; i++) {
+      var at = (rects >> 3) + 4 * i;
+      ctx.rect(HEAPF64[at], HEAPF64[at + 1], HEAPF64[at + 2], HEAPF64[at + 3]);
+    }
+    ctx.clip();
+    ctx.fill();
   },
 
   tavoraFillRect__deps: ['$TavoraCanvas'],
@@ -52,15 +70,29 @@ mergeInto(LibraryManager.library, {
   },
 
   tavoraDrawImage__deps: ['$TavoraCanvas', '$TavoraAssets'],
+  // 0: the image has not arrived; 1: drawn; 2: drawn from the original while its scaled copy
+  // is made (drawn again when that comes).
   tavoraDrawImage: function (name, x, y, w, h, a, b, c, d, tx, ty, alpha) {
-    var image = TavoraAssets.image(UTF8ToString(name));
+    var path = TavoraAssets.path(UTF8ToString(name)), image = TavoraAssets.image(path);
     if (!image) return 0;
-    var ctx = TavoraCanvas.ctx;
-    ctx.setTransform(a, b, c, d, tx, ty);
+    var ctx = TavoraCanvas.ctx, drawn = 1;
     ctx.globalAlpha = alpha;
-    ctx.drawImage(image, x, y, w, h);
+    var pw = Math.round(a * w), ph = Math.round(d * h);
+    if (b === 0 && c === 0 && pw > 0 && ph > 0 && (pw < image.width || ph < image.height)) {
+      var copy = TavoraAssets.scaled(path, image, pw, ph);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      if (copy) {
+        ctx.drawImage(copy, Math.round(a * x + tx), Math.round(d * y + ty));
+      } else {
+        ctx.drawImage(image, a * x + tx, d * y + ty, a * w, d * h);
+        drawn = 2;
+      }
+    } else {
+      ctx.setTransform(a, b, c, d, tx, ty);
+      ctx.drawImage(image, x, y, w, h);
+    }
     ctx.globalAlpha = 1;
-    return 1;
+    return drawn;
   },
 
   tavoraPushClip__deps: ['$TavoraCanvas'],
@@ -109,7 +141,8 @@ mergeInto(LibraryManager.library, {
 
   tavoraMeasureText__deps: ['$TavoraCanvas'],
   tavoraMeasureText: function (text, px, bold, italic) {
-    var ctx = TavoraCanvas.context();
+    if (!TavoraCanvas.measurer) TavoraCanvas.measurer = document.createElement('canvas').getContext('2d');
+    var ctx = TavoraCanvas.measurer;
     ctx.font = TavoraCanvas.font(px, bold, italic);
     return ctx.measureText(UTF8ToString(text)).width;
   },

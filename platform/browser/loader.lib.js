@@ -1,10 +1,12 @@
 // The assets: the site builder's list, and the files fetched in two parts: first the first
-// screens' package (the loading bar counts its bytes as they arrive), then the rest in the
-// background. Images are decoded by the browser; every file's bytes stay for the other services
-// (Module.tavoraAsset(path) gives a promise of an ArrayBuffer).
+// screens' package (the loading bar counts its bytes as they arrive, and an image once it is
+// decoded too), then the rest in the background. Images are decoded by the browser, and scaled
+// once to each size the canvas draws them at; every file's bytes stay for the other services
+// (Module.tavoraAsset(path) gives a promise of an ArrayBuffer) and go into the offline cache.
 mergeInto(LibraryManager.library, {
   $TavoraAssets: {
     images: {},        // by path: decoded images ready to draw
+    scaledCopies: {},  // by path: {"w x h": image or null while it is made}, a few sizes each
     requested: {},     // by path: a promise of the file's bytes
     arrived: 0,        // images decoded so far
     packageBytes: 0,   // bytes of the package received so far
@@ -29,8 +31,7 @@ mergeInto(LibraryManager.library, {
         if (listed) asked.finally(function () { count(share); }).catch(function () {});
         return asked;
       }
-      var early = Module.tavoraEarly && Module.tavoraEarly[path];
-      var done = early ? early : fetch('assets/' + path).then(function (response) {
+      var done = TavoraAssets.fromPage(path) || fetch('assets/' + path).then(function (response) {
         if (!response.ok) throw new Error('HTTP ' + response.status);
         if (!listed || !response.body) return response.arrayBuffer();
         var reader = response.body.getReader(), parts = [];
@@ -44,8 +45,9 @@ mergeInto(LibraryManager.library, {
         };
         return pump();
       }).then(function (bytes) {
-        if (/\.png$/.test(path)) TavoraAssets.decode(path, bytes);
-        return bytes;
+        if (Module.tavoraKeep) Module.tavoraKeep('assets/' + path, new Response(bytes.slice(0)));
+        if (!/\.png$/.test(path)) return bytes;
+        return TavoraAssets.decode(path, bytes).then(function () { return bytes; });
       }, function (error) {
         console.warn('tavora: cannot fetch ' + path + ': ' + error.message);
         delete TavoraAssets.requested[path];
@@ -56,11 +58,42 @@ mergeInto(LibraryManager.library, {
       return done;
     },
 
+    // The loading picture the page has shown already (page.js): taken from its image, not
+    // fetched again. Its bytes are not kept: no other service asks for them.
+    fromPage: function (path) {
+      var picture = Module.tavoraLoadingPicture;
+      if (!picture || path !== picture.tavoraPath) return null;
+      return picture.decode().then(function () { return createImageBitmap(picture); })
+        .then(function (image) {
+          TavoraAssets.images[path] = image;
+          TavoraAssets.arrived++;
+          return new ArrayBuffer(0);
+        });
+    },
+
     decode: function (path, bytes) {
-      createImageBitmap(new Blob([bytes], { type: 'image/png' })).then(function (image) {
+      return createImageBitmap(new Blob([bytes], { type: 'image/png' })).then(function (image) {
         TavoraAssets.images[path] = image;
         TavoraAssets.arrived++;
       }, function () { console.warn('tavora: cannot decode ' + path); });
+    },
+
+    // The image scaled once, with the browser's best filter, to the size it is drawn at, so that
+    // each frame draws it pixel for pixel with the cheap default. Null until it is made (it
+    // counts as an arrival then); an image drawn at ever new sizes (an animation) is not scaled.
+    scaled: function (path, image, w, h) {
+      if (w === image.width && h === image.height) return image;
+      var copies = TavoraAssets.scaledCopies[path] = TavoraAssets.scaledCopies[path] || {};
+      var key = w + 'x' + h;
+      if (key in copies) return copies[key];
+      if (Object.keys(copies).length >= 4 || w < 1 || h < 1 || w > 4096 || h > 4096) return null;
+      copies[key] = null;
+      createImageBitmap(image, { resizeWidth: w, resizeHeight: h, resizeQuality: 'high' })
+        .then(function (copy) {
+          copies[key] = copy;
+          TavoraAssets.arrived++;
+        }, function () { /* drawn from the original */ });
+      return null;
     },
 
     // A few files at a time, in the list's order.
@@ -103,11 +136,16 @@ mergeInto(LibraryManager.library, {
     Module.tavoraAsset = function (path) { return TavoraAssets.fetchFile(path, null); };
     TavoraAssets.fetchAll(firstPaths, true).then(function () {
       return TavoraAssets.fetchAll(laterPaths, false);
+    }).then(function () {
+      if (Module.tavoraAssetsFetched) Module.tavoraAssetsFetched();
     });
   },
 
   tavoraBytesFetched__deps: ['$TavoraAssets'],
   tavoraBytesFetched: function () { return TavoraAssets.packageBytes; },
+
+  tavoraHasImage__deps: ['$TavoraAssets'],
+  tavoraHasImage: function (name) { return TavoraAssets.image(UTF8ToString(name)) ? 1 : 0; },
 
   tavoraImagesArrived__deps: ['$TavoraAssets'],
   tavoraImagesArrived: function () { return TavoraAssets.arrived; },

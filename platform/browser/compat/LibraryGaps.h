@@ -1,6 +1,6 @@
 #pragma once
 // The few standard library pieces that emscripten's libc++ (LLVM 14) does not have yet and the
-// game uses: two range algorithms and floating-point std::to_chars. Force-included into every
+// game uses: three range algorithms and floating-point std::to_chars. Force-included into every
 // file of the browser build; a newer libc++ has them and gets nothing from it. The pieces live in
 // tv::compat (tested on the desktop against its own standard library); only that old libc++
 // sees them under the standard names.
@@ -16,13 +16,21 @@
 
 namespace tv::compat {
 
+struct FindIf {
+    template <class Range, class Predicate, class Projection = std::identity>
+    auto operator()(Range&& range, Predicate predicate, Projection projection = {}) const {
+        auto it = std::begin(range);
+        for (; it != std::end(range); ++it)
+            if (std::invoke(predicate, std::invoke(projection, *it))) break;
+        return it;
+    }
+};
+
 struct Find {
     template <class Range, class T, class Projection = std::identity>
     auto operator()(Range&& range, const T& value, Projection projection = {}) const {
-        auto it = std::begin(range);
-        for (; it != std::end(range); ++it)
-            if (std::invoke(projection, *it) == value) break;
-        return it;
+        return FindIf{}(
+            range, [&value](const auto& v) { return v == value; }, projection);
     }
 };
 
@@ -78,6 +86,7 @@ inline std::to_chars_result shortest(char* first, char* last, double value) {
 
 namespace std::ranges {
 inline constexpr tv::compat::Find find{};
+inline constexpr tv::compat::FindIf find_if{};
 inline constexpr tv::compat::StableSort stable_sort{};
 }  // namespace std::ranges
 

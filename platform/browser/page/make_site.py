@@ -11,6 +11,12 @@ import shutil
 import struct
 import subprocess
 
+# The characters the game's own texts use (Basic Latin, Latin-1 and the typographer's quotes,
+# dashes, bullet and ellipsis): the fonts are cut down to these. Typed text outside them is drawn
+# by the browser's fallback font.
+FONT_CHARACTERS = "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201E,U+2022,U+2026"
+FONTS = ("Andika-Regular", "Andika-Bold")
+
 
 def png_size(path):
     with open(path, "rb") as f:
@@ -40,9 +46,35 @@ def copy_if_changed(src, dst):
     shutil.copy2(src, dst)
 
 
+def subset_font(src, dst):
+    """A WOFF2 copy of the font with only FONT_CHARACTERS (Debian's fonttools and brotli)."""
+    if os.path.exists(dst) and os.path.getmtime(dst) >= os.path.getmtime(src):
+        return
+    args = [src, "--unicodes=" + FONT_CHARACTERS, "--layout-features=*", "--flavor=woff2",
+            "--output-file=" + dst]
+    try:
+        from fontTools import subset
+        subset.main(args)
+    except ImportError:  # another Python than the system's runs the build: ask the system's
+        subprocess.run(["/usr/bin/python3", "-m", "fontTools.subset"] + args, check=True,
+                       stderr=subprocess.DEVNULL)
+
+
+def copy_fonts(asset_dir, out):
+    folder = os.path.join(out, "assets", "fonts")
+    os.makedirs(folder, exist_ok=True)
+    for name in os.listdir(folder):  # the whole fonts an earlier build put here
+        if not name.endswith(".woff2"):
+            os.remove(os.path.join(folder, name))
+    for name in FONTS:
+        subset_font(os.path.join(asset_dir, "fonts", name + ".ttf"),
+                    os.path.join(out, "assets", "fonts", name + ".woff2"))
+    return ["assets/fonts/%s.woff2" % name for name in FONTS]
+
+
 def copy_assets(asset_dir, out):
     files = []
-    for folder, kinds in (("img", (".png",)), ("snd", None), ("fonts", (".ttf",))):
+    for folder, kinds in (("img", (".png",)), ("snd", None)):
         root = os.path.join(asset_dir, folder)
         for name in sorted(os.listdir(root)) if os.path.isdir(root) else []:
             if kinds and not name.endswith(kinds):
@@ -104,10 +136,7 @@ def main():
     os.makedirs(os.path.join(out, "assets"), exist_ok=True)
 
     files = copy_assets(args.assets, out)
-    listing = {"font": font_metrics(os.path.join(args.assets, "fonts", "Andika-Regular.ttf")),
-               "files": [f for f in files if not f["path"].startswith("fonts/")]}
-    with open(os.path.join(out, "assets", "list.json"), "w") as f:
-        json.dump(listing, f, separators=(",", ":"))
+    fonts = copy_fonts(args.assets, out)
 
     copy_if_changed(args.script, os.path.join(out, "tavora.js"))
     copy_if_changed(os.path.splitext(args.script)[0] + ".wasm", os.path.join(out, "tavora.wasm"))
@@ -120,23 +149,30 @@ def main():
         f.write(page)
 
     shell = ["index.html", "page.css", "page.js", "tavora.js", "tavora.wasm",
-             "manifest.webmanifest", "icon-192.png", "icon-512.png", "assets/list.json",
-             "assets/fonts/Andika-Regular.ttf", "assets/fonts/Andika-Bold.ttf"]
-    assets = ["assets/" + f["path"] for f in files if not f["path"].startswith("fonts/")]
+             "manifest.webmanifest", "icon-192.png", "icon-512.png"] + fonts
+    assets = ["assets/" + f["path"] for f in files]
+    # The cache's name: a hash of every file it keeps but the list, which names it (and whose
+    # other contents come from those files).
     digest = hashlib.sha256()
     for rel in shell + assets:
         digest.update(rel.encode() + b"\0")
         with open(os.path.join(out, rel), "rb") as f:
             digest.update(hashlib.sha256(f.read()).digest())
+    cache = "tavora-" + digest.hexdigest()[:16]
+    listing = {"font": font_metrics(os.path.join(args.assets, "fonts", "Andika-Regular.ttf")),
+               "cache": cache, "files": files}
+    with open(os.path.join(out, "assets", "list.json"), "w") as f:
+        json.dump(listing, f, separators=(",", ":"))
+    shell.append("assets/list.json")
     with open(os.path.join(args.page, "sw.js.in")) as f:
         worker = f.read()
-    worker = worker.replace("@BUILD_HASH@", digest.hexdigest()[:16])
+    worker = worker.replace("@CACHE@", cache)
     worker = worker.replace("@SHELL_FILES@", json.dumps(shell))
     worker = worker.replace("@ASSET_FILES@", json.dumps(assets))
     with open(os.path.join(out, "sw.js"), "w") as f:
         f.write(worker)
     write_gzip_copies(out, [r for r in shell if r.endswith((".html", ".css", ".js", ".wasm",
-                                                            ".json", ".ttf", ".webmanifest"))]
+                                                            ".json", ".webmanifest"))]
                       + ["sw.js"])
 
 

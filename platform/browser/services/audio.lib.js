@@ -1,9 +1,12 @@
 // Web Audio for the game's sound. One AudioContext, one gain node for the global volume, each
-// library sound fetched and decoded once. The context is resumed on the first touch, click or
-// key, as browsers require; until it runs, plays are silent and last their sound's duration.
+// library sound fetched and decoded once. The context is made at the first touch, click or key,
+// as browsers let it run only then (making it costs the start some 20 ms for nothing); until it
+// runs, plays are silent and last their sound's duration, decoded meanwhile by an offline one.
 mergeInto(LibraryManager.library, {
   $TavoraAudio: {
-    ctx: null,
+    Context: null,  // the browser's AudioContext class, null without Web Audio
+    ctx: null,      // made at the first gesture
+    decoder: null,  // decodes before that
     gain: null,
     volume: 1,
     ext: '',
@@ -27,22 +30,14 @@ mergeInto(LibraryManager.library, {
     },
 
     init: function () {
-      var Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) {
+      TavoraAudio.Context = window.AudioContext || window.webkitAudioContext || null;
+      if (!TavoraAudio.Context) {
         console.warn('audio: this browser has no Web Audio; playing silently');
         return;
       }
-      try {
-        TavoraAudio.ctx = new Context();
-      } catch (e) {
-        console.warn('audio: cannot start Web Audio (' + e + '); playing silently');
-        return;
-      }
-      TavoraAudio.gain = TavoraAudio.ctx.createGain();
-      TavoraAudio.gain.gain.value = TavoraAudio.volume;
-      TavoraAudio.gain.connect(TavoraAudio.ctx.destination);
       var events = ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'];
       var unlock = function () {
+        if (!TavoraAudio.ctx && !TavoraAudio.makeContext()) return listen(false);
         var ctx = TavoraAudio.ctx;
         if (ctx.state !== 'running') {
           ctx.resume();
@@ -60,13 +55,35 @@ mergeInto(LibraryManager.library, {
         });
       };
       listen(true);
+      TavoraAudio.listen = listen;
+    },
+
+    makeContext: function () {
+      try {
+        TavoraAudio.ctx = new TavoraAudio.Context();
+      } catch (e) {
+        console.warn('audio: cannot start Web Audio (' + e + '); playing silently');
+        return false;
+      }
+      TavoraAudio.gain = TavoraAudio.ctx.createGain();
+      TavoraAudio.gain.gain.value = TavoraAudio.volume;
+      TavoraAudio.gain.connect(TavoraAudio.ctx.destination);
       // A context the system stopped later (a call on the phone, a long time hidden) starts
       // again at the next touch.
-      TavoraAudio.ctx.onstatechange = function () { listen(TavoraAudio.ctx.state !== 'running'); };
+      TavoraAudio.ctx.onstatechange = function () {
+        TavoraAudio.listen(TavoraAudio.ctx.state !== 'running');
+      };
+      return true;
     },
 
     decode: function (bytes) {
       var ctx = TavoraAudio.ctx;
+      if (!ctx) {
+        var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+        if (!TavoraAudio.decoder && Offline) TavoraAudio.decoder = new Offline(1, 1, 44100);
+        ctx = TavoraAudio.decoder;
+      }
+      if (!ctx) return Promise.reject(new Error('no decoder'));
       return new Promise(function (resolve, reject) {
         // The callback form: older Safari has no promise from decodeAudioData.
         var promise = ctx.decodeAudioData(bytes, resolve, reject);
@@ -78,7 +95,7 @@ mergeInto(LibraryManager.library, {
       var sound = TavoraAudio.sounds[name];
       if (sound && sound.state !== 'failed') return;
       sound = TavoraAudio.sounds[name] = {state: 'loading', buffer: null};
-      if (!TavoraAudio.ctx) {
+      if (!TavoraAudio.Context) {
         sound.state = 'missing';
         return;
       }
@@ -121,7 +138,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var ctx = TavoraAudio.ctx;
-      var audible = ctx.state === 'running';
+      var audible = !!ctx && ctx.state === 'running';
       TavoraAudio.heard.push({sound: play.sound, audible: audible});
       if (TavoraAudio.heard.length > 50) TavoraAudio.heard.shift();
       if (!audible) {
@@ -154,7 +171,10 @@ mergeInto(LibraryManager.library, {
     TavoraAudio.init();
     var hooks = (window.tavora = window.tavora || {});
     hooks.audio = {
-      state: function () { return TavoraAudio.ctx ? TavoraAudio.ctx.state : 'none'; },
+      state: function () {
+        if (TavoraAudio.ctx) return TavoraAudio.ctx.state;
+        return TavoraAudio.Context ? 'suspended' : 'none';
+      },
       encoding: function () { return TavoraAudio.encoding(); },
       volume: function () { return TavoraAudio.volume; },
       playing: function () {

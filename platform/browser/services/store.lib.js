@@ -22,18 +22,15 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    openDb: function () {
-      return new Promise(function (resolve, reject) {
-        var request = window.indexedDB.open('tavora', 1);
-        request.onupgradeneeded = function () {
-          var db = request.result;
-          if (!db.objectStoreNames.contains('entries')) db.createObjectStore('entries');
-          if (!db.objectStoreNames.contains('credentials')) db.createObjectStore('credentials');
-        };
-        request.onsuccess = function () { resolve(request.result); };
-        request.onerror = function () { reject(request.error); };
-        request.onblocked = function () { reject(new Error('blocked by another tab')); };
-      });
+    // The page opens the database as it starts (page.js), before this script has arrived.
+    openDb: function () { return Module.tavoraOpenDb(); },
+
+    // A full device is said to the player, once a visit; the game goes on with its values in
+    // memory, and the next commit tries again.
+    tellIfFull: function (error) {
+      if (error && error.name === 'QuotaExceededError' && typeof Module !== 'undefined' &&
+          Module.tavoraNotice)
+        Module.tavoraNotice("This device has no room left to keep Tavora's settings.");
     },
 
     readAll: function (db) {
@@ -144,6 +141,7 @@ mergeInto(LibraryManager.library, {
     // A failed transaction's changes wait for the store's next commit, unless that commit
     // changes the same key again.
     keepFailed: function (name, ops, error) {
+      TavoraStore.tellIfFull(error);
       if (!TavoraStore.warned) {
         TavoraStore.warned = true;
         console.warn('store: a commit could not be kept (' + (error && error.name) +
@@ -165,7 +163,10 @@ mergeInto(LibraryManager.library, {
         var tx = db.transaction('credentials', 'readwrite', {durability: 'strict'});
         if (mode === 'set') tx.objectStore('credentials').put(secret, key);
         else tx.objectStore('credentials').delete(key);
-        tx.onabort = function () { console.warn('store: the remembered sign-in could not be kept'); };
+        tx.onabort = function () {
+          TavoraStore.tellIfFull(tx.error);
+          console.warn('store: the remembered sign-in could not be kept');
+        };
         return true;
       } catch (e) {
         return false;

@@ -44,17 +44,20 @@ export async function startServers({ seed = null } = {}) {
   const scores = path.join(folder, 'scores.db');
   if (seed) await seed({ accounts, scores, run: runCommand });
   const origin = config.accountOrigin;
-  const account = await startOne('tavora-server', config.accountBinary,
-    ['--listen', config.accountListen, '--db', accounts, '--web-root', config.webDir,
-     '--allow-origin', origin], folder);
-  let score;
-  try {
-    score = await startOne('tavora-score-server', config.scoreBinary,
-      ['--listen', config.scoreListen, '--db', scores, '--allow-origin', origin], folder);
-  } catch (e) {
-    account.kill('SIGTERM');
-    throw e;
-  }
+  let account, score;
+  const launch = async () => {
+    account = await startOne('tavora-server', config.accountBinary,
+      ['--listen', config.accountListen, '--db', accounts, '--web-root', config.webDir,
+       '--allow-origin', origin], folder);
+    try {
+      score = await startOne('tavora-score-server', config.scoreBinary,
+        ['--listen', config.scoreListen, '--db', scores, '--allow-origin', origin], folder);
+    } catch (e) {
+      account.kill('SIGTERM');
+      throw e;
+    }
+  };
+  await launch();
   const stopOne = (child) => new Promise((resolve) => {
     if (child.exitCode !== null) return resolve();
     child.on('exit', resolve);
@@ -67,6 +70,8 @@ export async function startServers({ seed = null } = {}) {
       await Promise.all([stopOne(account), stopOne(score)]);
       if (!keep) rmSync(folder, { recursive: true, force: true });
     },
+    // Both again on the same databases, after stop({ keep: true }).
+    restart: launch,
   };
 }
 

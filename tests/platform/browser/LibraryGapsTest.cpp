@@ -63,10 +63,13 @@ TEST(LibraryGaps, FloatingPointTextSaysWhenItDoesNotFit) {
     EXPECT_EQ(r.ptr, small + sizeof small);
 }
 
-TEST(LibraryGaps, RangeFindAndStableSortWithProjections) {
+TEST(LibraryGaps, RangeFindFindIfAndStableSortWithProjections) {
     std::vector<int> numbers = {4, 8, 15, 16, 23, 42};
     EXPECT_EQ(tv::compat::Find{}(numbers, 16), numbers.begin() + 3);
     EXPECT_EQ(tv::compat::Find{}(numbers, 5), numbers.end());
+    auto odd = [](int n) { return n % 2 == 1; };
+    EXPECT_EQ(tv::compat::FindIf{}(numbers, odd), numbers.begin() + 2) << "the first of two";
+    EXPECT_EQ(tv::compat::FindIf{}(numbers, odd, [](int n) { return n * 2; }), numbers.end());
 
     std::vector<std::pair<std::string, int>> words = {{"b", 2}, {"a", 1}, {"c", 2}, {"d", 1}};
     tv::compat::StableSort{}(words, {}, [](const auto& w) { return w.second; });

@@ -71,8 +71,9 @@ test('\'self\', \'none\', and a page without a policy', () => {
 });
 
 test('a commit that failed goes out again with the store\'s next one, newer changes first', () => {
-  const written = [];
-  const { library, context } = load('store.lib.js', { UTF8ToString: (s) => s });
+  const written = [], notices = [];
+  const Module = { tavoraNotice: (text) => notices.push(text) };
+  const { library, context } = load('store.lib.js', { UTF8ToString: (s) => s, Module });
   const store = context.TavoraStore;
   store.state = 'persistent';
   store.write = (name, ops) => written.push({ name, ops: JSON.parse(JSON.stringify(ops)) });
@@ -88,6 +89,10 @@ test('a commit that failed goes out again with the store\'s next one, newer chan
   // Sent once: the next commit carries only its own changes.
   commit({ e: ['flag', false] }, []);
   assert.deepEqual(written.pop().ops, { put: { e: ['flag', false] }, remove: [] });
+  // A full device is said to the player (the page shows each text once).
+  assert.deepEqual(notices, ["This device has no room left to keep Tavora's settings."]);
+  store.keepFailed('S', { put: {}, remove: ['x'] }, { name: 'AbortError' });
+  assert.equal(notices.length, 1, 'only a full device says so');
 });
 
 test('refused storage takes no commit', () => {
