@@ -34,6 +34,8 @@ class NativeDeviceInfo;
 class Deviceimei;
 class clsfacebook;
 class HomePage;
+struct OwnRoundTable;
+enum class SentenceSet : int;  // own/OwnRound.h
 namespace overlay {
 class Overlay;
 }
@@ -77,6 +79,13 @@ class AppRoot : public tv::Clip, public tv::Inspectable {
     bool missedFirstFlag = false;      // with rendomflag: the sentences missed lately come first
     std::vector<int> missedThisRound;  // question numbers not answered right
     std::vector<std::string> wrongDropsThisRound;  // tiles placed on a slot not their own
+
+    // --- The family's own sentences (own/) ---
+    SentenceSet sentenceSet{};  // the settings row "Sentences" in force: Tavora's, ours or both
+    // The own sentences of the round drawn at Play, by question number; null for none.
+    std::shared_ptr<const OwnRoundTable> ownRound;
+    // "Try it": where the grown-up goes back to once the one question has led home.
+    std::function<void()> afterOwnTry;
 
     // --- Sound ---
     tv::ChannelPtr Snd;

@@ -84,6 +84,11 @@ void AppRoot::homeScreenEntry() {
     // The order is final here (a "missed first" order is reordered above): the first questions
     // of the round, and the tutorial when it comes first, are made ready while the child is home.
     prepareRoundAhead(*this, 0);
+    // "Try it" led here from the parents' area: back to where it was opened.
+    if (auto back = std::move(afterOwnTry)) {
+        afterOwnTry = nullptr;
+        back();
+    }
 }
 
 void AppRoot::resetRoundState() {
@@ -98,6 +103,7 @@ void AppRoot::resetRoundState() {
     nextQusLable.clear();
     letters.clear();
     shuffledLetters.clear();
+    ownRound = nullptr;
     emptySlots.clear();
     randomPos = 0;
     actualSlot = 0;

@@ -59,6 +59,9 @@ struct QuestionData {
     std::pair<int, int> interchangeablePair{0, 0};
     // Where the speaker that says the sentence again stands; empty (width 0) on a tutorial board.
     Rect speaker;
+    // A family's own sentence: its tiles and slots are drawn at run time, its picture and voice
+    // are its own (own/).
+    bool ownSentence = false;
 
     bool hasInterchangeablePair() const { return interchangeablePair.first != 0; }
     std::string sentenceSound() const { return "SntS" + std::to_string(number); }

@@ -5,6 +5,9 @@
 #include "exercise/AnswerClock.h"
 #include "exercise/QuestionCatalogue.h"
 #include "exercise/SentenceClip.h"
+#include "own/OwnQuestionArt.h"
+#include "own/OwnRound.h"
+#include "own/OwnVoice.h"
 #include "platform/core/Runtime.h"
 
 namespace tavora {
@@ -24,24 +27,26 @@ QuestionScreen::QuestionScreen(AppRoot& root, const QuestionData& data)
 void QuestionScreen::build() {
     auto& assets = root_.runtime.assets();
     const int n = data_.number;
+    const bool own = data_.ownSentence;  // a family's sentence: no art made for it at build time
     addChild(assets.bitmap("bg_question"));
-    auto scene = assets.bitmap(data_.scene, "scene");
+    tv::DisplayPtr scene = own ? makeOwnScene(root_, n) : assets.bitmap(data_.scene, "scene");
     scene->x = kSceneX;
     scene->y = kSceneY;
     addChild(scene);
     for (const SlotData& s : data_.slots) {
-        auto slot = assets.bitmap(s.name, s.name);
+        tv::DisplayPtr slot = own ? makeOwnSlot(s) : assets.bitmap(s.name, s.name);
         slot->x = s.x;
         slot->y = s.y;
         slots_.push_back(addChild(slot));
     }
-    const std::string sentenceClass = "sentS" + std::to_string(n);
-    if (auto sentence = assets.makeAs<tv::Clip>(sentenceClass)) {
+    auto sentence =
+        own ? makeOwnSentenceClip(root_, n) : assets.makeAs<tv::Clip>("sentS" + std::to_string(n));
+    if (sentence) {
         sentence->name = "s" + std::to_string(n);
         sentence_ = static_cast<tv::Clip*>(addChild(sentence));
     }
     for (const TileData& t : data_.tiles) {
-        auto tile = assets.bitmap(t.name, t.name);
+        tv::DisplayPtr tile = own ? makeOwnTile(t) : assets.bitmap(t.name, t.name);
         tile->x = t.x;
         tile->y = t.y;
         tiles_.push_back(addChild(tile));
@@ -85,9 +90,12 @@ int QuestionScreen::positionOf(const tv::DisplayObject& item) const {
 void registerQuestionScreens(AppRoot& root, tv::AssetLibrary& assets) {
     for (int n = 1; n <= kQuestionCount; ++n) {
         assets.registerClass("QUS" + std::to_string(n), [&root, n]() -> tv::DisplayPtr {
-            const QuestionData* data = questionData(n);
+            const QuestionData* data = roundQuestion(root, n);
             if (!data) return nullptr;
-            return std::make_shared<QuestionScreen>(root, *data);
+            auto screen = std::make_shared<QuestionScreen>(root, *data);
+            // An own sentence's data lives in the round's table: the screen keeps it alive.
+            if (data->ownSentence) screen->keepAlive(root.ownRound);
+            return screen;
         });
         registerSentenceClip(root, assets, n);
     }

@@ -51,6 +51,9 @@ class QuestionScreen : public tv::Clip {
     // A tile says its word, on a channel of its own.
     void sayWord(const tv::DisplayObject& tile);
 
+    // Keeps the data the screen reads alive as long as the screen (an own sentence's table).
+    void keepAlive(std::shared_ptr<const void> data) { keptData_ = std::move(data); }
+
     tv::DisplayObject* tile(int position) const;
     tv::DisplayObject* slot(int position) const;
     bool isFree(const tv::DisplayObject& tile) const;
@@ -71,6 +74,7 @@ class QuestionScreen : public tv::Clip {
 
     AppRoot& root_;
     const QuestionData& data_;
+    std::shared_ptr<const void> keptData_;
     std::vector<tv::DisplayObject*> tiles_;
     std::vector<tv::DisplayObject*> slots_;
     tv::Clip* sentence_ = nullptr;

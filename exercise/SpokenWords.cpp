@@ -6,6 +6,7 @@
 #include "app/Widgets.h"
 #include "exercise/QuestionScreen.h"
 #include "exercise/SentenceClip.h"
+#include "own/OwnVoice.h"
 #include "platform/core/Runtime.h"
 
 namespace tavora {
@@ -32,14 +33,20 @@ void QuestionScreen::hearAgain() {
     // ended the sentence must not run on into the next screen.
     if (ended_ || !sentence_ || sentence_->currentFrame() < kSentenceFrame) return;
     root_.stopChannel(root_.Snd);
-    root_.playOn(root_.Snd, data_.sentenceSound());
+    if (data_.ownSentence)
+        sayOwnSentence(root_, data_.number);
+    else
+        root_.playOn(root_.Snd, data_.sentenceSound());
 }
 
 void QuestionScreen::sayWord(const tv::DisplayObject& tile) {
     const int position = positionOf(tile);
     if (position < 1 || position > static_cast<int>(data_.tiles.size())) return;
     root_.stopChannel(root_.WordSnd);
-    root_.playOn(root_.WordSnd, wordSound(data_.tiles[position - 1].word));
+    if (data_.ownSentence)
+        sayOwnWord(root_, data_.tiles[position - 1].word);
+    else
+        root_.playOn(root_.WordSnd, wordSound(data_.tiles[position - 1].word));
 }
 
 }  // namespace tavora

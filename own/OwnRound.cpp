@@ -1,7 +1,13 @@
 #include "own/OwnRound.h"
 
+#include <algorithm>
+
+#include "app/AppRoot.h"
+#include "exercise/QuestionCatalogue.h"
+#include "own/OwnStore.h"
 #include "own/TileFont.h"
 #include "platform/core/BoardLayout.h"
+#include "platform/core/Runtime.h"
 
 namespace tavora {
 
@@ -15,7 +21,58 @@ std::string joined(const std::vector<std::string>& words) {
     return text;
 }
 
+int drawn(const std::function<double()>& random, int count) {
+    return std::min(count - 1, static_cast<int>(random() * count));
+}
+
+// The board of `s` as the question screen reads question `number`.
+OwnQuestion questionOf(OwnSentence s, int number, const std::function<double()>& random) {
+    OwnQuestion q;
+    q.data = s.board;
+    q.data.number = number;
+    q.data.sentence = s.text;
+    q.data.ownSentence = true;
+    q.data.animationKind = s.reward == kSurpriseReward ? 1 + drawn(random, kRewardKinds) : s.reward;
+    const std::string n = std::to_string(number);
+    for (TileData& t : q.data.tiles) t.name = "Qus" + n + std::to_string(t.position);
+    for (SlotData& slot : q.data.slots) slot.name = "Ans" + n + std::to_string(slot.position);
+    q.sentence = std::move(s);
+    return q;
+}
+
+// The numbers of the 30 that own sentences take in "Both": `count` of them, drawn at random.
+std::vector<int> drawnNumbers(std::size_t count, const std::function<double()>& random) {
+    std::vector<int> free;
+    for (int n = 1; n <= kQuestionCount; ++n) free.push_back(n);
+    std::vector<int> taken;
+    for (std::size_t i = 0; i < count && !free.empty(); ++i) {
+        auto at = free.begin() + drawn(random, static_cast<int>(free.size()));
+        taken.push_back(*at);
+        free.erase(at);
+    }
+    std::sort(taken.begin(), taken.end());
+    return taken;
+}
+
 }  // namespace
+
+std::string sentenceSetName(SentenceSet set) {
+    switch (set) {
+        case SentenceSet::Ours:
+            return "ours";
+        case SentenceSet::Both:
+            return "both";
+        case SentenceSet::Tavoras:
+            break;
+    }
+    return "tavoras";
+}
+
+SentenceSet sentenceSetNamed(const std::string& name) {
+    if (name == "ours") return SentenceSet::Ours;
+    if (name == "both") return SentenceSet::Both;
+    return SentenceSet::Tavoras;
+}
 
 bool layOutBoard(OwnSentence& sentence) {
     std::vector<std::string> words = wordsOf(sentence.text);
@@ -36,6 +93,7 @@ bool layOutBoard(OwnSentence& sentence) {
     board.scene = sentence.picture.libraryId;
     board.animationKind = sentence.reward;
     board.interchangeablePair = request.pair;
+    board.ownSentence = true;
     for (std::size_t k = 0; k < words.size(); ++k) {
         const tv::BoardBox& home = laid.board.homes[k];
         board.tiles.push_back({int(k + 1), "", words[k], home.x, home.y, home.width, home.height});
@@ -51,8 +109,69 @@ bool layOutBoard(OwnSentence& sentence) {
     return true;
 }
 
-void playOne(AppRoot&, const OwnSentence&, std::function<void()> back) {
-    if (back) back();
+const OwnQuestion* ownQuestion(const AppRoot& root, int number) {
+    if (!root.ownRound) return nullptr;
+    auto found = root.ownRound->questions.find(number);
+    return found == root.ownRound->questions.end() ? nullptr : &found->second;
+}
+
+const QuestionData* roundQuestion(const AppRoot& root, int number) {
+    if (const OwnQuestion* own = ownQuestion(root, number)) return &own->data;
+    return questionData(number);
+}
+
+std::vector<OwnSentence> playableOwnSentences(AppRoot& root) {
+    tv::StoreProvider* stores = root.runtime.services().stores;
+    if (!stores) return {};
+    return OwnStore(stores->open(kOwnStoreName)).loadPlayable();
+}
+
+void fixRoundQuestions(AppRoot& root) {
+    tv::Random* random = root.runtime.services().random;
+    auto uniform = [random] { return random ? random->next() : 0.0; };
+    std::vector<OwnSentence> own;
+    if (root.sentenceSet != SentenceSet::Tavoras) own = playableOwnSentences(root);
+    fixRoundQuestions(root, std::move(own), uniform);
+}
+
+void fixRoundQuestions(AppRoot& root, std::vector<OwnSentence> own,
+                       const std::function<double()>& random) {
+    root.perCategaryScore = kQuestionCount;
+    root.ownRound = nullptr;
+    if (root.sentenceSet == SentenceSet::Tavoras || own.size() < kMinOwnForRounds) return;
+    auto table = std::make_shared<OwnRoundTable>();
+    if (root.sentenceSet == SentenceSet::Ours) {
+        own.resize(std::min<std::size_t>(own.size(), kQuestionCount));
+        root.perCategaryScore = static_cast<int>(own.size());
+        for (std::size_t i = 0; i < own.size(); ++i)
+            table->questions.emplace(int(i + 1), questionOf(std::move(own[i]), int(i + 1), random));
+    } else {
+        // A fair share of them when there are more than half the round's worth.
+        while (own.size() > kMaxOwnInBoth)
+            own.erase(own.begin() + drawn(random, static_cast<int>(own.size())));
+        std::vector<int> numbers = drawnNumbers(own.size(), random);
+        for (std::size_t i = 0; i < own.size(); ++i)
+            table->questions.emplace(numbers[i], questionOf(std::move(own[i]), numbers[i], random));
+    }
+    root.ownRound = std::move(table);
+}
+
+void playOne(AppRoot& root, const OwnSentence& sentence, std::function<void()> back) {
+    auto table = std::make_shared<OwnRoundTable>();
+    table->questions.emplace(1, questionOf(sentence, 1, [&root] {
+                                 tv::Random* random = root.runtime.services().random;
+                                 return random ? random->next() : 0.0;
+                             }));
+    root.ownRound = std::move(table);
+    root.perCategaryScore = 1;
+    root.countScore = 0;
+    root.inTimeset = root.timerSet;
+    // The one question leads back home, where `back` takes the grown-up to the list again.
+    root.nextQusLable.assign(2, "");
+    root.nextQusLable[1] = "home";
+    root.shuffledLetters = {"1"};
+    root.afterOwnTry = std::move(back);
+    root.gotoAndPlay(questionLabel(1));
 }
 
 }  // namespace tavora

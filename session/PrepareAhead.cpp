@@ -5,6 +5,7 @@
 #include "exercise/AnswerKinds.h"
 #include "exercise/QuestionCatalogue.h"
 #include "exercise/QuestionScreen.h"
+#include "own/OwnRound.h"
 #include "platform/core/Runtime.h"
 #include "session/Training.h"
 
@@ -16,6 +17,8 @@ namespace {
 tv::AssetWindow boardAssets(const QuestionData& board) {
     tv::AssetWindow out;
     out.image(board.scene);
+    // An own sentence's tiles, slots and voice are made at run time, not read from the folder.
+    if (board.ownSentence) return out;
     out.sound(board.sentenceSound());
     for (const SlotData& s : board.slots) out.image(s.name);
     for (const TileData& t : board.tiles) out.image(t.name);
@@ -61,7 +64,8 @@ tv::AssetWindow questionAssets(const QuestionData& question) {
         out.image(image);
     out.append(boardAssets(question));
     for (const char* sound : {"Velcro", "Clock", "WrongANS_Audio", "TmOver"}) out.sound(sound);
-    for (const TileData& t : question.tiles) out.sound(wordSound(t.word));
+    if (!question.ownSentence)
+        for (const TileData& t : question.tiles) out.sound(wordSound(t.word));
     for (const SpriteArt& art : answerKind(question.animationKind).sprites) out.image(art.image);
     out.sound(answerAnimationSound(question.animationKind));
     return out;
@@ -83,7 +87,7 @@ tv::AssetWindow roundWindow(const AppRoot& root, int onScreen) {
             break;
         }
         const int n = questionOfLabel(label);
-        const QuestionData* data = n ? questionData(n) : nullptr;
+        const QuestionData* data = n ? roundQuestion(root, n) : nullptr;
         if (!data) break;
         out.append(questionAssets(*data));
         label = n < static_cast<int>(root.nextQusLable.size()) ? root.nextQusLable[n] : "";

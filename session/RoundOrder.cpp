@@ -6,6 +6,7 @@
 #include "app/AppRoot.h"
 #include "app/Modules.h"
 #include "exercise/QuestionCatalogue.h"
+#include "own/OwnRound.h"
 #include "platform/core/TextBox.h"
 #include "session/PrepareAhead.h"
 
@@ -33,7 +34,10 @@ bool canKeepApart(const std::map<int, int>& count, int places, int before) {
 void spreadRewards(AppRoot& root) {
     std::vector<int> order;
     for (const std::string& letter : root.shuffledLetters) order.push_back(std::stoi(letter));
-    order = keepApart(order, rewardOf);
+    order = keepApart(order, [&root](int number) {
+        const QuestionData* data = roundQuestion(root, number);
+        return data ? data->animationKind : 0;
+    });
     for (std::size_t k = 0; k < order.size(); ++k)
         root.shuffledLetters[k] = std::to_string(order[k]);
 }
@@ -133,7 +137,7 @@ std::string nextLabelOf(const AppRoot& root, int number) {
 
 void ply_click(AppRoot& root) {
     endHomeAnnouncement(root);  // no home-screen page comes up over the round
-    root.perCategaryScore = kQuestionCount;
+    fixRoundQuestions(root);    // 30 of the game's, or the family's own sentences too
     root.rdmQus();
     root.inTimeset = root.timerSet;
     prepareRoundAhead(root, 0);  // the order drawn anew

@@ -5,6 +5,7 @@
 #include "app/AppRoot.h"
 #include "app/Modules.h"
 #include "app/Widgets.h"
+#include "own/OwnRound.h"
 #include "platform/core/Runtime.h"
 #include "session/AdditionSettings.h"
 #include "session/InfoBoard.h"
@@ -27,6 +28,9 @@ void InfoClick(AppRoot& root) { showInfoBoard(root); }
 
 void wireSettingsAndInfo(AppRoot& root, tv::Container& home) {
     loadAdditionSettings(root);
+    if (root.ScoreDetails)
+        root.sentenceSet =
+            sentenceSetNamed(root.ScoreDetails->readText("sentenceSet").value_or(""));
     // The order drawn a moment ago on this entry may not have known of a "missed first" choice;
     // reordering it draws no new random numbers, so Play draws as it would for "Mixed up".
     if (root.rendomflag && root.missedFirstFlag) bringMissedToFront(root, missedLately(root));

@@ -5,6 +5,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
+#include "own/OwnRound.h"
 #include "own/OwnSentencesScreen.h"
 #include "platform/core/Runtime.h"
 #include "session/AdditionSettings.h"
@@ -19,7 +20,8 @@ namespace {
 constexpr tv::Size kPanel{940, 700};
 constexpr double kRowLeft = 40;  // from the panel's left edge
 constexpr double kChoiceGap = 20;
-constexpr double kTargetHeight = 64;  // every control is at least a fingertip and a half high
+constexpr double kRowNameWidth = 160;  // the name of a row that has its choices beside it
+constexpr double kTargetHeight = 64;   // every control is at least a fingertip and a half high
 constexpr int kMaxMinutes = 99;
 constexpr double kFieldWidth = 96;
 // Text is laid out from the top of its box: at this size the digits sit in the middle of the
@@ -103,7 +105,10 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
     row += 76;
     buildOrderRow(assets, left, row, width);
 
-    row += 118;
+    row += 76;
+    buildSentencesRow(assets, left, row, width);
+
+    row += 76;
     addChild(text("timerLabel", "Minutes for each question", {left, row + 8, 420, 46}, 26,
                   look::kInk, tv::TextAlign::Left, true));
     const double fieldLeft = left + choiceWidth + kChoiceGap;
@@ -125,7 +130,7 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
     addChild(
         makeStepButton("timerMore", "+", {frame.right() + 10, row, kTargetHeight, kTargetHeight}));
 
-    row += 80;
+    row += 76;
     buildHelpRows(assets, left, row, width);
 
     auto save =
@@ -137,25 +142,44 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
     addChild(info);
 }
 
+// A row of choices under a short name on its left: the order of the questions, and whose
+// sentences they are.
 void SettingsPanel::buildOrderRow(const tv::AssetLibrary& assets, double left, double top,
                                   double width) {
-    addChild(text("orderLabel", "Order of the questions", {left, top, width, 42}, 26, look::kInk,
-                  tv::TextAlign::Left, true));
-    const double w = (width - 2 * kChoiceGap) / 3;
-    addChild(
-        makeRadioChoice(assets, "rendomRadioBtn1", "Mixed up", {left, top + 42, w, kTargetHeight}));
+    addChild(text("orderLabel", "Order", centredLine(left, top + 32, kRowNameWidth, 26), 26,
+                  look::kInk, tv::TextAlign::Left, true));
+    const double from = left + kRowNameWidth, w = (width - kRowNameWidth - 2 * kChoiceGap) / 3;
+    addChild(makeRadioChoice(assets, "rendomRadioBtn1", "Mixed up", {from, top, w, kTargetHeight}));
     addChild(makeRadioChoice(assets, "rendomRadioBtn2", "1, 2, 3 ...",
-                             {left + w + kChoiceGap, top + 42, w, kTargetHeight}));
+                             {from + w + kChoiceGap, top, w, kTargetHeight}));
     addChild(makeRadioChoice(assets, "missedRadioBtn", "Missed first",
-                             {left + 2 * (w + kChoiceGap), top + 42, w, kTargetHeight}));
+                             {from + 2 * (w + kChoiceGap), top, w, kTargetHeight}));
+}
+
+// "Ours" and "Both" are offered once there are enough of the family's own sentences; until then
+// a line says so in their place.
+void SettingsPanel::buildSentencesRow(const tv::AssetLibrary& assets, double left, double top,
+                                      double width) {
+    addChild(text("sentencesLabel", "Sentences", centredLine(left, top + 32, kRowNameWidth, 26), 26,
+                  look::kInk, tv::TextAlign::Left, true));
+    const double from = left + kRowNameWidth, w = (width - kRowNameWidth - 2 * kChoiceGap) / 3;
+    addChild(
+        makeRadioChoice(assets, "sentencesTavoras", "Tavora's", {from, top, w, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "sentencesOurs", "Ours",
+                             {from + w + kChoiceGap, top, w, kTargetHeight}));
+    addChild(makeRadioChoice(assets, "sentencesBoth", "Both",
+                             {from + 2 * (w + kChoiceGap), top, w, kTargetHeight}));
+    addChild(
+        text("sentencesHint", "Make 3 of your own to play them here.",
+             centredLine(from + w + kChoiceGap, top + kTargetHeight / 2, 2 * w + kChoiceGap, 20),
+             20, look::kInk));
 }
 
 // The helps for a child who cannot read yet, and the parents' page: one tick box each.
 void SettingsPanel::buildHelpRows(const tv::AssetLibrary& assets, double left, double top,
                                   double width) {
-    addChild(text("helpLabel", "Help for young readers, and a page for you", {left, top, width, 42},
-                  26, look::kInk, tv::TextAlign::Left, true));
     const double w = (width - kChoiceGap) / 2, right = left + w + kChoiceGap;
+    top -= 42;  // no heading of their own: the rows above took its room
     addChild(makeCheckChoice(assets, "speakerCheck", "A button to hear it again",
                              {left, top + 42, w, kTargetHeight}));
     addChild(makeCheckChoice(assets, "tileWordsCheck", "Tiles say their word",
@@ -185,6 +209,10 @@ void SettingsPanel::readPendingChoices() {
     };
     pendingFlag("tmptrainingFlag", tmptrainingFlag);
     pendingFlag("tmprendomFlag", tmprendomFlag);
+    if (auto stored = store->readText("tmpsentenceSet"))
+        tmpsentenceSet = sentenceSetNamed(*stored);
+    else
+        store->write("tmpsentenceSet", sentenceSetName(tmpsentenceSet));
     if (auto stored = store->readText("txtchange")) {
         txtchange = *stored;
     } else {
@@ -226,6 +254,9 @@ void SettingsPanel::connectControls() {
     connect("ownSentencesBtn", [this] { openOwnSentencesGate(root_, *this); });
     connect("timerLess", [this] { stepMinutes(-1); });
     connect("timerMore", [this] { stepMinutes(+1); });
+    connect("sentencesTavoras", [this] { chooseSentences(SentenceSet::Tavoras); });
+    connect("sentencesOurs", [this] { chooseSentences(SentenceSet::Ours); });
+    connect("sentencesBoth", [this] { chooseSentences(SentenceSet::Both); });
     connect("settingSaveBtn", [this] { save(); });
     connect("infoDisplayMc", [this] { showInfoBoard(root_); });
     if (auto* field = minutesField())
@@ -244,6 +275,7 @@ void SettingsPanel::open() {
         field->maxChars = shownMinutes_.size() + kMinutesDigits;
     }
     replaceOnType_ = true;
+    ownOffered_ = playableOwnSentences(root_).size() >= kMinOwnForRounds;
     showSettingsInForce();
 }
 
@@ -256,6 +288,7 @@ void SettingsPanel::showSettingsInForce() {
     setTicked(getChildByName("speakerCheck"), root_.speakerFlag);
     setTicked(getChildByName("tileWordsCheck"), root_.tileWordsFlag);
     setTicked(getChildByName("progressCheck"), root_.progressFlag);
+    showSentenceSet(ownOffered_ ? root_.sentenceSet : SentenceSet::Tavoras);
     // The page is there only while rounds are kept for it.
     if (auto* progress = getChildByName("progressBtn")) progress->visible = root_.progressFlag;
 }
@@ -279,6 +312,21 @@ void SettingsPanel::chooseOrder(bool shuffled, bool missedFirst) {
     setTicked(getChildByName("rendomRadioBtn1"), shuffled && !missedFirst);
     setTicked(getChildByName("rendomRadioBtn2"), !shuffled);
     setTicked(getChildByName("missedRadioBtn"), missedFirst);
+}
+
+void SettingsPanel::chooseSentences(SentenceSet set) {
+    tmpsentenceSet = set;
+    if (root_.ScoreDetails) root_.ScoreDetails->write("tmpsentenceSet", sentenceSetName(set));
+    showSentenceSet(set);
+}
+
+void SettingsPanel::showSentenceSet(SentenceSet set) {
+    setTicked(getChildByName("sentencesTavoras"), set == SentenceSet::Tavoras);
+    setTicked(getChildByName("sentencesOurs"), set == SentenceSet::Ours);
+    setTicked(getChildByName("sentencesBoth"), set == SentenceSet::Both);
+    for (const char* choice : {"sentencesOurs", "sentencesBoth"})
+        if (auto* shown = getChildByName(choice)) shown->visible = ownOffered_;
+    if (auto* hint = getChildByName("sentencesHint")) hint->visible = !ownOffered_;
 }
 
 void SettingsPanel::toggle(const char* checkName, bool& pending, const char* pendingKey) {
@@ -320,6 +368,9 @@ void SettingsPanel::save() {
     root_.rendomflag = tmprendomFlag;
     if (store) store->write("rendomflag", root_.rendomflag);
     saveAdditions();
+    // A choice of the family's own only holds while there are enough of them to offer it.
+    root_.sentenceSet = ownOffered_ ? tmpsentenceSet : SentenceSet::Tavoras;
+    if (store) store->write("sentenceSet", sentenceSetName(root_.sentenceSet));
     root_.rdmQus();
     visible = false;
     // Keys typed after the panel has gone must not reach its minutes field.

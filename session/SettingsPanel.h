@@ -1,12 +1,14 @@
 #pragma once
 // The settings panel of the home screen: tutorial on or off, questions in number order, mixed
-// up or with the sentences missed lately first, the minutes each question may take, and three
+// up or with the sentences missed lately first, whose sentences (the game's, the family's own or
+// both), the minutes each question may take, and three
 // helps that can each be turned off (a speaker that says the sentence again, tiles that say
 // their word, a progress page for parents). Choices are pending (and kept in the store as they
 // are made) until Save puts them in force for the next round.
 #include <memory>
 #include <string>
 
+#include "own/OwnRound.h"
 #include "platform/core/Clip.h"
 #include "platform/core/TextBox.h"
 
@@ -39,6 +41,7 @@ class SettingsPanel : public tv::Clip {
     bool tmpspeakerFlag = true;
     bool tmptileWordsFlag = true;
     bool tmpprogressFlag = true;
+    SentenceSet tmpsentenceSet = SentenceSet::Tavoras;
 
     // Shows the panel with the settings in force (the pending choices are kept as they are).
     void open();
@@ -55,6 +58,9 @@ class SettingsPanel : public tv::Clip {
     void chooseOrder(bool shuffled, bool missedFirst = false);
     void toggle(const char* checkName, bool& pending, const char* pendingKey);
     void buildOrderRow(const tv::AssetLibrary& assets, double left, double top, double width);
+    void buildSentencesRow(const tv::AssetLibrary& assets, double left, double top, double width);
+    void chooseSentences(SentenceSet set);
+    void showSentenceSet(SentenceSet set);
     void buildHelpRows(const tv::AssetLibrary& assets, double left, double top, double width);
     void readPendingAdditions();
     void saveAdditions();
@@ -65,6 +71,7 @@ class SettingsPanel : public tv::Clip {
     AppRoot& root_;
     std::string shownMinutes_;    // what the field showed when the panel opened
     bool replaceOnType_ = false;  // the first key after opening replaces the shown minutes
+    bool ownOffered_ = false;     // enough of the family's own sentences for "Ours" and "Both"
 };
 
 }  // namespace tavora
