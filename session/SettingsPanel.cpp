@@ -20,7 +20,7 @@ namespace {
 constexpr tv::Size kPanel{940, 700};
 constexpr double kRowLeft = 40;  // from the panel's left edge
 constexpr double kChoiceGap = 20;
-constexpr double kRowNameWidth = 160;  // the name of a row that has its choices beside it
+constexpr double kRowNameWidth = 140;  // the name of a row that has its choices beside it
 constexpr double kTargetHeight = 64;   // every control is at least a fingertip and a half high
 constexpr int kMaxMinutes = 99;
 constexpr double kFieldWidth = 96;
