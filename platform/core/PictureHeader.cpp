@@ -1,5 +1,6 @@
 #include "platform/core/PictureHeader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -39,10 +40,43 @@ bool isStartOfFrame(std::uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-std::optional<PictureHeader> jpeg(const Bytes& b) {
+// The orientation tag of an Exif segment's first directory; 1 when it has none or is damaged.
+int exifOrientation(const Bytes& b, std::size_t at, std::size_t length) {
+    std::size_t end = std::min(b.size(), at + length);
+    static const char kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (at + 14 > end || !std::equal(kExif, kExif + 6, b.begin() + long(at))) return 1;
+    std::size_t tiff = at + 6;
+    bool little = b[tiff] == 'I' && b[tiff + 1] == 'I';
+    if (!little && !(b[tiff] == 'M' && b[tiff + 1] == 'M')) return 1;
+    auto read = [&](std::size_t offset, int n) -> std::optional<std::uint32_t> {
+        if (tiff + offset + std::size_t(n) > end) return std::nullopt;
+        return little ? littleEndian(b, tiff + offset, n) : bigEndian(b, tiff + offset, n);
+    };
+    auto directory = read(4, 4);
+    if (!directory) return 1;
+    auto entries = read(*directory, 2);
+    for (std::uint32_t i = 0; entries && i < *entries; ++i) {
+        std::size_t entry = *directory + 2 + 12 * std::size_t(i);
+        auto tag = read(entry, 2);
+        if (!tag) return 1;
+        if (*tag != 0x0112) continue;
+        auto value = read(entry + 8, 2);
+        return value && *value >= 1 && *value <= 8 ? int(*value) : 1;
+    }
+    return 1;
+}
+
+// The frame header (its marker's offset), walking the segments before it by their lengths, so
+// that an Exif thumbnail's own frame is never taken for the picture's.
+struct JpegFrame {
+    std::size_t at = 0;
+    int orientation = 1;
+};
+
+std::optional<JpegFrame> findJpegFrame(const Bytes& b) {
     if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
     std::size_t at = 2;
-    // Walk the segments up to the frame header; the scan data comes only after it.
+    int orientation = 1;
     while (at + 4 <= b.size()) {
         if (b[at] != 0xFF) return std::nullopt;
         std::uint8_t marker = b[at + 1];
@@ -57,13 +91,22 @@ std::optional<PictureHeader> jpeg(const Bytes& b) {
         }
         std::size_t length = bigEndian(b, at + 2, 2);
         if (length < 2) return std::nullopt;
-        if (isStartOfFrame(marker)) {
-            if (at + 9 > b.size() || length < 7) return std::nullopt;
-            return sized(PictureKind::Jpeg, bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2));
-        }
+        if (marker == 0xE1 && orientation == 1)
+            orientation = exifOrientation(b, at + 4, length - 2);
+        if (isStartOfFrame(marker)) return JpegFrame{at, orientation};
         at += 2 + length;
     }
     return std::nullopt;
+}
+
+std::optional<PictureHeader> jpeg(const Bytes& b) {
+    auto frame = findJpegFrame(b);
+    if (!frame || frame->at + 9 > b.size() || bigEndian(b, frame->at + 2, 2) < 7)
+        return std::nullopt;
+    auto header =
+        sized(PictureKind::Jpeg, bigEndian(b, frame->at + 7, 2), bigEndian(b, frame->at + 5, 2));
+    if (header) header->orientation = frame->orientation;
+    return header;
 }
 
 std::optional<PictureHeader> webp(const Bytes& b) {
@@ -89,6 +132,25 @@ std::optional<PictureHeader> webp(const Bytes& b) {
 }
 
 }  // namespace
+
+bool looksWhole(const Bytes& b, const PictureHeader& header) {
+    switch (header.kind) {
+        case PictureKind::Png: {
+            static const char kEnd[] = {'I', 'E', 'N', 'D'};
+            return b.size() >= 12 && std::search(b.end() - 12, b.end(), kEnd, kEnd + 4) != b.end();
+        }
+        case PictureKind::Jpeg: {
+            // Scan data stuffs every FF with a 00, so FF D9 after the frame header is the end.
+            static const std::uint8_t kFrameEnd[] = {0xFF, 0xD9};
+            auto frame = findJpegFrame(b);
+            return frame && std::search(b.begin() + long(frame->at), b.end(), kFrameEnd,
+                                        kFrameEnd + 2) != b.end();
+        }
+        case PictureKind::WebP:
+            return b.size() >= 8 && std::size_t(littleEndian(b, 4, 4)) + 8 <= b.size();
+    }
+    return false;
+}
 
 std::optional<PictureHeader> readPictureHeader(const Bytes& file) {
     if (auto h = png(file)) return h;

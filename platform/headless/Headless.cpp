@@ -50,8 +50,8 @@ Headless::Headless(HeadlessOptions options, SimEvents* sim)
       lifecycle_(recorder_),
       voice_(clock_),
       speech_(audio_),
-      graphics_(makeGraphics(options_.assetDir)),
-      screenshots_(makeScreenshots(options_.assetDir)) {
+      drawing_(makeDrawing(options_.assetDir)),
+      pictures_(std::move(drawing_.pictures)) {
     http_.setLive(options_.liveNetwork);
     Services s;
     s.clock = &clock_;
@@ -71,7 +71,7 @@ Headless::Headless(HeadlessOptions options, SimEvents* sim)
     s.voice = &voice_;
     s.speech = &speech_;
     s.pictures = &pictures_;
-    s.graphics = graphics_.get();
+    s.graphics = drawing_.graphics.get();
     s.sim = sim;
     runtime_ = std::make_unique<Runtime>(s);
     clock_.follow([this] { return runtime_ ? runtime_->now() : 0; });
@@ -112,7 +112,7 @@ void Headless::setActive(bool active) {
 }
 
 bool Headless::screenshot(const std::string& pngPath, std::string& error) {
-    return screenshots_->save(runtime_->stage(), pngPath, error);
+    return drawing_.screenshots->save(runtime_->stage(), pngPath, error);
 }
 
 }  // namespace tv

@@ -95,9 +95,8 @@ class Headless {
     RecordingLifecycle lifecycle_;
     ScriptedVoiceRecorder voice_;
     ScriptedSpeechEngine speech_;
+    HeadlessDrawing drawing_;
     ScriptedPictureImport pictures_;
-    std::unique_ptr<Graphics> graphics_;
-    std::unique_ptr<Screenshots> screenshots_;
     std::unique_ptr<Runtime> runtime_;  // last: the game goes before the services it uses
 };
 

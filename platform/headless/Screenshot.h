@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Canvas.h"
+#include "platform/services/PictureImport.h"
 
 namespace tv {
 
@@ -16,9 +17,15 @@ class Screenshots {
     virtual bool save(const Stage& stage, const std::string& pngPath, std::string& error) = 0;
 };
 
-// The best the build has: the software renderer when the render library is there.
-std::unique_ptr<Screenshots> makeScreenshots(const std::string& assetDir);
-// Image sizes as the game's layout needs them (from the PNG files in the asset folder).
-std::unique_ptr<Graphics> makeGraphics(const std::string& assetDir);
+// What the headless backend measures, draws and takes photos in with: one set, so that a picture
+// made at run time is measured and drawn as it was decoded. The best the build has: the
+// software renderer and the desktop's decoder when the render library is there.
+struct HeadlessDrawing {
+    std::shared_ptr<void> shared;        // what the others share; first, so it goes last
+    std::unique_ptr<Graphics> graphics;  // image sizes as the game's layout needs them
+    std::unique_ptr<Screenshots> screenshots;
+    std::unique_ptr<PictureImport> pictures;
+};
+HeadlessDrawing makeDrawing(const std::string& assetDir);
 
 }  // namespace tv

@@ -1,12 +1,14 @@
-// Screenshots through SDL's software renderer into a surface, with the same canvas and image
-// measurements the real backend uses. No video driver is needed for this.
+// Screenshots through SDL's software renderer into a surface, with the same canvas, image
+// measurements and photo decoder the real backend uses. No video driver is needed for this.
 #include <SDL.h>
 
 #include "platform/core/Stage.h"
 #include "platform/headless/Screenshot.h"
 #include "platform/sdl/render/Png.h"
+#include "platform/sdl/render/RuntimeImages.h"
 #include "platform/sdl/render/SdlCanvas.h"
 #include "platform/sdl/render/SdlGraphics.h"
+#include "platform/sdl/render/SdlPictures.h"
 
 namespace tv {
 
@@ -14,7 +16,8 @@ namespace {
 
 class SoftwareScreenshots : public Screenshots {
   public:
-    explicit SoftwareScreenshots(std::string assetDir) : assetDir_(std::move(assetDir)) {}
+    SoftwareScreenshots(std::string assetDir, const RuntimeImages& pictures)
+        : assetDir_(std::move(assetDir)), pictures_(pictures) {}
     ~SoftwareScreenshots() override { release(); }
 
     bool save(const Stage& stage, const std::string& pngPath, std::string& error) override {
@@ -42,7 +45,7 @@ class SoftwareScreenshots : public Screenshots {
             release();
             return false;
         }
-        canvas_ = std::make_unique<SdlCanvas>(renderer_, assetDir_);
+        canvas_ = std::make_unique<SdlCanvas>(renderer_, assetDir_, &pictures_);
         return true;
     }
     void release() {
@@ -54,6 +57,7 @@ class SoftwareScreenshots : public Screenshots {
     }
 
     std::string assetDir_;
+    const RuntimeImages& pictures_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
@@ -61,12 +65,14 @@ class SoftwareScreenshots : public Screenshots {
 
 }  // namespace
 
-std::unique_ptr<Screenshots> makeScreenshots(const std::string& assetDir) {
-    return std::make_unique<SoftwareScreenshots>(assetDir);
-}
-
-std::unique_ptr<Graphics> makeGraphics(const std::string& assetDir) {
-    return std::make_unique<SdlGraphics>(assetDir);
+HeadlessDrawing makeDrawing(const std::string& assetDir) {
+    auto pictures = std::make_shared<RuntimeImages>();
+    HeadlessDrawing d;
+    d.shared = pictures;
+    d.graphics = std::make_unique<SdlGraphics>(assetDir, pictures.get());
+    d.screenshots = std::make_unique<SoftwareScreenshots>(assetDir, *pictures);
+    d.pictures = std::make_unique<SdlPictureImport>(*pictures);
+    return d;
 }
 
 }  // namespace tv

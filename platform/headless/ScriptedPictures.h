@@ -1,37 +1,39 @@
 #pragma once
-// Photo import for the headless backend: files are judged by their headers, a chooser that a
-// test can make present, and every picture drawable by name.
-#include <map>
-#include <vector>
+// Photo import for the headless backend: the decoder the build has (the desktop's), with a
+// chooser a test can make present, as the browser has one, and count the times it opened.
+#include <memory>
 
-#include "platform/headless/Events.h"
 #include "platform/services/PictureImport.h"
 
 namespace tv {
 
 class ScriptedPictureImport : public PictureImport {
   public:
+    explicit ScriptedPictureImport(std::unique_ptr<PictureImport> decoder)
+        : decoder_(std::move(decoder)) {}
+
     bool canChoose() const override { return chooser; }
     void choose() override { ++choosersOpened; }
     void open(const Bytes& file, Owner owner,
-              std::function<void(std::optional<OpenedPicture>)> done) override;
+              std::function<void(std::optional<OpenedPicture>)> done) override {
+        decoder_->open(file, std::move(owner), std::move(done));
+    }
     void finish(const OpenedPicture& picture, Rect crop, int width, int height, Owner owner,
-                std::function<void(std::optional<Bytes>)> done) override;
-    void close(const OpenedPicture& picture) override { open_.erase(picture.id); }
-    std::optional<ShownPicture> show(const Bytes& stored) override;
-    void forget(const std::string& image) override { shown_.erase(image); }
-    void deliver() override;
-
-    bool shows(const std::string& image) const { return shown_.count(image) != 0; }
+                std::function<void(std::optional<Bytes>)> done) override {
+        decoder_->finish(picture, crop, width, height, std::move(owner), std::move(done));
+    }
+    void close(const OpenedPicture& picture) override { decoder_->close(picture); }
+    std::optional<ShownPicture> show(const Bytes& stored) override {
+        return decoder_->show(stored);
+    }
+    void forget(const std::string& image) override { decoder_->forget(image); }
+    void deliver() override { decoder_->deliver(); }
 
     bool chooser = false;  // true: play a browser, which opens a chooser on request
     int choosersOpened = 0;
 
   private:
-    std::map<unsigned, Bytes> open_;
-    std::map<std::string, Size> shown_;
-    unsigned next_ = 1;
-    std::vector<std::function<void()>> done_;
+    std::unique_ptr<PictureImport> decoder_;
 };
 
 }  // namespace tv

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/DrawSignature.h"
 #include "platform/sdl/page/PageView.h"
@@ -20,6 +21,7 @@ constexpr int kDesignWidth = 1024, kDesignHeight = 768;
 constexpr double kDisplayFrameMs = 1000.0 / 60;  // the pace when the renderer cannot wait for vsync
 constexpr Millis kLongestWaitMs = 100;  // a still screen still looks at the clock this often
 constexpr Millis kNetworkPollMs = 10;   // transfers in flight are polled at least this often
+constexpr std::uintmax_t kLargestDroppedFile = 200u << 20;  // a 50-megapixel PNG fits
 
 double msSince(Uint64 counter) {
     return double(SDL_GetPerformanceCounter() - counter) * 1000.0 /
@@ -112,7 +114,7 @@ bool SdlApp::openWindow() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    canvas_ = std::make_unique<SdlCanvas>(renderer_, options_.assetDir);
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, options_.assetDir, &pictureImages_);
     return true;
 }
 
@@ -127,7 +129,7 @@ void SdlApp::buildServices() {
     device_ = std::make_unique<DeviceInfo>(options_.assetDir, preloader_.get());
     webViews_ = std::make_unique<SdlWebViews>(http_, urls_, renderer_, options_.assetDir);
     webViews_->useRenderer(pageRendererProgram());
-    graphics_ = std::make_unique<SdlGraphics>(options_.assetDir);
+    graphics_ = std::make_unique<SdlGraphics>(options_.assetDir, &pictureImages_);
 
     Services services;
     services.clock = &clock_;
@@ -217,6 +219,23 @@ void SdlApp::handleKey(const SDL_KeyboardEvent& key) {
     }
 }
 
+void SdlApp::postDroppedFile(const char* path) {
+    if (!path) return;
+    namespace fs = std::filesystem;
+    FileInput file;
+    file.name = fs::path(path).filename().string();
+    // A file too large to be a picture the game can use arrives empty rather than filling memory.
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (!ec && size <= kLargestDroppedFile) {
+        std::ifstream in(path, std::ios::binary);
+        file.bytes.resize(std::size_t(size));
+        if (!in.read(reinterpret_cast<char*>(file.bytes.data()), std::streamsize(size)))
+            file.bytes.clear();
+    }
+    runtime_->post(std::move(file));
+}
+
 void SdlApp::handleWindow(const SDL_WindowEvent& window) {
     switch (window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -294,6 +313,10 @@ void SdlApp::handle(const SDL_Event& e) {
             break;
         case SDL_TEXTINPUT:
             runtime_->post(TextInput{e.text.text});
+            break;
+        case SDL_DROPFILE:
+            postDroppedFile(e.drop.file);
+            SDL_free(e.drop.file);
             break;
         default:
             break;

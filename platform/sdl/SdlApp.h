@@ -15,8 +15,10 @@
 #include "platform/sdl/Preload.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWebView.h"
+#include "platform/sdl/render/RuntimeImages.h"
 #include "platform/sdl/render/SdlCanvas.h"
 #include "platform/sdl/render/SdlGraphics.h"
+#include "platform/sdl/render/SdlPictures.h"
 #include "platform/services/NoMedia.h"
 
 namespace tv {
@@ -66,6 +68,7 @@ class SdlApp {
     void handle(const SDL_Event& event);
     void handleKey(const SDL_KeyboardEvent& key);
     void handleWindow(const SDL_WindowEvent& window);
+    void postDroppedFile(const char* path);
     void postPointer(PointerInput::Kind kind, double windowX, double windowY);
     void postTouch(PointerInput::Kind kind, const SDL_TouchFingerEvent& finger);
     void setActive(bool active);
@@ -97,6 +100,7 @@ class SdlApp {
     SDL_Cursor* arrow_ = nullptr;
     bool handShown_ = false;  // the one finger that acts as the pointer; -1: none
 
+    RuntimeImages pictureImages_;  // before the canvas and graphics that draw them
     std::unique_ptr<SdlCanvas> canvas_;
     SteadyClock clock_;
     MtRandom random_;
@@ -115,7 +119,7 @@ class SdlApp {
     SdlLifecycle lifecycle_;
     NoVoiceRecorder voice_;
     NoSpeechEngine speech_;
-    NoPictureImport pictures_;
+    SdlPictureImport pictures_{pictureImages_};
     std::unique_ptr<SdlGraphics> graphics_;
     std::unique_ptr<Runtime> runtime_;  // last: it goes first, while every service still exists
 };

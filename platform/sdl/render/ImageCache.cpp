@@ -4,11 +4,12 @@
 #include <SDL_image.h>
 
 #include "platform/sdl/render/AssetPaths.h"
+#include "platform/sdl/render/RuntimeImages.h"
 
 namespace tv {
 
-ImageCache::ImageCache(SDL_Renderer* renderer, std::string assetDir)
-    : renderer_(renderer), assetDir_(std::move(assetDir)) {
+ImageCache::ImageCache(SDL_Renderer* renderer, std::string assetDir, const RuntimeImages* pictures)
+    : renderer_(renderer), assetDir_(std::move(assetDir)), pictures_(pictures) {
     IMG_Init(IMG_INIT_PNG);
 }
 
@@ -34,9 +35,26 @@ std::size_t ImageCache::releaseExcept(const std::set<std::string>& keep) {
     return released;
 }
 
+void ImageCache::dropRemovedPictures() {
+    std::erase_if(textures_, [this](const auto& entry) {
+        if (!RuntimeImages::isRuntimeName(entry.first)) return false;
+        if (pictures_ && pictures_->find(entry.first)) return false;
+        if (entry.second) SDL_DestroyTexture(entry.second);
+        return true;
+    });
+}
+
 SDL_Texture* ImageCache::texture(const std::string& image) {
     auto it = textures_.find(image);
     if (it != textures_.end()) return it->second;
+    if (RuntimeImages::isRuntimeName(image)) {
+        // Not remembered when missing: a picture may be shown a moment after its name is used.
+        SDL_Surface* picture = pictures_ ? pictures_->find(image) : nullptr;
+        SDL_Texture* texture = picture ? SDL_CreateTextureFromSurface(renderer_, picture) : nullptr;
+        if (!texture) return nullptr;
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        return textures_[image] = texture;
+    }
     SDL_Texture* texture = nullptr;
     std::string path = imagePath(assetDir_, image);
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {

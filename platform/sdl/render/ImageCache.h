@@ -1,5 +1,6 @@
 #pragma once
-// PNG images of the asset folder as textures of one renderer, loaded on first use.
+// PNG images of the asset folder, and pictures made at run time, as textures of one renderer,
+// made on first use.
 #include <map>
 #include <set>
 #include <string>
@@ -9,9 +10,13 @@ struct SDL_Texture;
 
 namespace tv {
 
+class RuntimeImages;
+
 class ImageCache {
   public:
-    ImageCache(SDL_Renderer* renderer, std::string assetDir);
+    // `pictures`, when given, holds the pictures made at run time, drawn by their names too.
+    ImageCache(SDL_Renderer* renderer, std::string assetDir,
+               const RuntimeImages* pictures = nullptr);
     ~ImageCache();
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
@@ -19,6 +24,8 @@ class ImageCache {
     // nullptr for an image that is missing or cannot be loaded (reported once).
     SDL_Texture* texture(const std::string& image);
     void clear();
+    // Lets go of the textures of run-time pictures that have been removed.
+    void dropRemovedPictures();
     // Destroys every texture but those named; an image that could not be loaded stays known, so
     // that it is reported once.
     // Returns how many went.
@@ -31,6 +38,7 @@ class ImageCache {
   private:
     SDL_Renderer* renderer_;
     std::string assetDir_;
+    const RuntimeImages* pictures_;
     std::map<std::string, SDL_Texture*> textures_;
 };
 

@@ -34,9 +34,9 @@ SDL_FRect screenRect(const Rect& r, const Transform& t, SDL_RendererFlip& flip) 
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string assetDir)
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string assetDir, const RuntimeImages* pictures)
     : renderer_(renderer),
-      images_(renderer, assetDir),
+      images_(renderer, assetDir, pictures),
       fonts_(assetDir),
       texts_(renderer, fonts_),
       rounded_(renderer) {
@@ -51,6 +51,7 @@ SdlCanvas::~SdlCanvas() = default;
 void SdlCanvas::beginFrame(Color background) {
     clips_.clear();
     drawnImages_.clear();
+    images_.dropRemovedPictures();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
     SDL_RenderClear(renderer_);

@@ -20,7 +20,9 @@ namespace tv {
 
 class SdlCanvas : public Canvas {
   public:
-    SdlCanvas(SDL_Renderer* renderer, std::string assetDir);
+    // `pictures`: the pictures made at run time, drawn by name too (none when null).
+    SdlCanvas(SDL_Renderer* renderer, std::string assetDir,
+              const RuntimeImages* pictures = nullptr);
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;

@@ -11,6 +11,7 @@
 
 #include "platform/sdl/render/AssetPaths.h"
 #include "platform/sdl/render/FontCache.h"
+#include "platform/sdl/render/RuntimeImages.h"
 #include "platform/sdl/render/TextCache.h"
 
 namespace tv {
@@ -31,7 +32,8 @@ Size pngSize(const std::string& path) {
     return {be32(16), be32(20)};
 }
 
-SdlGraphics::SdlGraphics(std::string assetDir) : assetDir_(std::move(assetDir)) {}
+SdlGraphics::SdlGraphics(std::string assetDir, const RuntimeImages* pictures)
+    : assetDir_(std::move(assetDir)), pictures_(pictures) {}
 
 SdlGraphics::~SdlGraphics() = default;
 
@@ -53,6 +55,10 @@ double SdlGraphics::textHeightNeeded(const TextBox& box) {
 }
 
 Size SdlGraphics::imageSize(const std::string& image) {
+    if (RuntimeImages::isRuntimeName(image)) {  // never remembered: the name may go away
+        SDL_Surface* picture = pictures_ ? pictures_->find(image) : nullptr;
+        return picture ? Size{double(picture->w), double(picture->h)} : Size{};
+    }
     auto it = sizes_.find(image);
     if (it != sizes_.end()) return it->second;
     std::string path = imagePath(assetDir_, image);

@@ -10,10 +10,12 @@
 namespace tv {
 
 class FontCache;
+class RuntimeImages;
 
 class SdlGraphics : public Graphics {
   public:
-    explicit SdlGraphics(std::string assetDir);
+    // `pictures`: the pictures made at run time, measured by name too (none when null).
+    explicit SdlGraphics(std::string assetDir, const RuntimeImages* pictures = nullptr);
     ~SdlGraphics() override;
     // {0, 0} for a missing or unreadable image (reported once).
     Size imageSize(const std::string& image) override;
@@ -24,6 +26,7 @@ class SdlGraphics : public Graphics {
 
   private:
     std::string assetDir_;
+    const RuntimeImages* pictures_;
     std::unique_ptr<FontCache> fonts_;  // opened at the first measurement
     std::map<std::string, Size> sizes_;
 };

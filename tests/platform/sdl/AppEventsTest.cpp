@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "CanvasSupport.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/store/SqliteStore.h"
@@ -128,3 +130,25 @@ TEST_F(SdlAppEvents, ExitEndsTheLoopAndEveryStoreIsCommitted) {
 }
 
 }  // namespace
+
+// A file dropped on the window reaches the game as its bytes, with its name and no folder; one
+// that has gone before it could be read arrives empty.
+TEST_F(SdlAppEvents, ADroppedFileArrivesAsItsBytes) {
+    ASSERT_TRUE(app->ready()) << app->error();
+    std::filesystem::path photo = data.path / "beach photo.jpg";
+    std::ofstream(photo, std::ios::binary) << "JPEG bytes";
+    std::vector<tv::FileInput> arrived;
+    runtime().input().listenFiles({}, [&](const tv::FileInput& f) { arrived.push_back(f); });
+    for (std::string path : {photo.string(), (data.path / "gone.png").string()}) {
+        SDL_Event e{};
+        e.type = SDL_DROPFILE;
+        e.drop.file = SDL_strdup(path.c_str());
+        push(e);
+    }
+    EXPECT_EQ(app->run(), 0);
+    ASSERT_EQ(arrived.size(), 2u);
+    EXPECT_EQ(arrived[0].name, "beach photo.jpg");
+    EXPECT_EQ(std::string(arrived[0].bytes.begin(), arrived[0].bytes.end()), "JPEG bytes");
+    EXPECT_EQ(arrived[1].name, "gone.png");
+    EXPECT_TRUE(arrived[1].bytes.empty());
+}
