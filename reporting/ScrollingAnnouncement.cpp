@@ -21,13 +21,12 @@ constexpr tv::Millis kReloadWait = 1000;
 // letters end a few units above the strip's bottom edge.
 constexpr double kTextHeight = 29;
 constexpr double kTextSize = 15;
-constexpr double kStripHeight = 31;
 
 tv::DisplayPtr makeTickerClip(const tv::AssetLibrary& assets) {
     auto clip = std::make_shared<tv::Clip>("mc_ScrollingAnnouncement", 1);
     auto strip = assets.bitmap("ticker_bar", "strip");
-    strip->size = {kStageW, kStripHeight};
-    strip->y = kStageH - kStripHeight;
+    strip->size = {kStageW, kTickerStripHeight};
+    strip->y = kStageH - kTickerStripHeight;
     clip->addChild(strip);
     auto text = makeLabel(kTextName, "", {kStageW + 2, kStageH - kTextHeight, 0, kTextHeight},
                           kTextSize, tv::Color::rgb(0xFFFFFF), tv::TextAlign::Left, true);

@@ -18,6 +18,9 @@ namespace tavora {
 
 class AppRoot;
 
+// The ticker's strip along the stage's bottom edge: what stays clear of the ticker keeps above it.
+inline constexpr double kTickerStripHeight = 31;
+
 class ScrollingAnnouncement : public std::enable_shared_from_this<ScrollingAnnouncement> {
   public:
     // Made once a run, when loading is complete; sends its first request at once.

@@ -8,6 +8,7 @@
 #include "own/OwnRound.h"
 #include "own/OwnSentencesScreen.h"
 #include "platform/core/Runtime.h"
+#include "reporting/ScrollingAnnouncement.h"
 #include "session/AdditionSettings.h"
 #include "session/InfoBoard.h"
 #include "session/PanelParts.h"
@@ -18,6 +19,7 @@ namespace tavora {
 namespace {
 
 constexpr tv::Size kPanel{940, 700};
+constexpr double kTickerTop = tv::Stage::kDesignHeight - kTickerStripHeight;
 constexpr double kRowLeft = 40;  // from the panel's left edge
 constexpr double kChoiceGap = 20;
 constexpr double kRowNameWidth = 140;  // the name of a row that has its choices beside it
@@ -133,9 +135,12 @@ void SettingsPanel::build(const tv::AssetLibrary& assets) {
     row += 76;
     buildHelpRows(assets, left, row, width);
 
-    auto save =
-        makeButton(assets, "btn_save", "settingSaveBtn", (1024 - 200) / 2.0, at.y + kPanel.h - 60);
-    save->size = {200, 84};
+    // Over the panel's lower edge, and clear of the ticker's strip along the stage's bottom.
+    constexpr tv::Size kSave{200, 84};
+    constexpr double kAboveTicker = 12;
+    const double saveY = std::min(at.y + kPanel.h - 60, kTickerTop - kAboveTicker - kSave.h);
+    auto save = makeButton(assets, "btn_save", "settingSaveBtn", (1024 - kSave.w) / 2.0, saveY);
+    save->size = kSave;
     addChild(save);
     auto info = makeButton(assets, "btn_info", "infoDisplayMc", at.x + kPanel.w - 80, at.y + 4);
     info->size = {64, 64};

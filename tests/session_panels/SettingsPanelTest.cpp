@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "HomeGame.h"
+#include "reporting/ScrollingAnnouncement.h"
 #include "session/PanelParts.h"
 #include "session/SettingsPanel.h"
 
@@ -83,6 +84,15 @@ TEST_F(SettingsPanelTest, HiddenOnTheHomeScreenUntilItsButton) {
     openPanel();
     EXPECT_TRUE(g.shown("settingsMc"));
     EXPECT_FALSE(g.shown("info_board"));
+}
+
+TEST_F(SettingsPanelTest, SaveIsClearOfTheTickersStrip) {
+    openPanel();
+    tv::DisplayObject* save = g.h.find("settingSaveBtn");
+    ASSERT_TRUE(save);
+    tv::Rect at = save->boundsIn(nullptr);
+    EXPECT_LE(at.bottom(), tv::Stage::kDesignHeight - kTickerStripHeight)
+        << "bottom " << at.bottom();
 }
 
 TEST_F(SettingsPanelTest, FreshInstallWritesPendingDefaultsAndShowsTheDefaultsInForce) {
