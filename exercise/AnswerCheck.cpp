@@ -15,7 +15,7 @@ void QuestionScreen::check() {
         reward();
     else {
         root_.missedThisRound.push_back(data_.number);
-        root_.playOn(root_.VelcroSnd, "WrongANS_Audio");
+        root_.playOn(root_.VelcroSnd, kWrongAnswerSound);
         rightPosition();
     }
 }
@@ -23,6 +23,7 @@ void QuestionScreen::check() {
 void QuestionScreen::endQuestion() {
     ended_ = true;
     root_.soundtrack();
+    silenceWords();
     if (sentence_) sentence_->haltAt(1);
     if (auto& timer = root_.fl_CountDownTimerInstance) {
         timer->stop();

@@ -92,6 +92,7 @@ void QuestionScreen::fl_CountDownTimerHandler(tv::Timer& timer) {
     ended_ = true;
     root_.missedThisRound.push_back(data_.number);
     root_.soundtrack();
+    silenceWords();
     if (sentence_) sentence_->haltAt(1);
     root_.playAndForget(root_.TimeOverSound);
     if (tv::TextBox* text = clockText(root_)) text->setText("0");

@@ -48,7 +48,7 @@ class QuestionScreen : public tv::Clip {
     void onFinish();
     // The speaker: the sentence again, from its start, until the question has ended.
     void hearAgain();
-    // A tile says its word, on a channel of its own.
+    // A tile says its word, on a channel of its own, once no other voice sounds.
     void sayWord(const tv::DisplayObject& tile);
 
     // Keeps the data the screen reads alive as long as the screen (an own sentence's table).
@@ -71,6 +71,9 @@ class QuestionScreen : public tv::Clip {
     void endDragOfMine();
     int revealTarget(int tilePosition, const PairTargets& pairTargets) const;
     void glide(tv::DisplayObject& tile, const tv::DisplayObject& target);
+    bool anotherVoiceSounds() const;
+    void sayWaitingWord();
+    void silenceWords();  // the word sounding and the one waiting
 
     AppRoot& root_;
     const QuestionData& data_;
@@ -80,8 +83,13 @@ class QuestionScreen : public tv::Clip {
     tv::Clip* sentence_ = nullptr;
     AnswerAnimation* animation_ = nullptr;
     tv::CallbackId tickHandler_ = 0;
-    bool ended_ = false;  // judged, or out of time
+    bool ended_ = false;       // judged, or out of time
+    std::string waitingWord_;  // the word of the last tile touched while another voice sounds
+    tv::CallbackId wordWait_ = 0;
 };
+
+// The wrong sentence's "uh-oh", on the tiles' effect channel.
+inline constexpr const char* kWrongAnswerSound = "WrongANS_Audio";
 
 // The library sound of a tile's word: "Word_" and its letters in lower case ("The" and "the"
 // share "Word_the"; the full stop of the last word is not spoken).

@@ -1,6 +1,10 @@
 // The speaker that says the sentence again, and the tiles that say their word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
+#include "exercise/AnswerAnimations.h"
 #include "tests/exercise/RoundHarness.h"
 
 namespace tavora::testing {
@@ -10,10 +14,20 @@ class SpokenWordsTest : public ::testing::Test {
   protected:
     RoundHarness r{{.speaker = true, .tileWords = true}};
 
-    // Question n on screen, its sentence already spoken once.
+    // Question n on screen, its sentence begun a while ago and still sounding.
     QuestionScreen& enterSpoken(int n) {
         QuestionScreen& s = r.enter(n);
         r.h.advance(1000);
+        r.h.clearEvents();
+        return s;
+    }
+    // Question n on screen, its sentence said to its end and no reward sounding.
+    QuestionScreen& enterQuiet(int n) {
+        QuestionScreen& s = enterSpoken(n);
+        auto sounding = [](const tv::ChannelPtr& c) { return c && c->playing(); };
+        for (int ms = 0; ms < 10000 && (sounding(r.root().Snd) || sounding(r.root().Sndnew));
+             ms += 10)
+            r.h.advance(10);
         r.h.clearEvents();
         return s;
     }
@@ -75,31 +89,71 @@ TEST_F(SpokenWordsTest, SpeakerIsInertOnceTheQuestionHasEnded) {
     }
 }
 
-TEST_F(SpokenWordsTest, APickedUpTileSaysItsWordAndLeavesNarrationAndRewardAlone) {
+TEST_F(SpokenWordsTest, APickedUpTileWaitsForTheSentenceAndTheRewardThenSaysItsWord) {
     QuestionScreen& s = enterSpoken(1);
     // A reward still sounding from the question before, as one may.
     r.root().playOn(r.root().Sndnew, "Claps");
     r.h.clearEvents();
     const tv::ChannelPtr narration = r.root().Snd;
     const tv::ChannelPtr reward = r.root().Sndnew;
+    ASSERT_TRUE(narration->playing());
+    // Two tiles touched while they sound: neither is cut, and only the last tile's word waits.
+    ASSERT_TRUE(r.place(4, 4));
     r.h.press({s.tile(2)->x + 10, s.tile(2)->y + 10});
     EXPECT_EQ(soundEvents(),
-              (std::vector<std::string>{"sound Velcro VelcroSnd", "sound Word_sun WordSnd"}));
-    EXPECT_EQ(r.root().Snd, narration);
+              (std::vector<std::string>{"sound Velcro VelcroSnd", "sound Velcro VelcroSnd"}));
     EXPECT_TRUE(narration->playing());
-    EXPECT_EQ(r.root().Sndnew, reward);
     EXPECT_TRUE(reward->playing());
+    for (int ms = 0; ms < 10000 && (narration->playing() || reward->playing()); ms += 10)
+        r.h.advance(10);
+    r.h.advance(50);
+    EXPECT_EQ(r.soundsNamed("Word_sun"), 1);
+    EXPECT_EQ(r.soundsNamed("Word_hot"), 0);
     r.h.release({s.tile(2)->x + 10, s.tile(2)->y + 10});
-    // The next word cuts the one before it, never the sentence.
+    // Nothing else sounding: the word at once, and the next word cuts the one before it.
     r.h.clearEvents();
-    ASSERT_TRUE(r.place(4, 4));
+    ASSERT_TRUE(r.place(1, 1));
     EXPECT_EQ(soundEvents(), (std::vector<std::string>{"sound Velcro VelcroSnd", "stop WordSnd",
-                                                       "sound Word_hot WordSnd"}));
-    EXPECT_TRUE(narration->playing());
+                                                       "sound Word_the WordSnd"}));
+}
+
+// The tile that ends the question loses its word, sounding or waiting: the jingle or the
+// "uh-oh" starts alone. A locked tile tapped during the "uh-oh" speaks once it has ended.
+TEST_F(SpokenWordsTest, TheLastTileLosesItsWordToTheJingleOrTheUhOh) {
+    const std::tuple<const char*, int, bool> endings[] = {{"right", 1, true}, {"wrong", 3, false}};
+    for (const auto& [how, question, right] : endings) {
+        SCOPED_TRACE(how);
+        QuestionScreen& s = enterQuiet(question);
+        const int last = static_cast<int>(s.data().tiles.size());
+        for (int k = 1; k < last; ++k) ASSERT_TRUE(r.place(k, right || k > 2 ? k : 3 - k));
+        const tv::Point at{s.tile(last)->x + 10, s.tile(last)->y + 10};
+        r.h.press(at);
+        const tv::ChannelPtr word = r.root().WordSnd;
+        ASSERT_TRUE(word->playing());
+        r.h.clearEvents();
+        r.h.release({s.slot(last)->x + 10, s.slot(last)->y + 10});
+        r.h.advance(100);
+        EXPECT_FALSE(word->playing());
+        const std::string ending =
+            right ? answerAnimationSound(s.data().animationKind) : kWrongAnswerSound;
+        const std::vector<std::string> heard = soundEvents();
+        const auto stop = std::ranges::find(heard, "stop WordSnd");
+        const auto start = std::ranges::find_if(
+            heard, [&](const std::string& e) { return e.find(ending) != std::string::npos; });
+        ASSERT_NE(start, heard.end());
+        EXPECT_LT(stop, start);
+        if (right) continue;
+        r.h.clearEvents();
+        const std::string third = wordSound(s.data().tiles[2].word);
+        ASSERT_TRUE(r.h.tap(s.tile(3)->name));
+        EXPECT_EQ(r.soundsNamed(third), 0);
+        r.h.advance(1500);
+        EXPECT_EQ(r.soundsNamed(third), 1);
+    }
 }
 
 TEST_F(SpokenWordsTest, ATileLockedOnASlotSaysItsWordWhenTappedAndStaysThere) {
-    QuestionScreen& s = enterSpoken(1);
+    QuestionScreen& s = enterQuiet(1);
     ASSERT_TRUE(r.place(3, 3));
     tv::DisplayObject& tile = *s.tile(3);
     const double x = tile.x, y = tile.y;
