@@ -1,5 +1,7 @@
 #include "server/common/HttpConnection.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -78,6 +80,14 @@ std::string ConnectionShared::new_request_id() {
     return text;
 }
 
+void ConnectionShared::connection_closed() {
+    const std::size_t open = --open_connections;
+    std::size_t peak = peak_connections.load();
+    if (peak < 256 || open * 4 > peak) return;
+    if (!peak_connections.compare_exchange_strong(peak, open)) return;  // another one trims
+    malloc_trim(0);
+}
+
 bool ConnectionShared::take_share(const std::string& client) {
     std::lock_guard guard(mutex);
     auto& held = shares[client];
@@ -112,8 +122,9 @@ Connection<Stream>::~Connection() {
         std::lock_guard guard(shared_.mutex);
         shared_.live.erase(this);
     }
+    if (piece_bytes_ > 0) shared_.reply_budget.give_back(share_, piece_bytes_);
     shared_.give_back_share(share_);
-    --shared_.open_connections;
+    shared_.connection_closed();
 }
 
 template <class Stream>
@@ -349,15 +360,91 @@ void Connection<Stream>::send(RoutedReply routed, bool keep_alive, bool head_onl
     add_cors_headers();
     response_->set("X-Request-Id", request_id_);
     response_->keep_alive(keep_alive);
-    body_bytes_ = reply.body.size();
+    body_bytes_ = reply.file ? reply.file->size() : reply.body.size();
     status_ = reply.status;
     if (!head_only) response_->body() = std::move(reply.body);
     // 204 and 304 carry no body, and no length either.
     if (reply.status != 204 && reply.status != 304) response_->content_length(body_bytes_);
     tcp().expires_after(shared_.limits.request_timeout);
+    if (reply.file && !head_only && reply.status != 304) {
+        file_ = std::move(reply.file);
+        file_sent_ = 0;
+        file_keep_alive_ = keep_alive;
+        return http::async_write(stream_, *response_,
+                                 [self = this->shared_from_this()](beast::error_code ec,
+                                                                   std::size_t) {
+                                     if (ec) return self->on_written(ec, false);
+                                     self->send_file_piece();
+                                 });
+    }
     http::async_write(stream_, *response_,
                       [self = this->shared_from_this(), keep_alive](
                           beast::error_code ec, std::size_t) { self->on_written(ec, keep_alive); });
+}
+
+// Each piece is taken from the client's budget before it is read and given back once the
+// client's system has taken it; waiting for the budget, the connection holds nothing but the
+// deadline, which gives up on a client whose other connections read nothing either.
+template <class Stream>
+void Connection<Stream>::send_file_piece() {
+    if (file_sent_ >= file_->size()) {
+        file_.reset();
+        return on_written({}, file_keep_alive_);
+    }
+    const std::size_t bytes = static_cast<std::size_t>(std::min<std::uint64_t>(
+        shared_.limits.reply_piece_bytes, file_->size() - file_sent_));
+    std::weak_ptr<Connection> weak = this->shared_from_this();
+    ReplyBudget& budget = shared_.reply_budget;
+    const bool taken = budget.take(share_, bytes, [weak, &budget, share = share_, bytes] {
+        if (const auto self = weak.lock())
+            return net::post(self->stream_.get_executor(), [self, bytes] {
+                self->reply_timer_.cancel();
+                self->piece_bytes_ = bytes;
+                self->write_file_piece();
+            });
+        budget.give_back(share, bytes);
+    });
+    if (taken) {
+        piece_bytes_ = bytes;
+        return write_file_piece();
+    }
+    reply_timer_.expires_after(shared_.limits.request_timeout);
+    reply_timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+        if (ec || self->piece_bytes_ > 0 || !self->file_) return;
+        self->file_.reset();  // the grant that may still come finds nothing to send
+        self->on_written(beast::error::timeout, false);
+    });
+}
+
+template <class Stream>
+void Connection<Stream>::write_file_piece() {
+    if (!file_ || state_ == State::closing) return give_back_piece();
+    piece_ = std::make_unique<char[]>(piece_bytes_);
+    const std::size_t read = file_->read(file_sent_, piece_.get(), piece_bytes_);
+    if (read == 0) {  // the file shrank: the length promised cannot be kept
+        give_back_piece();
+        file_.reset();
+        return on_written(net::error::eof, false);
+    }
+    tcp().expires_after(shared_.limits.request_timeout);
+    net::async_write(stream_, net::buffer(piece_.get(), read),
+                     [self = this->shared_from_this()](beast::error_code ec, std::size_t written) {
+                         self->give_back_piece();
+                         if (ec) {
+                             self->file_.reset();
+                             return self->on_written(ec, false);
+                         }
+                         self->file_sent_ += written;
+                         self->send_file_piece();
+                     });
+}
+
+template <class Stream>
+void Connection<Stream>::give_back_piece() {
+    piece_.reset();
+    if (piece_bytes_ == 0) return;
+    const std::size_t bytes = std::exchange(piece_bytes_, 0);
+    shared_.reply_budget.give_back(share_, bytes);
 }
 
 template <class Stream>

@@ -22,7 +22,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/common/FileBody.h"
 #include "server/common/HttpServer.h"
+#include "server/common/ReplyBudget.h"
 #include "server/common/Router.h"
 
 namespace tavora::server {
@@ -40,7 +42,11 @@ class ConnectionBase;
 // What every connection shares with the server.
 struct ConnectionShared {
     ConnectionShared(const Router& r, HttpLimits l, AccessLog* a, net::thread_pool& w)
-        : router(r), limits(l), log(a), workers(w) {}
+        : router(r),
+          limits(l),
+          log(a),
+          workers(w),
+          reply_budget(l.unread_reply_bytes_per_client) {}
 
     const Router& router;
     HttpLimits limits;
@@ -56,7 +62,15 @@ struct ConnectionShared {
     std::unordered_map<ConnectionBase*, std::weak_ptr<ConnectionBase>> live;
     std::unordered_map<std::string, std::size_t> shares;  // open connections of each client
 
+    ReplyBudget reply_budget;  // by the client as the connection cap counts it
+    // The most connections open at once since the heap was last given back to the system.
+    std::atomic<std::size_t> peak_connections{0};
+
     std::string new_request_id();
+    // A connection ended: once most of a crowd of connections has gone, the memory their
+    // replies took is given back to the system (the account service keeps freed heap memory
+    // otherwise, see keep_heap_memory).
+    void connection_closed();
     // One more connection for the client, unless it holds its share of the cap already.
     bool take_share(const std::string& client);
     void give_back_share(const std::string& client);
@@ -101,6 +115,10 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     bool answer_preflight(const http::request<http::string_body>& message);
     void add_cors_headers();
     void send(RoutedReply routed, bool keep_alive, bool head_only, unsigned version);
+    // A file reply: its header, then a piece at a time within the client's reply budget.
+    void send_file_piece();
+    void write_file_piece();
+    void give_back_piece();
     void on_written(beast::error_code ec, bool keep_alive);
     void close_after_reply();
     void discard_until_closed();
@@ -128,6 +146,13 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     std::string origin_;  // the request's Origin when it is an allowed one
     Clock::time_point answer_started_;
     std::array<char, 4096> scratch_{};
+    // The file being sent, how much of it is written, and the piece being written (held only
+    // while it is).
+    std::shared_ptr<const FileBody> file_;
+    std::uint64_t file_sent_ = 0;
+    std::unique_ptr<char[]> piece_;
+    std::size_t piece_bytes_ = 0;
+    bool file_keep_alive_ = false;
 };
 
 using PlainConnection = Connection<beast::tcp_stream>;

@@ -133,7 +133,10 @@ void HttpServer::Core::on_accepted(tcp::socket socket) {
     }
     socket.set_option(tcp::no_delay(true), ec);
     std::string client = peer.address().to_string();
-    ++shared.open_connections;
+    const std::size_t open = ++shared.open_connections;
+    std::size_t peak = shared.peak_connections.load();
+    while (open > peak && !shared.peak_connections.compare_exchange_weak(peak, open)) {
+    }
     if (tls)
         std::make_shared<TlsConnection>(shared, std::move(client), std::move(share),
                                         std::move(socket), *tls)

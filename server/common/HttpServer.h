@@ -28,6 +28,11 @@ struct HttpLimits {
     std::size_t max_header_bytes = 16 * 1024;       // the line and every header; 431 beyond
     std::size_t max_header_fields = 100;            // 431 beyond
     std::size_t max_body_bytes = 64 * 1024;         // 413 beyond, whatever the method
+    // A file is sent a piece of this size at a time, so a connection holds no more of it.
+    std::size_t reply_piece_bytes = 16 * 1024;
+    // The pieces of files one client's connections hold at once, unread by the client; a
+    // connection past it waits for the others, holding none.
+    std::size_t unread_reply_bytes_per_client = 4 * 1024 * 1024;
     unsigned worker_threads = 0;                    // 0: two per core, at least 8
     unsigned io_threads = 0;                        // 0: half the cores, 2 to 8
     // After a stop, requests in flight get this long to finish.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace tavora::server {
+
+class FileBody;
 
 // What a handler answers; the HTTP layer copies it into the response.
 struct Reply {
@@ -16,6 +19,8 @@ struct Reply {
     int retry_after = 0;
     // Further header fields, sent as they are (Cache-Control, ETag ...).
     std::vector<std::pair<std::string, std::string>> headers = {};
+    // When set, the body is this file, sent as the client reads it; `body` is then empty.
+    std::shared_ptr<const FileBody> file = {};
 };
 
 }  // namespace tavora::server

@@ -102,7 +102,7 @@ Reply Router::error_reply(int status) const {
 }
 
 Reply Router::completed(Reply reply) const {
-    if (!reply.body.empty() || reply.status < 400) return reply;
+    if (!reply.body.empty() || reply.file || reply.status < 400) return reply;
     Reply page = error_reply(reply.status);
     page.retry_after = reply.retry_after;
     page.headers = std::move(reply.headers);

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
 
+#include "server/common/FileBody.h"
 #include "server/common/Router.h"
 
 namespace tavora::server {
@@ -18,9 +20,6 @@ namespace tavora::server {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Larger files are refused rather than read whole into memory.
-constexpr off_t kLargestFile = 256 * 1024 * 1024;
 
 // Plain names only: no "..", ".", empty pieces, hidden files or backslashes.
 bool is_plain_relative_path(std::string_view relative) {
@@ -54,35 +53,26 @@ std::optional<fs::path> resolve(const fs::path& root, std::string_view relative)
 }
 
 struct OpenedFile {
-    std::string bytes;
+    std::shared_ptr<const FileBody> body;
     std::string etag;
 };
 
-// Reads a plain file; the last piece of the path must not be a link (the path is canonical,
-// so only a link put there since would be).
-std::optional<OpenedFile> read_plain_file(const fs::path& path) {
+// Opens a plain file, to be sent as the client reads it; the last piece of the path must not be
+// a link (the path is canonical, so only a link put there since would be).
+std::optional<OpenedFile> open_plain_file(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat info {};
-    std::optional<OpenedFile> file;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestFile) {
-        file.emplace();
-        file->bytes.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < file->bytes.size()) {
-            const auto n = ::read(fd, file->bytes.data() + done, file->bytes.size() - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        file->bytes.resize(done);
-        char tag[64];
-        std::snprintf(tag, sizeof tag, "\"%llx-%llx\"", static_cast<unsigned long long>(done),
-                      static_cast<unsigned long long>(info.st_mtim.tv_sec) * 1000000000ull +
-                          static_cast<unsigned long long>(info.st_mtim.tv_nsec));
-        file->etag = tag;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
     }
-    ::close(fd);
-    return file;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    char tag[64];
+    std::snprintf(tag, sizeof tag, "\"%llx-%llx\"", static_cast<unsigned long long>(size),
+                  static_cast<unsigned long long>(info.st_mtim.tv_sec) * 1000000000ull +
+                      static_cast<unsigned long long>(info.st_mtim.tv_nsec));
+    return OpenedFile{std::make_shared<const FileBody>(fd, size), tag};
 }
 
 }  // namespace
@@ -182,10 +172,10 @@ Reply StaticFolder::serve(std::string_view relative, const HttpRequest& request)
         if (const auto copy = resolve(
                 root_, std::string(relative) +
                            (relative.empty() || relative.back() == '/' ? "index.html.gz" : ".gz")))
-            file = read_plain_file(*copy);
+            file = open_plain_file(*copy);
         gzipped = file.has_value();
     }
-    if (!file) file = read_plain_file(*path);
+    if (!file) file = open_plain_file(*path);
     if (!file) return {404, {}, {}};
 
     Reply reply{200, content_type_for(path->filename().string()), {}};
@@ -200,7 +190,7 @@ Reply StaticFolder::serve(std::string_view relative, const HttpRequest& request)
         reply.status = 304;
         return reply;
     }
-    reply.body = std::move(file->bytes);
+    reply.file = std::move(file->body);
     return reply;
 }
 
