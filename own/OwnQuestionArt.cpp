@@ -24,6 +24,17 @@ std::shared_ptr<tv::RectShape> box(const char* name, tv::Rect r, tv::Color fill,
     return shape;
 }
 
+// A photo drawn while its screen shows it: its decoded picture goes with the screen.
+class ShownPhoto : public tv::Bitmap {
+  public:
+    ShownPhoto(tv::PictureImport& pictures, std::string image, tv::Size size)
+        : tv::Bitmap("scene", std::move(image), size), pictures_(pictures) {}
+    ~ShownPhoto() override { pictures_.forget(image); }
+
+  private:
+    tv::PictureImport& pictures_;
+};
+
 }  // namespace
 
 tv::DisplayPtr makeOwnTile(const TileData& t) {
@@ -46,9 +57,15 @@ tv::DisplayPtr makeOwnSlot(const SlotData& s) {
 
 tv::DisplayPtr makeOwnScene(AppRoot& root, int number) {
     const OwnQuestion* own = ownQuestion(root, number);
-    std::string image = own ? own->sentence.picture.libraryId : "";
-    auto scene = root.runtime.assets().bitmap(image, "scene");
-    scene->size = {double(kPictureFrame.width), double(kPictureFrame.height)};
+    const tv::Size frame{double(kPictureFrame.width), double(kPictureFrame.height)};
+    tv::PictureImport* pictures = root.runtime.services().pictures;
+    if (own && own->sentence.picture.isPhoto() && pictures) {
+        const std::string& bytes = own->sentence.picture.photo;
+        if (auto shown = pictures->show(tv::Bytes(bytes.begin(), bytes.end())))
+            return std::make_shared<ShownPhoto>(*pictures, shown->image, frame);
+    }
+    auto scene = root.runtime.assets().bitmap(own ? own->sentence.picture.libraryId : "", "scene");
+    scene->size = frame;
     return scene;
 }
 

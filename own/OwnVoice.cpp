@@ -4,19 +4,49 @@
 #include "exercise/SentenceClip.h"
 #include "own/OwnRound.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/SimEvents.h"
 
 namespace tavora {
 
-void sayOwnSentence(AppRoot& root, int number) {
-    const OwnQuestion* own = ownQuestion(root, number);
-    auto* audio = root.runtime.services().audio;
-    if (!own || !audio) return;
-    root.Snd = audio->silent();
+namespace {
+
+// The word as it is said: its end mark left off ("ball!" says "ball").
+std::string spokenWord(std::string word) {
+    while (!word.empty() && (word.back() == '.' || word.back() == '!' || word.back() == '?'))
+        word.pop_back();
+    return word;
 }
 
-void sayOwnWord(AppRoot& root, const std::string&) {
-    auto* audio = root.runtime.services().audio;
-    if (audio) root.WordSnd = audio->silent();
+void tellDriver(AppRoot& root, const std::string& sound, const char* channel) {
+    if (auto* sim = root.runtime.services().sim) sim->soundStarted(sound, channel);
+}
+
+}  // namespace
+
+void sayOwnSentence(AppRoot& root, int number) {
+    const OwnQuestion* own = ownQuestion(root, number);
+    const tv::Services& services = root.runtime.services();
+    if (!own || !services.audio) return;
+    const OwnSentence& s = own->sentence;
+    if (s.voice.kind == VoiceKind::Recording) {
+        const std::string name = "OwnVoice" + s.id;
+        root.Snd = services.audio->playRecorded(
+            name, tv::Bytes(s.voice.recording.begin(), s.voice.recording.end()));
+        tellDriver(root, name, "Snd");
+    } else if (services.speech && services.speech->available()) {
+        root.Snd = services.speech->speak(s.text);
+        tellDriver(root, "Speech:" + s.text, "Snd");
+    } else {
+        root.Snd = services.audio->silent();
+    }
+}
+
+void sayOwnWord(AppRoot& root, const std::string& word) {
+    const tv::Services& services = root.runtime.services();
+    // Without a speech engine the aid is off for own sentences: no recording of single words.
+    if (!services.speech || !services.speech->available()) return;
+    root.WordSnd = services.speech->speakWord(spokenWord(word));
+    tellDriver(root, "Speech:" + spokenWord(word), "WordSnd");
 }
 
 std::shared_ptr<tv::Clip> makeOwnSentenceClip(AppRoot& root, int number) {

@@ -16,7 +16,7 @@ namespace {
 // A board's picture and sentence first, then its slots and tiles: what its first frames need.
 tv::AssetWindow boardAssets(const QuestionData& board) {
     tv::AssetWindow out;
-    out.image(board.scene);
+    if (!board.scene.empty()) out.image(board.scene);  // a photo is none of the folder's
     // An own sentence's tiles, slots and voice are made at run time, not read from the folder.
     if (board.ownSentence) return out;
     out.sound(board.sentenceSound());

@@ -118,15 +118,14 @@ void addMissedAndMisplaced(tv::Container& page, tv::Point at,
     double y = at.y + 392;
     page.addChild(text("missedHeading", "Sentences missed most often", {left, y, kChartWidth, 40},
                        26, look::kInk, tv::TextAlign::Left, true));
-    const auto missed = mostMissed(rounds);
+    const auto missed = mostMissedSentences(rounds);
     if (missed.empty())
         page.addChild(text("missedLine1", "None: every sentence was right.",
                            {left, y + 40, kChartWidth, 36}, kBodyText));
     const std::string of =
         " of " + std::to_string(rounds.size()) + (rounds.size() == 1 ? " round" : " rounds");
     for (std::size_t i = 0; i < std::min(missed.size(), kListed); ++i) {
-        const QuestionData* q = questionData(missed[i].first);
-        const std::string line = "\u201C" + (q ? q->sentence : "?") + "\u201D  missed in " +
+        const std::string line = "\u201C" + missed[i].first + "\u201D  missed in " +
                                  std::to_string(missed[i].second) + of;
         page.addChild(text("missedLine" + std::to_string(i + 1), line,
                            {left, y + 40 + 34.0 * i, kChartWidth, 36}, kBodyText));
@@ -181,17 +180,34 @@ std::vector<std::pair<int, int>> mostMissed(const std::vector<RoundRecord>& roun
     return byCountMostFirst(counts);
 }
 
+std::vector<std::pair<std::string, int>> mostMissedSentences(
+    const std::vector<RoundRecord>& rounds) {
+    // The game's in the order mostMissed gives them, then the family's own; ties keep it.
+    std::vector<std::pair<std::string, int>> out;
+    for (const auto& [q, count] : mostMissed(rounds))
+        if (const QuestionData* data = questionData(q)) out.emplace_back(data->sentence, count);
+    std::map<std::string, int> own;
+    for (const RoundRecord& r : rounds)
+        for (const std::string& text : r.missedOwn) ++own[text];
+    for (const auto& entry : byCountMostFirst(own)) out.push_back(entry);
+    std::ranges::stable_sort(out, [](const auto& a, const auto& b) { return a.second > b.second; });
+    return out;
+}
+
 std::vector<std::pair<std::string, int>> mostMisplaced(const std::vector<RoundRecord>& rounds) {
     // Counted in lower case, so "The" and "the" are one word; shown as first written.
     std::map<std::string, int> counts;
     std::map<std::string, std::string> written;
-    for (const RoundRecord& r : rounds)
-        for (const std::string& tile : r.wrongDrops)
-            if (std::string word = wordOfTile(tile); !word.empty()) {
-                const std::string key = lowerCase(word);
-                ++counts[key];
-                written.emplace(key, word);
-            }
+    auto count = [&](const std::string& word) {
+        if (word.empty()) return;
+        const std::string key = lowerCase(word);
+        ++counts[key];
+        written.emplace(key, word);
+    };
+    for (const RoundRecord& r : rounds) {
+        for (const std::string& tile : r.wrongDrops) count(wordOfTile(tile));
+        for (const std::string& word : r.wrongOwnWords) count(word);
+    }
     auto out = byCountMostFirst(counts);
     for (auto& [word, count] : out) word = written[word];
     return out;

@@ -35,6 +35,9 @@ constexpr std::size_t kChartRounds = 20;
 
 // Question numbers by how many kept rounds missed them, most first (ties in number order).
 std::vector<std::pair<int, int>> mostMissed(const std::vector<RoundRecord>& rounds);
+// The sentences missed, the game's and the family's own, by their text, most often first.
+std::vector<std::pair<std::string, int>> mostMissedSentences(
+    const std::vector<RoundRecord>& rounds);
 // Words by how many times their tile was put on a wrong slot, most first, "The" and "the" as one,
 // each written as its first wrong placing wrote it ("I", not "i").
 std::vector<std::pair<std::string, int>> mostMisplaced(const std::vector<RoundRecord>& rounds);

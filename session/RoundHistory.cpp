@@ -44,15 +44,20 @@ std::string joined(const std::vector<T>& list, F text) {
 }  // namespace
 
 std::string roundLine(const RoundRecord& r) {
-    return r.date + ';' + std::to_string(r.right) + ';' + std::to_string(r.questions) + ';' +
-           std::to_string(r.seconds) + ';' +
-           joined(r.missed, [](int n) { return std::to_string(n); }) + ';' +
-           joined(r.wrongDrops, [](const std::string& s) { return s; });
+    auto same = [](const std::string& s) { return s; };
+    std::string line = r.date + ';' + std::to_string(r.right) + ';' + std::to_string(r.questions) +
+                       ';' + std::to_string(r.seconds) + ';' +
+                       joined(r.missed, [](int n) { return std::to_string(n); }) + ';' +
+                       joined(r.wrongDrops, same);
+    if (!r.missedOwn.empty() || !r.wrongOwnWords.empty())
+        line += ';' + joined(r.missedOwn, same) + ';' + joined(r.wrongOwnWords, same);
+    return line;
 }
 
 std::optional<RoundRecord> parseRoundLine(const std::string& line) {
     const auto fields = split(line, ';');
-    if (fields.size() != 6 || fields[0].empty() || fields[0].find(',') != std::string::npos)
+    if ((fields.size() != 6 && fields.size() != 8) || fields[0].empty() ||
+        fields[0].find(',') != std::string::npos)
         return std::nullopt;
     RoundRecord r;
     r.date = fields[0];
@@ -69,6 +74,11 @@ std::optional<RoundRecord> parseRoundLine(const std::string& line) {
     for (const std::string& tile : split(fields[5], ',')) {
         if (!isTileName(tile)) return std::nullopt;
         r.wrongDrops.push_back(tile);
+    }
+    if (fields.size() == 8) {
+        r.missedOwn = split(fields[6], ',');
+        r.wrongOwnWords = split(fields[7], ',');
+        if (r.missed.size() + r.missedOwn.size() > std::size_t(r.questions)) return std::nullopt;
     }
     return r;
 }

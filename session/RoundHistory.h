@@ -20,6 +20,11 @@ struct RoundRecord {
     int seconds = 0;                      // play time
     std::vector<int> missed;              // question numbers not answered right, in play order
     std::vector<std::string> wrongDrops;  // tiles placed on a slot not their own ("Qus32")
+    // The family's own sentences not answered right, by their text, and the words of their
+    // tiles placed on a slot not their own (their question numbers name nothing once the round
+    // is over).
+    std::vector<std::string> missedOwn{};
+    std::vector<std::string> wrongOwnWords{};
     bool operator==(const RoundRecord&) const = default;
 };
 
@@ -27,7 +32,8 @@ constexpr std::size_t kMaxRounds = 200;
 // The store key holding the history, one round a line.
 inline constexpr const char* kRoundHistoryKey = "roundHistory";
 
-// One round as a line, and back; a line that does not read as a round gives nullopt.
+// One round as a line, and back; a line that does not read as a round gives nullopt. A round
+// with own sentences has two more fields: their missed texts and their misplaced words.
 std::string roundLine(const RoundRecord& round);
 std::optional<RoundRecord> parseRoundLine(const std::string& line);
 

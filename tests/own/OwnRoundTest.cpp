@@ -11,6 +11,9 @@
 #include "own/OwnStore.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TextBox.h"
+#include "platform/headless/ScriptedVoice.h"
+#include "platform/media/VorbisCodec.h"
+#include "session/RoundHistory.h"
 #include "tests/exercise/RoundHarness.h"
 
 namespace tavora::testing {
@@ -164,6 +167,90 @@ TEST_F(OwnRound, TryItPlaysOneQuestionAndGoesBack) {
     EXPECT_EQ(game.label(), "playfrm");
     EXPECT_EQ(back, 1);
     EXPECT_FALSE(game.root().ownRound) << "the next round is the settings' again";
+}
+
+// A round of Ours is kept for the progress page by its sentences' texts and words, which the page
+// lists beside the game's own; the line format keeps reading rounds without them.
+TEST_F(OwnRound, TheProgressPageNamesAMissedOwnSentenceByItsText) {
+    addSentences(3);
+    game.root().ScoreDetails->write("progressFlag", true);
+    game.home();
+    choose("sentencesOurs");
+    game.home();
+    game.play();
+    for (int asked = 0; asked < 3; ++asked) {
+        game.h.advance(1200);
+        if (game.screen()->data().sentence == "Grandma bakes a pie.")
+            game.answerWrong();  // "bakes" on the first slot, "Grandma" on the second
+        else
+            game.answerRight();
+        ASSERT_TRUE(game.advanceUntilMoved(20000));
+    }
+    ASSERT_EQ(game.label(), "totalScore");
+    auto rounds = readRoundHistory(*game.root().ScoreDetails);
+    ASSERT_EQ(rounds.size(), 1u);
+    EXPECT_EQ(rounds[0].questions, 3);
+    EXPECT_EQ(rounds[0].right, 2);
+    EXPECT_TRUE(rounds[0].missed.empty()) << "no number of the game's stands for it";
+    EXPECT_EQ(rounds[0].missedOwn, std::vector<std::string>{"Grandma bakes a pie."});
+    ASSERT_FALSE(rounds[0].wrongOwnWords.empty());
+    for (const std::string& word : rounds[0].wrongOwnWords)
+        EXPECT_TRUE(word == "Grandma" || word == "bakes") << word;
+    EXPECT_EQ(parseRoundLine(roundLine(rounds[0])), rounds[0]);
+    RoundRecord tavoras{"2026-12-22T10:00:00", 29, 30, 700, {18}, {"Qus181"}};
+    EXPECT_EQ(roundLine(tavoras).find(";;"), std::string::npos) << roundLine(tavoras);
+    EXPECT_EQ(parseRoundLine(roundLine(tavoras)), tavoras);
+
+    game.h.advance(8000);
+    ASSERT_TRUE(game.h.tap("replayMc"));
+    game.h.advance(500);
+    ASSERT_TRUE(game.h.tap("SettingsBtn"));
+    ASSERT_TRUE(game.h.tap("progressBtn"));
+    const int sum = std::stoi(game.h.text("gateNumber1").value_or("0")) +
+                    std::stoi(game.h.text("gateNumber2").value_or("0"));
+    ASSERT_TRUE(game.h.type(std::to_string(sum)));
+    ASSERT_TRUE(game.h.tap("gateOkBtn"));
+    EXPECT_EQ(game.h.text("missedLine1"),
+              "\u201CGrandma bakes a pie.\u201D  missed in 1 of 1 round");
+    EXPECT_EQ(game.h.text("chartCaption"), "Right answers in the last round, out of 3");
+}
+
+// The voice a sentence was given speaks it at the sentence's frame and again from the speaker;
+// the tile-words aid speaks its word through the speech engine, and is quiet without one.
+TEST_F(OwnRound, EachSentenceSpeaksWithItsOwnVoiceAndTilesSayTheirWordsByTheSpeechEngine) {
+    auto take = tv::encodeVorbis(tv::voiceLikeSound(1500, 200, 0.3, 16000), 16000);
+    ASSERT_TRUE(take);
+    OwnSentence recorded = sentenceOf("Max has a red ball!", "scene2");
+    recorded.voice = {VoiceKind::Recording, std::string(take->begin(), take->end())};
+    OwnSentence spoken = sentenceOf("Grandma bakes a pie.", "scene3");
+    OwnStore own = store();
+    ASSERT_EQ(own.save(recorded), OwnStoreResult::Saved);
+    ASSERT_EQ(own.save(spoken), OwnStoreResult::Saved);
+    game.root().ScoreDetails->write("tileWordsFlag", true);
+    game.root().ScoreDetails->write("speakerFlag", true);
+    game.home();
+
+    for (const bool speechThere : {true, false}) {
+        game.h.headless().speech().setAvailable(speechThere);
+        for (const OwnSentence* s : {&recorded, &spoken}) {
+            playOne(game.root(), *s, [] {});
+            const tv::Millis from = game.h.now();
+            game.h.advance(1200);
+            const std::string sentenceSound =
+                s == &recorded ? "OwnVoice" + recorded.id : "speech: " + spoken.text;
+            const int expected = s == &recorded || speechThere ? 1 : 0;
+            EXPECT_EQ(game.soundsNamed(sentenceSound, from), expected) << sentenceSound;
+            auto tapped = game.h.tap("speakerBtn");
+            ASSERT_TRUE(tapped) << tapped.error;
+            EXPECT_EQ(game.soundsNamed(sentenceSound, from), 2 * expected) << "said again";
+
+            game.place(1, 2);  // picked up and put down: the word is said
+            const std::string word = s == &recorded ? "speech: Max" : "speech: Grandma";
+            EXPECT_EQ(game.soundsNamed(word, from) > 0, speechThere) << word;
+            game.answerRight();
+            game.h.advance(20000);
+        }
+    }
 }
 
 }  // namespace

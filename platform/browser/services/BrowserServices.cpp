@@ -86,7 +86,10 @@ void fillServices(BrowserServices& s, tv::Services& out) {
     }
 }
 
-void pollServices(BrowserServices& services) { services.webViews.poll(); }
+void pollServices(BrowserServices& services) {
+    services.webViews.poll();
+    services.stores.deliverCommits();
+}
 
 void goToBackground(BrowserServices& services) { services.stores.commitAll(); }
 

@@ -33,7 +33,8 @@ void whenServicesReady(BrowserServices& services, std::function<void()> ready);
 void fillServices(BrowserServices& services, tv::Services& out);
 
 // Once per animation frame, before Runtime::advanceTo: reports the web views' loads and
-// failures and follows the stage's place on the page.
+// failures, tells the stores' commits that have answered, and follows the stage's place on the
+// page.
 void pollServices(BrowserServices& services);
 
 // Commits every store (visibilitychange to hidden, pagehide).

@@ -9,6 +9,7 @@ int tavora_store_persists();
 int tavora_store_snapshot_size();
 void tavora_store_snapshot_copy(char* into);
 int tavora_store_commit(const char* json);
+int tavora_store_outcome(int ticket);
 int tavora_credentials_set(const char* key, const char* secret);
 void tavora_credentials_remove(const char* key);
 }
@@ -39,13 +40,42 @@ void BrowserStore::remove(const std::string& key) {
     dirty_.insert(key);
 }
 
-bool BrowserStore::commit() {
-    if (dirty_.empty()) return true;
+int BrowserStore::send() {
     // Refused storage keeps the changes here; a transaction that fails later keeps them in the
     // glue, which sends them again with the next commit of this store.
-    if (!tavora_store_commit(commitJson(name_, values_, dirty_).c_str())) return false;
-    dirty_.clear();
-    return true;
+    int ticket = tavora_store_commit(commitJson(name_, values_, dirty_).c_str());
+    if (ticket) dirty_.clear();
+    return ticket;
+}
+
+bool BrowserStore::commit() { return dirty_.empty() || send() != 0; }
+
+void BrowserStore::commitThen(std::function<void(bool kept)> done) {
+    if (dirty_.empty()) {
+        done(true);
+        return;
+    }
+    int ticket = send();
+    if (!ticket) {
+        done(false);
+        return;
+    }
+    waiting_.emplace_back(ticket, std::move(done));
+}
+
+void BrowserStore::deliverCommits() {
+    // Taken out first: a callback may commit again and add to the list.
+    std::vector<std::pair<int, std::function<void(bool)>>> answered;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        int outcome = tavora_store_outcome(it->first);
+        if (outcome == 0) {
+            ++it;
+            continue;
+        }
+        answered.emplace_back(outcome, std::move(it->second));
+        it = waiting_.erase(it);
+    }
+    for (auto& [outcome, done] : answered) done(outcome > 0);
 }
 
 StorePtr BrowserStoreProvider::open(const std::string& name) {
@@ -61,6 +91,10 @@ StorePtr BrowserStoreProvider::open(const std::string& name) {
 
 void BrowserStoreProvider::commitAll() {
     for (auto& [name, store] : stores_) store->commit();
+}
+
+void BrowserStoreProvider::deliverCommits() {
+    for (auto& [name, store] : stores_) store->deliverCommits();
 }
 
 std::optional<std::string> BrowserCredentials::get(const std::string& key) {

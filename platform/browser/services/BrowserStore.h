@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/browser/services/StoreCodec.h"
 
@@ -25,11 +26,19 @@ class BrowserStore : public Store {
     void write(const std::string& key, StoreValue value) override;
     void remove(const std::string& key) override;
     bool commit() override;
+    // Told once the browser's transaction has completed or failed (deliverCommits).
+    void commitThen(std::function<void(bool kept)> done) override;
+    // Tells the commits whose transactions have answered since the last call.
+    void deliverCommits();
 
   private:
+    // Hands the changes to one transaction: its ticket, 0 where the storage is refused.
+    int send();
+
     std::string name_;
     StoreValues values_;
     std::set<std::string> dirty_;
+    std::vector<std::pair<int, std::function<void(bool)>>> waiting_;  // by ticket
 };
 
 class BrowserStoreProvider : public StoreProvider {
@@ -38,6 +47,8 @@ class BrowserStoreProvider : public StoreProvider {
     void takeLoaded(std::map<std::string, StoreValues> loaded) { loaded_ = std::move(loaded); }
     StorePtr open(const std::string& name) override;
     void commitAll() override;
+    // Once a frame: the commits that have answered are told (Store::commitThen).
+    void deliverCommits();
 
   private:
     std::map<std::string, StoreValues> loaded_;

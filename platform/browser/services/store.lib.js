@@ -11,6 +11,8 @@ mergeInto(LibraryManager.library, {
     warned: false,
     commits: 0,
     resolved: 0,
+    tickets: 0,    // every commit handed to write(), numbered
+    outcomes: {},  // by ticket: 1 kept, -1 failed, until the game has read it
 
     refuse: function (why) {
       TavoraStore.state = 'memory';
@@ -118,24 +120,34 @@ mergeInto(LibraryManager.library, {
     },
 
     // Puts `ops` ({put: {key: pair}, remove: [key]}) of one store into one transaction.
+    // Returns the commit's ticket, whose outcome the game asks for (tavora_store_outcome).
     write: function (name, ops) {
       var db = TavoraStore.db;
+      var ticket = ++TavoraStore.tickets;
       var tx;
       try {
         tx = db.transaction('entries', 'readwrite', {durability: 'strict'});
       } catch (e) {
         TavoraStore.keepFailed(name, ops, e);
-        return;
+        TavoraStore.outcomes[ticket] = -1;
+        return ticket;
       }
       var entries = tx.objectStore('entries');
       Object.keys(ops.put).forEach(function (key) { entries.put(ops.put[key], [name, key]); });
       ops.remove.forEach(function (key) { entries.delete([name, key]); });
       var number = ++TavoraStore.commits;
-      tx.oncomplete = function () { TavoraStore.resolved = number; };
-      tx.onabort = function () { TavoraStore.keepFailed(name, ops, tx.error); };
+      tx.oncomplete = function () {
+        TavoraStore.resolved = number;
+        TavoraStore.outcomes[ticket] = 1;
+      };
+      tx.onabort = function () {
+        TavoraStore.keepFailed(name, ops, tx.error);
+        TavoraStore.outcomes[ticket] = -1;
+      };
       // Sent at once, not at the end of the task: a commit made as the page is hidden or closed
       // must reach the database before the page goes.
       if (tx.commit) tx.commit();
+      return ticket;
     },
 
     // A failed transaction's changes wait for the store's next commit, unless that commit
@@ -216,8 +228,16 @@ mergeInto(LibraryManager.library, {
         if (!(key in ops.put) && ops.remove.indexOf(key) < 0) ops.remove.push(key);
       });
     }
-    TavoraStore.write(commit.store, ops);
-    return 1;
+    return TavoraStore.write(commit.store, ops);
+  },
+
+  // 1 once the commit of `ticket` is kept, -1 once it failed (a full quota included), 0 while
+  // it is in flight. Read once: the outcome is then let go.
+  tavora_store_outcome__deps: ['$TavoraStore'],
+  tavora_store_outcome: function (ticket) {
+    var outcome = TavoraStore.outcomes[ticket] || 0;
+    if (outcome) delete TavoraStore.outcomes[ticket];
+    return outcome;
   },
 
   tavora_credentials_set__deps: ['$TavoraStore'],
