@@ -244,7 +244,8 @@ TEST_F(OwnRound, EachSentenceSpeaksWithItsOwnVoiceAndTilesSayTheirWordsByTheSpee
             ASSERT_TRUE(tapped) << tapped.error;
             EXPECT_EQ(game.soundsNamed(sentenceSound, from), 2 * expected) << "said again";
 
-            game.place(1, 2);  // picked up and put down: the word is said
+            game.h.advance(5000);  // a word waits for the sentence to end
+            game.place(1, 2);      // picked up and put down: the word is said
             const std::string word = s == &recorded ? "speech: Max" : "speech: Grandma";
             EXPECT_EQ(game.soundsNamed(word, from) > 0, speechThere) << word;
             game.answerRight();
