@@ -191,6 +191,12 @@ void AppRoot::playOn(tv::ChannelPtr& field, const std::string& sound) {
     if (auto* sim = runtime.services().sim) sim->soundStarted(sound, channelFieldName(field));
 }
 
+void AppRoot::keepOn(tv::ChannelPtr& field, tv::ChannelPtr playing) {
+    field = std::move(playing);
+    if (auto* sim = runtime.services().sim)
+        sim->soundStarted(field->sound(), channelFieldName(field));
+}
+
 void AppRoot::playAndForget(const std::string& sound) {
     runtime.services().audio->play(sound);
     if (auto* sim = runtime.services().sim) sim->soundStarted(sound, nullptr);

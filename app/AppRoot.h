@@ -152,6 +152,9 @@ class AppRoot : public tv::Clip, public tv::Inspectable {
     void stopChannel(tv::ChannelPtr& channelField);
     // Plays a library sound once and keeps its channel in one of the channel fields.
     void playOn(tv::ChannelPtr& channelField, const std::string& sound);
+    // Keeps a sound already started elsewhere (a recorded voice, the speech engine) in one of
+    // the channel fields, as playOn keeps a library sound.
+    void keepOn(tv::ChannelPtr& channelField, tv::ChannelPtr playing);
     // Plays a library sound once without keeping its channel.
     void playAndForget(const std::string& sound);
     // The first item of that name anywhere under the root (a screen item such as "settingsMc").

@@ -23,12 +23,17 @@ class StepView : public tv::Container {
     virtual std::optional<std::string> problem() const = 0;
     // The step is left (either way): anything running stops.
     virtual void leave() {}
-    // Runs after each choice the grown-up makes on the step (the editor clears its message).
-    std::function<void()> onChoice;
+    // Shows a line under the step (empty: none); the editor sets it.
+    std::function<void(const std::string&)> tell;
+    // The middle of the editor's bottom bar, between Back and Next, free for the step's own
+    // controls (the picture grid's page turns).
+    tv::Rect footer;
 
   protected:
-    void chosen() {
-        if (onChoice) onChoice();
+    // After each choice the grown-up makes: whatever the editor said before goes.
+    void chosen() { warn(""); }
+    void warn(const std::string& words) {
+        if (tell) tell(words);
     }
     AppRoot& root_;
     OwnSentence& draft_;

@@ -27,7 +27,10 @@ constexpr tv::Size kConfirm{600, 340};
 class OwnList : public tv::Container {
   public:
     OwnList(AppRoot& root, tv::Container& panel)
-        : tv::Container("ownList"), root_(root), panel_(panel) {}
+        : tv::Container("ownList"),
+          root_(root),
+          panel_(panel),
+          shelf_(root.runtime.services().pictures) {}
 
     void build() {
         at_ = addOwnPanel(*this, root_.runtime.assets(), "Our sentences", "ownCloseBtn");
@@ -82,7 +85,7 @@ class OwnList : public tv::Container {
         const bool chosen = index == chosen_;
         row->addChild(std::make_shared<tv::RectShape>(
             "back", tv::Size{box.w, box.h}, chosen ? look::kChoiceOn : look::kChoiceOff, 16));
-        row->addChild(pictureCard(assets, "thumb", sentenceImage(root_, s),
+        row->addChild(pictureCard(assets, "thumb", shelf_.imageOf(s),
                                   {4, (box.h - kThumb.h) / 2, kThumb.w, kThumb.h}));
         const double textLeft = kThumb.w + 20, textWidth = box.w - textLeft - 80;
         // Under the sentence: whose voice says it, or what is missing.
@@ -200,6 +203,7 @@ class OwnList : public tv::Container {
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     AppRoot& root_;
     tv::Container& panel_;
+    PictureShelf shelf_;
     tv::Point at_;
     std::vector<OwnSentence> sentences_;
     std::size_t page_ = 0;

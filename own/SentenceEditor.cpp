@@ -67,7 +67,9 @@ class SentenceEditor : public tv::Container {
                                            makeRewardStep};
         auto view = makers[step](root_, draft_, stepArea());
         view_ = view.get();
-        view->onChoice = [this] { say(""); };
+        view->tell = [this](const std::string& words) { say(words); };
+        view->footer = {at_.x + ownlook::kInset + 210, at_.y + ownlook::kPanel.h - 128,
+                        ownlook::kPanel.w - 2 * ownlook::kInset - 420, 72};
         addChildAt(view, 2);  // under the buttons and the problem line
         view->build();
         child<tv::TextBox>("ownStepLine")

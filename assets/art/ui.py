@@ -188,6 +188,8 @@ def icon(kind, cx, cy, s=1.0, color="#ffffff"):
         body = rect(-9, -24, 18, 30, color, rx=9, stroke=k, sw=3) + path("M-16,-4 a16,16 0 0 0 32,0", "none", stroke=k, sw=7) + \
             path("M-16,-4 a16,16 0 0 0 32,0", "none", stroke=color, sw=3) + rect(-3, 12, 6, 10, color, stroke=k, sw=2.5) + \
             rect(-12, 20, 24, 5, color, rx=2, stroke=k, sw=2.5)
+    elif kind == "minus":
+        body = path("M-16,0 h32", "none", stroke=k, sw=13) + path("M-16,0 h32", "none", stroke=color, sw=7)
     elif kind == "stop":
         body = rect(-15, -15, 30, 30, color, rx=5, stroke=k, sw=3)
     elif kind == "camera":
@@ -449,6 +451,9 @@ def render_all():
         "btn_listen": word_button(220, 80, "sky", "speaker", "Listen", 30),
         "btn_again": word_button(220, 80, "purple", "replay", "Again", 30),
         "btn_photo": word_button(340, 72, "blue", "camera", "Take or pick a photo", 26),
+        "btn_use_photo": word_button(320, 72, "green", "check", "Use this photo", 28),
+        "btn_zoom_in": icon_button(72, "purple", "plus", 1.0),
+        "btn_zoom_out": icon_button(72, "purple", "minus", 1.0),
         "btn_page_back": icon_button(72, "grey", "back", 0.9),
         "btn_page_on": icon_button(72, "grey", "arrow_right", 0.9),
         "mark_mic": icon_button(56, "red", "mic", 0.75),
