@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <string_view>
@@ -24,6 +25,7 @@ struct CurlHttp::Request {
     Http::Limits limits;
     CURL* easy = nullptr;
     const char* endedBecause = nullptr;  // a limit that ended the transfer
+    bool packed = false;                 // the body comes compressed (Content-Encoding)
 };
 
 namespace {
@@ -31,10 +33,14 @@ namespace {
 // Returning less than was given ends the transfer (CURLE_WRITE_ERROR).
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* request = static_cast<CurlHttp::Request*>(user);
-    if (request->body.size() + size * count > Http::bodyCap(request->limits)) {
+    std::size_t cap = Http::bodyCap(request->limits), needed = request->body.size() + size * count;
+    if (needed > cap) {
         request->endedBecause = Http::kTooLarge;
         return 0;
     }
+    // Grown by doubling as a string would, but never past the bound.
+    if (needed > request->body.capacity())
+        request->body.reserve(std::min(cap, std::max(needed, 2 * request->body.capacity())));
     request->body.append(data, size * count);
     request->lastHeard = std::chrono::steady_clock::now();
     return size * count;
@@ -66,6 +72,17 @@ std::size_t heardHeader(char* data, std::size_t size, std::size_t count, void* u
     long status = 0;
     curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
     bool redirect = status >= 300 && status < 400;
+    // A body that says at its headers that it passes the bound is not waited for (a compressed
+    // one's length is not what it unpacks to, so that one is counted as it streams).
+    if (startsWithNoCase(line, "content-encoding:")) request->packed = true;
+    curl_off_t declared = -1;
+    if (!redirect && !request->packed && (line == "\r\n" || line == "\n") &&
+        curl_easy_getinfo(request->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared) ==
+            CURLE_OK &&
+        declared > 0 && std::size_t(declared) > Http::bodyCap(request->limits)) {
+        request->endedBecause = Http::kTooLarge;
+        return 0;
+    }
     if (redirect && request->limits.mayRedirectTo && startsWithNoCase(line, "location:") &&
         !request->limits.mayRedirectTo(redirectTarget(request->easy, line))) {
         request->endedBecause = Http::kRedirectRefused;

@@ -361,6 +361,7 @@ std::vector<std::shared_ptr<DesktopWebView>> SdlWebViews::live() {
 }
 
 void SdlWebViews::pump() {
+    reapEndedRenderers();  // also those of views already let go of
     std::uint32_t now = SDL_GetTicks();
     for (auto& view : live()) view->pump(now);
 }

@@ -19,53 +19,17 @@
 #include <thread>
 #include <vector>
 
+#include "bench/platform/web/WebBenchSupport.h"
 #include "platform/core/Stage.h"
 #include "platform/sdl/CurlHttp.h"
 #include "platform/sdl/SdlWebView.h"
 #include "platform/sdl/render/SdlCanvas.h"
 
+using tvbench::greyPng;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void appendBigEndian(std::string& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out += char((v >> shift) & 0xFF);
-}
-
-void appendChunk(std::string& png, const char* type, const std::string& data) {
-    appendBigEndian(png, std::uint32_t(data.size()));
-    std::string body = std::string(type, 4) + data;
-    png += body;
-    appendBigEndian(png, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                             uInt(body.size()))));
-}
-
-// A grey PNG of w x h, compressed row by row: tiny on the wire, w * h * 4 bytes unpacked.
-std::string greyPng(std::uint32_t w, std::uint32_t h) {
-    std::string png = "\x89PNG\r\n\x1a\n", header;
-    appendBigEndian(header, w), appendBigEndian(header, h);
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    appendChunk(png, "IHDR", header);
-    z_stream z{};
-    deflateInit(&z, 9);
-    std::string row(1 + std::size_t(w) * 3, char(0x80)), compressed;
-    row[0] = 0;
-    std::vector<unsigned char> buffer(1 << 16);
-    for (std::uint32_t y = 0; y <= h; ++y) {
-        bool last = y == h;
-        z.next_in = reinterpret_cast<Bytef*>(last ? nullptr : row.data());
-        z.avail_in = last ? 0 : uInt(row.size());
-        do {
-            z.next_out = buffer.data(), z.avail_out = uInt(buffer.size());
-            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            compressed.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
-    appendChunk(png, "IDAT", compressed);
-    appendChunk(png, "IEND", "");
-    return png;
-}
 
 std::string plainPage() {
     std::string page = "<html><body><h1>Announcement</h1>";
@@ -130,9 +94,7 @@ Result measure(const std::function<void(httplib::Server&)>& serve, const std::st
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
         auto canvas = std::make_unique<tv::SdlCanvas>(renderer, TAVORA_BENCH_ASSET_DIR);
         tv::CurlHttp http;
-        struct : tv::UrlOpener {
-            bool open(const std::string&) override { return false; }
-        } links;
+        tvbench::NoLinks links;
         auto views =
             std::make_unique<tv::SdlWebViews>(http, links, renderer, TAVORA_BENCH_ASSET_DIR);
         views->setAllowedHosts(tv::AllowedHosts("127.0.0.1:" + std::to_string(port)));
@@ -175,27 +137,6 @@ Result measure(const std::function<void(httplib::Server&)>& serve, const std::st
     server.stop();
     listening.join();
     return result;
-}
-
-// Runs `measure` in a child process and reads its result back through a pipe.
-Result inChild(const std::function<Result()>& run) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        Result r = run();
-        ssize_t written = write(fds[1], &r, sizeof r);
-        _exit(written == sizeof r ? 0 : 1);
-    }
-    close(fds[1]);
-    Result r;
-    ssize_t got = read(fds[0], &r, sizeof r);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (got != sizeof r) std::snprintf(r.outcome, sizeof r.outcome, "the process died");
-    return r;
 }
 
 }  // namespace
@@ -263,7 +204,7 @@ int main() {
     std::printf("%-40s %12s %14s %10s  %s\n", "page", "load (ms)", "worst turn", "peak MB",
                 "outcome");
     for (const Case& c : cases) {
-        Result r = inChild([&] { return measure(c.serve, c.path, c.bare); });
+        Result r = tvbench::inChild<Result>([&] { return measure(c.serve, c.path, c.bare); });
         std::printf("%-40s %12.0f %11.1f ms %10.0f  %s\n", c.name, r.loadMs, r.worstTurnMs,
                     double(r.peakKb) / 1024, r.outcome);
         std::fflush(stdout);

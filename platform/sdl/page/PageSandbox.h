@@ -7,7 +7,7 @@
 namespace tv::page {
 
 struct SandboxLimits {
-    unsigned long addressSpaceBytes = 160ul * 1024 * 1024;
+    unsigned long addressSpaceBytes = 128ul * 1024 * 1024;
     unsigned long cpuSeconds = 30;
     std::vector<std::string>
         readableFolders;  // the fonts and their cache; missing ones are skipped

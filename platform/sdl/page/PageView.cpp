@@ -46,11 +46,11 @@ std::vector<pid_t>& ended() {
     return pids;
 }
 
-void reapEnded() {
+}  // namespace
+
+void reapEndedRenderers() {
     std::erase_if(ended(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
-
-}  // namespace
 
 std::string pageRendererProgram() {
     if (const char* set = std::getenv("TAVORA_PAGE_PROGRAM"); set && *set) return set;
@@ -100,7 +100,7 @@ PageView::PageView(Http& http, SDL_Renderer* renderer, std::string program, std:
 
 PageView::~PageView() {
     renderer_.reset();
-    reapEnded();
+    reapEndedRenderers();
 }
 
 pid_t PageView::rendererId() const { return renderer_ ? renderer_->pid : 0; }
@@ -142,7 +142,7 @@ bool PageView::startRenderer() {
 
 void PageView::endRenderer(bool failed) {
     renderer_.reset();
-    reapEnded();
+    reapEndedRenderers();
     hasFrame_ = false;
     if (failed) {
         failed_ = true;
@@ -220,7 +220,7 @@ void PageView::sendSize() {
 
 void PageView::pump(std::uint32_t nowMs) {
     auto keep = shared_from_this();  // a callback may drop the last outside reference
-    reapEnded();
+    reapEndedRenderers();
     if (renderer_) readRenderer();
     if (renderer_) watch(nowMs);
     if (renderer_) startFetches();

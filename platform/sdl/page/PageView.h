@@ -30,6 +30,9 @@ constexpr int kPicturesAtOnce = 4;
 // the one of the build tree.
 std::string pageRendererProgram();
 
+// Reaps the renderers already ended, without waiting; the views call it every turn.
+void reapEndedRenderers();
+
 class PageView : public DesktopWebView, public std::enable_shared_from_this<PageView> {
   public:
     PageView(Http& http, SDL_Renderer* renderer, std::string program, std::string assetDir,

@@ -88,7 +88,8 @@ TEST(PageMessages, APayloadThatDoesNotReadAsItsKindIsBad) {
         EXPECT_FALSE(in.done());
     }
     for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
-        tv::page::FieldReader in(Fields().f64(bad).bytes());
+        std::string payload = Fields().f64(bad).bytes();
+        tv::page::FieldReader in(payload);
         EXPECT_EQ(in.f64(), 0);
         EXPECT_FALSE(in.done());
     }
