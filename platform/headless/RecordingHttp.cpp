@@ -22,12 +22,7 @@ void RecordingHttp::setLive(bool live) {
     }
 }
 
-RequestId RecordingHttp::get(const std::string& url, Owner owner, Completion done, Failure failed) {
-    return getWithin(url, {}, std::move(owner), std::move(done), std::move(failed));
-}
-
-RequestId RecordingHttp::getWithin(const std::string& url, const Limits& limits, Owner owner,
-                                   Completion done, Failure failed) {
+RecordingHttp::Entry& RecordingHttp::record(const std::string& url, Owner owner, Failure failed) {
     RequestId id = nextId_++;
     Event e(Event::Kind::Request);
     e.id = id;
@@ -38,31 +33,55 @@ RequestId RecordingHttp::getWithin(const std::string& url, const Limits& limits,
     entry.url = url;
     entry.t = e.t;
     entry.owner = std::move(owner);
-    entry.done = std::move(done);
     entry.failed = std::move(failed);
+    return entry;
+}
+
+RequestId RecordingHttp::get(const std::string& url, Owner owner, Completion done, Failure failed) {
+    return getWithin(url, {}, std::move(owner), std::move(done), std::move(failed));
+}
+
+RequestId RecordingHttp::getWithin(const std::string& url, const Limits& limits, Owner owner,
+                                   Completion done, Failure failed) {
+    Entry& entry = record(url, std::move(owner), std::move(failed));
+    entry.done = std::move(done);
+    entry.call.url = url;
     entry.maxBytes = bodyCap(limits);
     if (live_) startTransfer(entry);
-    return id;
+    return entry.id;
+}
+
+RequestId RecordingHttp::send(const Call& call, Owner owner, Answered answered, Failure failed) {
+    Entry& entry = record(call.url, std::move(owner), std::move(failed));
+    entry.call = call;
+    entry.answered = std::move(answered);
+    entry.maxBytes = call.maxBytes ? call.maxBytes : kDefaultMaxBytes;
+    if (live_) startTransfer(entry);
+    return entry.id;
 }
 
 std::vector<RecordingHttp::Request> RecordingHttp::pending() const {
     std::vector<Request> out;
-    for (auto& [id, entry] : pending_) out.push_back({id, entry.url, entry.t});
+    for (auto& [id, entry] : pending_)
+        out.push_back(
+            {id, entry.url, entry.t, entry.call.method, entry.call.body, entry.call.headers});
     return out;
 }
 
-bool RecordingHttp::reply(RequestId id, int status, const std::string& body) {
+bool RecordingHttp::reply(RequestId id, int status, const std::string& body,
+                          const std::string& etag) {
     auto it = pending_.find(id);
     if (it == pending_.end()) return false;
     Entry& entry = it->second;
     endTransfer(entry);
-    bool ok = status >= 200 && status < 300;
+    bool ok = entry.answered || (status >= 200 && status < 300);
     // A body past its bound fails as it does on a device, however the harness answered.
     bool tooLarge = ok && body.size() > entry.maxBytes;
     ready_.push_back({entry.owner, std::move(entry.done), std::move(entry.failed), ok && !tooLarge,
                       tooLarge ? std::string(kTooLarge)
                       : ok     ? body
-                               : "HTTP status " + std::to_string(status)});
+                               : "HTTP status " + std::to_string(status),
+                      tooLarge ? Answered() : std::move(entry.answered), {status, body, etag}});
     pending_.erase(it);
     return true;
 }
@@ -72,7 +91,8 @@ bool RecordingHttp::fail(RequestId id, const std::string& reason) {
     if (it == pending_.end()) return false;
     Entry& entry = it->second;
     endTransfer(entry);
-    ready_.push_back({entry.owner, std::move(entry.done), std::move(entry.failed), false, reason});
+    ready_.push_back(
+        {entry.owner, std::move(entry.done), std::move(entry.failed), false, reason, {}, {}});
     pending_.erase(it);
     return true;
 }
@@ -84,7 +104,9 @@ void RecordingHttp::deliver() {
     now.swap(ready_);
     for (auto& d : now) {
         if (!d.owner.alive()) continue;
-        if (d.ok && d.done)
+        if (d.ok && d.answered)
+            d.answered(d.answer);
+        else if (d.ok && d.done)
             d.done(d.text);
         else if (!d.ok && d.failed)
             d.failed(d.text);
@@ -102,6 +124,18 @@ std::size_t RecordingHttp::receive(char* data, std::size_t size, std::size_t cou
     }
     entry.body.append(data, n);
     return n;
+}
+
+std::size_t RecordingHttp::heardHeader(char* data, std::size_t size, std::size_t count, void* p) {
+    auto& entry = *static_cast<Entry*>(p);
+    std::string line(data, size * count);
+    if (line.size() > 5 && (line.compare(0, 5, "ETag:") == 0 || line.compare(0, 5, "etag:") == 0)) {
+        std::string value = line.substr(5);
+        value.erase(0, value.find_first_not_of(' '));
+        value.erase(value.find_last_not_of(" \r\n") + 1);
+        entry.etag = value;
+    }
+    return size * count;
 }
 
 void RecordingHttp::startTransfer(Entry& entry) {
@@ -122,6 +156,18 @@ void RecordingHttp::startTransfer(Entry& entry) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &RecordingHttp::receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &entry);  // map nodes stay put
     curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(entry.id));
+    if (entry.call.method != "GET") {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, entry.call.method.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, entry.call.body.data());  // the map node stays
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(entry.call.body.size()));
+    }
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : entry.call.headers)
+        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    entry.sentHeaders = headers;
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &RecordingHttp::heardHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &entry);
     curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
     entry.transfer = easy;
     ++inFlight_;
@@ -131,6 +177,8 @@ void RecordingHttp::endTransfer(Entry& entry) {
     if (!entry.transfer) return;
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), entry.transfer);
     curl_easy_cleanup(entry.transfer);
+    curl_slist_free_all(static_cast<curl_slist*>(entry.sentHeaders));
+    entry.sentHeaders = nullptr;
     entry.transfer = nullptr;
     --inFlight_;
 }
@@ -153,7 +201,7 @@ void RecordingHttp::collectFinishedTransfers() {
         curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
         std::string body = std::move(entry.body);
         if (result == CURLE_OK)
-            reply(entry.id, static_cast<int>(status), body);
+            reply(entry.id, static_cast<int>(status), body, entry.etag);
         else
             fail(entry.id, entry.tooLarge ? kTooLarge : curl_easy_strerror(result));
     }

@@ -19,6 +19,9 @@ class RecordingHttp : public Http {
         RequestId id;
         std::string url;
         Millis t;  // when the game asked
+        std::string method = "GET";
+        std::string body;  // a sent call's
+        std::vector<std::pair<std::string, std::string>> headers;
     };
 
     explicit RecordingHttp(Recorder& recorder);
@@ -30,13 +33,15 @@ class RecordingHttp : public Http {
     // The body's bound holds for the harness's answers too: a longer one fails with kTooLarge.
     RequestId getWithin(const std::string& url, const Limits& limits, Owner owner, Completion done,
                         Failure failed) override;
+    // Recorded as a GET is; a sent call hears every status as an answer.
+    RequestId send(const Call& call, Owner owner, Answered answered, Failure failed) override;
     void deliver() override;
 
     // Requests nobody has answered yet, oldest first.
     std::vector<Request> pending() const;
     // A 2xx status delivers the body to the completion, any other status the failure. Both are
     // delivered at the next step; false when there is no such pending request.
-    bool reply(RequestId id, int status, const std::string& body);
+    bool reply(RequestId id, int status, const std::string& body, const std::string& etag = {});
     bool fail(RequestId id, const std::string& reason = "connection failed");
 
     void setLive(bool live);
@@ -56,6 +61,10 @@ class RecordingHttp : public Http {
         std::string body;
         std::size_t maxBytes = kDefaultMaxBytes;
         bool tooLarge = false;
+        Call call;  // a sent call's method, header fields and body
+        Answered answered;
+        std::string etag;             // live mode: the reply's
+        void* sentHeaders = nullptr;  // live mode: curl_slist
     };
     struct Delivery {
         Owner owner;
@@ -63,11 +72,15 @@ class RecordingHttp : public Http {
         Failure failed;
         bool ok;
         std::string text;
+        Answered answered;
+        Answer answer;
     };
+    Entry& record(const std::string& url, Owner owner, Failure failed);
     void startTransfer(Entry& entry);
     void endTransfer(Entry& entry);
     void collectFinishedTransfers();
     static std::size_t receive(char* data, std::size_t size, std::size_t count, void* entry);
+    static std::size_t heardHeader(char* data, std::size_t size, std::size_t count, void* entry);
 
     Recorder& recorder_;
     std::map<RequestId, Entry> pending_;

@@ -18,8 +18,12 @@ struct CurlHttp::Request {
     RequestId id = 0;
     Owner owner;
     Completion done;
+    Answered answered;  // a sent call's: every status is an answer
     Failure failed;
     std::string body;
+    std::string etag;
+    std::string sentBody;  // kept while the transfer reads it
+    struct curl_slist* headers = nullptr;
     SteadyTime lastHeard =
         std::chrono::steady_clock::now();  // the start, then the last bytes received
     Http::Limits limits;
@@ -88,6 +92,13 @@ std::size_t heardHeader(char* data, std::size_t size, std::size_t count, void* u
         request->endedBecause = Http::kRedirectRefused;
         return 0;
     }
+    if (startsWithNoCase(line, "etag:")) {
+        std::string_view value = line.substr(5);
+        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+        while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
+            value.remove_suffix(1);
+        request->etag = std::string(value);
+    }
     return size * count;
 }
 
@@ -102,6 +113,7 @@ CurlHttp::~CurlHttp() {
     for (auto& [easy, request] : requests_) {
         curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
+        curl_slist_free_all(request->headers);
     }
     curl_multi_cleanup(multi_);
     curl_global_cleanup();
@@ -113,11 +125,29 @@ RequestId CurlHttp::get(const std::string& url, Owner owner, Completion done, Fa
 
 RequestId CurlHttp::getWithin(const std::string& url, const Limits& limits, Owner owner,
                               Completion done, Failure failed) {
+    auto request = std::make_unique<Request>();
+    request->owner = owner;
+    request->done = std::move(done), request->failed = std::move(failed);
+    Call call;
+    call.url = url;
+    return start(call, limits, std::move(request));
+}
+
+RequestId CurlHttp::send(const Call& call, Owner owner, Answered answered, Failure failed) {
+    auto request = std::make_unique<Request>();
+    request->owner = owner;
+    request->answered = std::move(answered), request->failed = std::move(failed);
+    Limits limits;
+    limits.maxBytes = call.maxBytes;
+    return start(call, limits, std::move(request));
+}
+
+RequestId CurlHttp::start(const Call& call, const Limits& limits,
+                          std::unique_ptr<Request> request) {
     RequestId id = nextId_++;
     CURL* easy = curl_easy_init();
-    auto request = std::make_unique<Request>();
-    request->id = id, request->owner = owner;
-    request->done = std::move(done), request->failed = std::move(failed);
+    const std::string& url = call.url;
+    request->id = id;
     request->limits = limits;
     request->easy = easy;
     if (!easy) {
@@ -141,6 +171,15 @@ RequestId CurlHttp::getWithin(const std::string& url, const Limits& limits, Owne
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, heardHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
+    if (call.method != "GET") {
+        request->sentBody = call.body;
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, call.method.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->sentBody.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request->sentBody.size()));
+    }
+    for (const auto& [name, value] : call.headers)
+        request->headers = curl_slist_append(request->headers, (name + ": " + value).c_str());
+    if (request->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers);
     curl_multi_add_handle(multi_, easy);
     requests_[easy] = std::move(request);
     return id;
@@ -184,8 +223,13 @@ void CurlHttp::finish(CURL* easy, int result) {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     curl_multi_remove_handle(multi_, easy);
     curl_easy_cleanup(easy);
+    curl_slist_free_all(request->headers);
 
     if (!request->owner.alive()) return;
+    if (result == CURLE_OK && request->answered) {
+        request->answered({int(status), std::move(request->body), std::move(request->etag)});
+        return;
+    }
     if (result != CURLE_OK && request->endedBecause) {
         if (request->failed) request->failed(request->endedBecause);
     } else if (result != CURLE_OK) {

@@ -35,12 +35,15 @@ class CurlHttp : public Http {
     // they are unpacked, so a compressed bomb ends too; each redirect before it is followed.
     RequestId getWithin(const std::string& url, const Limits& limits, Owner owner, Completion done,
                         Failure failed) override;
+    // Any method, header fields and body; every status is an answer, with its ETag.
+    RequestId send(const Call& call, Owner owner, Answered answered, Failure failed) override;
     void deliver() override;
     std::size_t pending() const { return requests_.size() + failedAtOnce_.size(); }
 
     struct Request;
 
   private:
+    RequestId start(const Call& call, const Limits& limits, std::unique_ptr<Request> request);
     void finish(CURL* easy, int result);
     void endStalled();
 

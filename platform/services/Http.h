@@ -2,9 +2,12 @@
 // Asynchronous HTTP GET: one completion with the body as text, or one failure. No retries.
 // Every body is bounded: a reply past its bound fails with kTooLarge, as a network failure does,
 // so that no reply can make the game's memory grow with it.
+// `send` is the fuller form: any method, header fields and body, and every status is an answer.
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Owner.h"
 
@@ -52,6 +55,24 @@ class Http {
             },
             std::move(failed));
     }
+    // A request of any method whose every reply is an answer, its status and text and ETag
+    // with it; only a failure to get a reply is a failure. A service that offers only GET fails
+    // it with kNotOffered.
+    struct Call {
+        std::string method = "GET";
+        std::string url;
+        std::vector<std::pair<std::string, std::string>> headers;  // sent as they are
+        std::string body;                                          // sent with a POST
+        std::size_t maxBytes = 0;                                  // 0: no bound
+    };
+    struct Answer {
+        int status = 0;
+        std::string body;
+        std::string etag;  // the reply's ETag, empty without one
+    };
+    using Answered = std::function<void(const Answer& answer)>;
+    static constexpr const char* kNotOffered = "not offered here";
+    virtual RequestId send(const Call& call, Owner owner, Answered answered, Failure failed);
     // Delivers what has finished (loop step 2).
     virtual void deliver() = 0;
 };

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/services/Clock.h"
+#include "platform/services/Http.h"
 #include "platform/services/Store.h"
 
 namespace tv {
@@ -97,6 +98,23 @@ std::optional<double> Store::readNumber(const std::string& key) const {
         if (end && *end == 0 && !s->empty()) return d;
     }
     return std::nullopt;
+}
+
+// A service that knows only GET answers a plain GET with its body as a 200; anything else it
+// cannot send, and says so at once.
+RequestId Http::send(const Call& call, Owner owner, Answered answered, Failure failed) {
+    if (call.method != "GET" || !call.headers.empty()) {
+        if (failed) failed(kNotOffered);
+        return 0;
+    }
+    Limits limits;
+    limits.maxBytes = call.maxBytes;
+    return getWithin(
+        call.url, limits, std::move(owner),
+        [answered = std::move(answered)](const std::string& body) {
+            if (answered) answered({200, body, {}});
+        },
+        std::move(failed));
 }
 
 }  // namespace tv

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/core/Json.h"
+
 extern "C" {
 void tavora_http_start(unsigned id, const char* url, int connectTimeoutMs, int stallMs,
                        double maxBytes);
@@ -13,6 +15,11 @@ void tavora_http_body_copy(unsigned id, char* into);
 int tavora_http_reason_size(unsigned id);
 void tavora_http_reason_copy(unsigned id, char* into);
 void tavora_http_forget(unsigned id);
+void tavora_http_send(unsigned id, const char* url, const char* method, const char* headers,
+                      const char* body, int bodySize, int connectTimeoutMs, int stallMs,
+                      double maxBytes);
+int tavora_http_etag_size(unsigned id);
+void tavora_http_etag_copy(unsigned id, char* into);
 }
 
 namespace tv::browser {
@@ -43,7 +50,7 @@ RequestId FetchHttp::get(const std::string& url, Owner owner, Completion done, F
 RequestId FetchHttp::getWithin(const std::string& url, const Limits& limits, Owner owner,
                                Completion done, Failure failed) {
     RequestId id = nextId_++;
-    Request request{std::move(owner), std::move(done), std::move(failed), {}};
+    Request request{std::move(owner), std::move(done), std::move(failed), {}, {}};
     if (!isWebAddress(url)) {
         // Reported at the next delivery, like any other failure.
         request.reason = "Unsupported protocol";
@@ -53,6 +60,23 @@ RequestId FetchHttp::getWithin(const std::string& url, const Limits& limits, Own
     requests_.emplace(id, std::move(request));
     tavora_http_start(unsigned(id), url.c_str(), int(limits_.connectTimeoutMs),
                       int(limits_.stallMs), double(bodyCap(limits)));
+    return id;
+}
+
+RequestId FetchHttp::send(const Call& call, Owner owner, Answered answered, Failure failed) {
+    RequestId id = nextId_++;
+    Request request{std::move(owner), {}, std::move(failed), {}, std::move(answered)};
+    if (!isWebAddress(call.url)) {
+        request.reason = "Unsupported protocol";
+        failedAtOnce_.push_back(std::move(request));
+        return id;
+    }
+    JsonValue headers = JsonValue::object();
+    for (const auto& [name, value] : call.headers) headers[name] = value;
+    requests_.emplace(id, std::move(request));
+    tavora_http_send(unsigned(id), call.url.c_str(), call.method.c_str(), jsonText(headers).c_str(),
+                     call.body.data(), int(call.body.size()), int(limits_.connectTimeoutMs),
+                     int(limits_.stallMs), double(call.maxBytes ? call.maxBytes : kDefaultMaxBytes));
     return id;
 }
 
@@ -67,22 +91,27 @@ void FetchHttp::deliver() {
         Request request;
         int status;
         std::string text;  // the body, or the reason of a failure
+        std::string etag;
     };
     std::vector<Finished> finished;
     while (unsigned id = tavora_http_next_finished()) {
         auto it = requests_.find(id);
         int status = tavora_http_status(id);
-        std::string text = status > 0 && status < 400
+        const bool answer = it != requests_.end() && it->second.answered && status > 0;
+        std::string text = answer || (status > 0 && status < 400)
                                ? taken(id, tavora_http_body_size, tavora_http_body_copy)
                                : taken(id, tavora_http_reason_size, tavora_http_reason_copy);
+        std::string etag = answer ? taken(id, tavora_http_etag_size, tavora_http_etag_copy) : "";
         tavora_http_forget(id);
         if (it == requests_.end()) continue;
-        finished.push_back({std::move(it->second), status, std::move(text)});
+        finished.push_back({std::move(it->second), status, std::move(text), std::move(etag)});
         requests_.erase(it);
     }
     for (Finished& f : finished) {
         if (!f.request.owner.alive()) continue;
-        if (f.status > 0 && f.status < 400) {
+        if (f.request.answered && f.status > 0) {
+            f.request.answered({f.status, std::move(f.text), std::move(f.etag)});
+        } else if (f.status > 0 && f.status < 400) {
             if (f.request.done) f.request.done(f.text);
         } else if (f.request.failed) {
             f.request.failed(f.status >= 400 ? "HTTP " + std::to_string(f.status) : f.text);

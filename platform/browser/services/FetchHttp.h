@@ -26,6 +26,8 @@ class FetchHttp : public Http {
     RequestId get(const std::string& url, Owner owner, Completion done, Failure failed) override;
     RequestId getWithin(const std::string& url, const Limits& limits, Owner owner, Completion done,
                         Failure failed) override;
+    // Any method, header fields and body; every status is an answer, with its ETag.
+    RequestId send(const Call& call, Owner owner, Answered answered, Failure failed) override;
     void deliver() override;
     std::size_t pending() const { return requests_.size() + failedAtOnce_.size(); }
 
@@ -35,6 +37,7 @@ class FetchHttp : public Http {
         Completion done;
         Failure failed;
         std::string reason;  // for a request refused before it started
+        Answered answered;   // a sent call's
     };
     FetchLimits limits_;
     RequestId nextId_ = 1;

@@ -19,8 +19,9 @@ mergeInto(LibraryManager.library, {
       TavoraHttp.finished.push(id);
     },
 
-    run: function (id, url, connectMs, stallMs, maxBytes) {
+    run: function (id, url, connectMs, stallMs, maxBytes, sent) {
       var r = TavoraHttp.requests[id];
+      sent = sent || {method: 'GET'};
       var controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
       var why = '';
       var arm = function (ms, reason) {
@@ -33,13 +34,17 @@ mergeInto(LibraryManager.library, {
       };
       arm(connectMs, 'Connection timed out');
       fetch(url, {
-        method: 'GET',
+        method: sent.method,
+        headers: sent.headers,
+        body: sent.body,
         credentials: 'omit',
         redirect: 'follow',
         signal: controller ? controller.signal : undefined,
       }).then(function (response) {
         if (r.done) return;
-        if (response.status >= 400) {
+        r.etag = response.headers.get('ETag') || '';
+        // A sent call hears every status as an answer, with its text.
+        if (response.status >= 400 && !r.answerAll) {
           TavoraHttp.finish(id, response.status, null, 'HTTP ' + response.status);
           if (controller) controller.abort();
           return;
@@ -120,6 +125,28 @@ mergeInto(LibraryManager.library, {
     var limits = (typeof Module !== 'undefined' && Module.tavoraHttpLimits) || {};
     TavoraHttp.run(id, UTF8ToString(url), limits.connectTimeoutMs || connectMs,
                    limits.stallMs || stallMs, maxBytes);
+  },
+
+  // A call of any method with header fields (a JSON object) and a body, every status answered.
+  tavora_http_send__deps: ['$TavoraHttp'],
+  tavora_http_send: function (id, url, method, headers, body, bodySize, connectMs, stallMs,
+                              maxBytes) {
+    var sent = {method: UTF8ToString(method), headers: JSON.parse(UTF8ToString(headers))};
+    if (sent.method !== 'GET' && sent.method !== 'HEAD') sent.body = HEAPU8.slice(body, body + bodySize);
+    TavoraHttp.requests[id] = {done: false, answerAll: true};
+    TavoraHttp.started++;
+    var limits = (typeof Module !== 'undefined' && Module.tavoraHttpLimits) || {};
+    TavoraHttp.run(id, UTF8ToString(url), limits.connectTimeoutMs || connectMs,
+                   limits.stallMs || stallMs, maxBytes, sent);
+  },
+
+  tavora_http_etag_size__deps: ['$TavoraHttp'],
+  tavora_http_etag_size: function (id) { return lengthBytesUTF8(TavoraHttp.requests[id].etag || ''); },
+
+  tavora_http_etag_copy__deps: ['$TavoraHttp'],
+  tavora_http_etag_copy: function (id, into) {
+    var etag = TavoraHttp.requests[id].etag || '';
+    stringToUTF8(etag, into, lengthBytesUTF8(etag) + 1);
   },
 
   tavora_http_next_finished__deps: ['$TavoraHttp'],
