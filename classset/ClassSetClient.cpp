@@ -56,6 +56,11 @@ bool fileFits(const Media& media, const std::string& bytes) {
     return bytes.size() == media.bytes && classset::sniffMedia(bytes) == media.type;
 }
 
+std::string wrongFile(const Media& media) {
+    return media.type == MediaType::kOgg ? "A recording of the set is not the sound it should be."
+                                         : "A photo of the set is not the picture it should be.";
+}
+
 }  // namespace
 
 std::string typedCode(const std::string& typed) {
@@ -105,15 +110,16 @@ void ClassSetClient::fetch(const std::string& typed, const std::string& etag, tv
                                 got.status == 410 ? Fetched::kWithdrawn : Fetched::kRefused,
                                 refusalText(got));
                         if (!fileFits(*media, got.body))
-                            return download->end(
-                                Fetched::kFailed,
-                                media->type == MediaType::kOgg
-                                    ? "A recording of the set is not the sound it should be."
-                                    : "A photo of the set is not the picture it should be.");
+                            return download->end(Fetched::kFailed, wrongFile(*media));
                         media->data = got.body;
                         download->arrived();
                     },
-                    [download](const std::string&) { download->end(Fetched::kFailed, kOffline); });
+                    [download, media](const std::string& reason) {
+                        // A file longer than its set says is not the file it should be.
+                        if (reason == tv::Http::kTooLarge)
+                            return download->end(Fetched::kFailed, wrongFile(*media));
+                        download->end(Fetched::kFailed, kOffline);
+                    });
             }
             download->arrived();  // the document itself
         },

@@ -77,11 +77,15 @@ bool RecordingHttp::reply(RequestId id, int status, const std::string& body,
     bool ok = entry.answered || (status >= 200 && status < 300);
     // A body past its bound fails as it does on a device, however the harness answered.
     bool tooLarge = ok && body.size() > entry.maxBytes;
-    ready_.push_back({entry.owner, std::move(entry.done), std::move(entry.failed), ok && !tooLarge,
+    ready_.push_back({entry.owner,
+                      std::move(entry.done),
+                      std::move(entry.failed),
+                      ok && !tooLarge,
                       tooLarge ? std::string(kTooLarge)
                       : ok     ? body
                                : "HTTP status " + std::to_string(status),
-                      tooLarge ? Answered() : std::move(entry.answered), {status, body, etag}});
+                      tooLarge ? Answered() : std::move(entry.answered),
+                      {status, body, etag}});
     pending_.erase(it);
     return true;
 }

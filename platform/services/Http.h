@@ -63,7 +63,7 @@ class Http {
         std::string url;
         std::vector<std::pair<std::string, std::string>> headers;  // sent as they are
         std::string body;                                          // sent with a POST
-        std::size_t maxBytes = 0;                                  // 0: no bound
+        std::size_t maxBytes = 0;                                  // 0: kDefaultMaxBytes
     };
     struct Answer {
         int status = 0;

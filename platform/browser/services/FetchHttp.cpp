@@ -76,7 +76,8 @@ RequestId FetchHttp::send(const Call& call, Owner owner, Answered answered, Fail
     requests_.emplace(id, std::move(request));
     tavora_http_send(unsigned(id), call.url.c_str(), call.method.c_str(), jsonText(headers).c_str(),
                      call.body.data(), int(call.body.size()), int(limits_.connectTimeoutMs),
-                     int(limits_.stallMs), double(call.maxBytes ? call.maxBytes : kDefaultMaxBytes));
+                     int(limits_.stallMs),
+                     double(call.maxBytes ? call.maxBytes : kDefaultMaxBytes));
     return id;
 }
 
