@@ -8,8 +8,11 @@
 // picture with every image it shows (the loading screen's art); the baseline: a bare page that
 // fetches one PNG (the loading screen's background), decodes it and draws it onto a canvas in an
 // animation frame. Times are from the navigation's start (performance.now()); medians of the
-// rounds. Then the script and wasm compressed as a server would send them (gzip -9, brotli 11),
-// and the first screens' package beside the rest of the assets.
+// rounds. White frames: every frame the browser put on screen (its screencast) from the start to
+// the game's first whole frame, counted when most of it is near white. Then one whole first
+// visit, up to the service worker keeping the game for offline play, as the server saw it: its
+// requests, bytes and the paths asked for twice. Then the script and wasm compressed as a server
+// would send them (gzip -9, brotli 11), and the first screens' package beside the rest.
 import { createRequire } from 'node:module';
 import { createServer } from 'node:http';
 import { readFileSync, existsSync, statSync } from 'node:fs';
@@ -40,8 +43,10 @@ fetch('/assets/img/bg_loading.png').then(r => r.blob()).then(b => createImageBit
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.css': 'text/css', '.png': 'image/png', '.json': 'application/json', '.ogg': 'audio/ogg',
-  '.mp3': 'audio/mpeg', '.ttf': 'font/ttf', '.webmanifest': 'application/manifest+json' };
+  '.mp3': 'audio/mpeg', '.ttf': 'font/ttf', '.woff2': 'font/woff2',
+  '.webmanifest': 'application/manifest+json' };
 
+const served = [];  // [path, bytes] of every file the server sent
 const server = createServer((req, res) => {
   const url = new URL(req.url, 'http://x');
   if (url.pathname === '/bare.html') {
@@ -55,8 +60,10 @@ const server = createServer((req, res) => {
     res.end();
     return;
   }
+  const bytes = readFileSync(file);
+  served.push([url.pathname, bytes.length]);
   res.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
-  res.end(readFileSync(file));
+  res.end(bytes);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const origin = `http://127.0.0.1:${server.address().port}`;
@@ -68,28 +75,79 @@ const browser = await puppeteer.launch({
     '--disable-component-update', '--disable-sync', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
 });
 
-async function visit(url, ready, read) {
+async function visit(url, ready, read, { screencast = false } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1024, height: 768 });
+  const shown = [];
+  if (screencast) {
+    const cdp = await page.createCDPSession();
+    cdp.on('Page.screencastFrame', (f) => {
+      shown.push(f.data);
+      cdp.send('Page.screencastFrameAck', { sessionId: f.sessionId }).catch(() => {});
+    });
+    await cdp.send('Page.startScreencast', { format: 'png', maxWidth: 128, maxHeight: 96 });
+  }
   await page.goto(url);
   await page.waitForFunction(ready, { timeout: 60000 });
   const figures = await page.evaluate(read);
   await context.close();
-  return figures;
+  const white = screencast ? await countWhite(shown) : 0;
+  return { figures, white, frames: shown.length };
+}
+
+// Decoded in a blank page of its own (the game's page lets no data: address be fetched).
+async function countWhite(frames) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(whiteFrames, frames);
+  } finally {
+    await page.close();
+  }
+}
+
+// Frames (PNG, base64) whose pixels are mostly near white: a blank page or a canvas showing
+// nothing but its background.
+async function whiteFrames(frames) {
+  let white = 0;
+  for (const data of frames) {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+    const c = new OffscreenCanvas(image.width, image.height);
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const p = g.getImageData(0, 0, image.width, image.height).data;
+    let near = 0;
+    for (let i = 0; i < p.length; i += 4) if (p[i] > 235 && p[i + 1] > 235 && p[i + 2] > 235) near++;
+    if (near > 0.5 * (p.length / 4)) white++;
+  }
+  return white;
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const game = { splash: [], first: [], whole: [] };
-const baseline = [];
+const game = { splash: [], first: [], whole: [], white: 0, frames: 0 };
+const baseline = [], bareShown = { white: 0, frames: 0 };
 for (let i = 0; i < rounds; i++) {
-  baseline.push(await visit(`${origin}/bare.html`, () => window.bareFrameMs, () => window.bareFrameMs));
-  const g = await visit(`${origin}/`, () => window.tavora && window.tavora.wholeFrameMs,
-    () => [window.tavora.splashMs, window.tavora.firstFrameMs, window.tavora.wholeFrameMs]);
+  const bareVisit = await visit(`${origin}/bare.html`, () => window.bareFrameMs, () => window.bareFrameMs,
+    { screencast: true });
+  baseline.push(bareVisit.figures);
+  bareShown.white += bareVisit.white;
+  bareShown.frames += bareVisit.frames;
+  const { figures: g, white, frames } = await visit(`${origin}/`, () => window.tavora && window.tavora.wholeFrameMs,
+    () => [window.tavora.splashMs, window.tavora.firstFrameMs, window.tavora.wholeFrameMs], { screencast: true });
   game.splash.push(g[0] ?? g[1]);
   game.first.push(g[1]);
   game.whole.push(g[2]);
+  game.white += white;
+  game.frames += frames;
 }
+
+// One whole first visit, until the game is kept for offline play, as the server saw it.
+served.length = 0;
+await visit(`${origin}/`, () => window.tavora && window.tavora.offlineReady === true, () => 0);
+const firstVisit = { requests: served.length, bytes: served.reduce((s, [, n]) => s + n, 0) };
+const times = new Map();
+for (const [p] of served) times.set(p, (times.get(p) || 0) + 1);
+const twice = [...times].filter(([, n]) => n > 1).map(([p]) => p);
 const version = await browser.version();
 await browser.close();
 server.close();
@@ -101,6 +159,11 @@ console.log(`  bare page, one PNG on a canvas:            ${ms(b)}`);
 console.log(`  page's first picture (loading background): ${ms(s)}  (${(s / b).toFixed(2)}x the bare page)`);
 console.log(`  game's first frame on the canvas:          ${ms(f)}  (${(f / b).toFixed(2)}x)`);
 console.log(`  game's first frame with all its images:    ${ms(w)}  (${(w / b).toFixed(2)}x)`);
+console.log(`  white frames before it, of all shown:      ${game.white} of ${game.frames} (${rounds} visits; ` +
+            `the bare page before its PNG: ${bareShown.white} of ${bareShown.frames})`);
+console.log(`first visit up to offline play: ${firstVisit.requests} requests, ` +
+            `${(firstVisit.bytes / 1048576).toFixed(2)} MiB; paths asked for twice: ${twice.length}` +
+            `${twice.length ? ` (${twice.slice(0, 8).join(' ')}${twice.length > 8 ? ' ...' : ''})` : ''}`);
 
 const size = (name) => {
   const bytes = readFileSync(path.join(webDir, name));

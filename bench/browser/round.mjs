@@ -1,11 +1,14 @@
 // The browser build through a whole round in headless chromium: the frames that enter each of
-// the 30 questions (requestAnimationFrame intervals), beside the same page's frames on a still
-// screen and a bare page's frames, and the memory after the round (the page's JS heap plus the
-// wasm memory):
+// the 30 questions (requestAnimationFrame intervals), beside the same page's frames on two still
+// screens (the login screen and home, the ticker moving over both: how many frames it drew and
+// how much of the canvas) and a bare page's frames, and the memory after the round (the page's
+// JS heap plus the wasm memory):
 //   node bench/browser/round.mjs   (after make build and make web)
+// TAVORA_BENCH_DPR sets the device pixel ratio (default 2), TAVORA_BENCH_SIZE the viewport in
+// CSS pixels (default 1180x820).
 import { launchBrowser, tablet } from '../../tests/browser/lib/browser.mjs';
 import { Game } from '../../tests/browser/lib/game.mjs';
-import { firstVisit, answerRight, questionOnScreen } from '../../tests/browser/lib/journey.mjs';
+import { firstVisit, answerRight, questionOnScreen, reachLogin } from '../../tests/browser/lib/journey.mjs';
 import { startServers } from '../../tests/browser/lib/servers.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -45,19 +48,33 @@ async function barePageFrames(browser) {
 
 // The device pixel ratio of the tablet played on (TAVORA_BENCH_DPR, default 2).
 const dpr = Number(process.env.TAVORA_BENCH_DPR || 2);
+const [width, height] = (process.env.TAVORA_BENCH_SIZE || `${tablet.width}x${tablet.height}`).split('x').map(Number);
+
+// A still screen for three seconds: the animation frames' intervals, and the game's own frames
+// drawn meanwhile (frameLog: how many, and the canvas pixels each drew).
+async function stillScreen(page) {
+  const from = await page.evaluate(() => performance.now());
+  await sleep(3000);
+  return page.evaluate((t) => ({
+    intervals: window.tavoraFrames.filter((f) => f[0] > t).map((f) => f[1]),
+    drawn: window.tavora.frameLog.filter((f) => f[0] > t).map((f) => f[2]),
+    canvas: document.getElementById('stage').width * document.getElementById('stage').height,
+  }), from);
+}
 const servers = await startServers();
 const browser = await launchBrowser({ extraArgs: ['--enable-precise-memory-info'] });
 try {
   const bare = await barePageFrames(browser);
   const page = await browser.newPage();
-  await page.setViewport({ ...tablet, deviceScaleFactor: dpr });
+  await page.setViewport({ ...tablet, width, height, deviceScaleFactor: dpr });
   await page.evaluateOnNewDocument(recordFrames);
   const game = await Game.open(page, servers.playUrl);
+  await reachLogin(game);
+  await game.watchForText('Welcome').seen(30000);  // the ticker is moving
+  const login = await stillScreen(page);
   await firstVisit(game);
-
-  const stillFrom = await page.evaluate(() => performance.now());
-  await sleep(2000);
-  const still = await page.evaluate((from) => window.tavoraFrames.filter((f) => f[0] > from).map((f) => f[1]), stillFrom);
+  const home = await stillScreen(page);
+  const still = home.intervals;
 
   await game.tap('playBtn');
   for (let n = 1; n <= 30; n++) {
@@ -85,10 +102,16 @@ try {
   const e = stats(Object.values(entries));
   const s = stats(still);
   const b = stats(bare);
-  console.log(`browser round (headless chromium, software drawing, device pixel ratio ${dpr})`);
+  console.log(`browser round (headless chromium, software drawing, ${width} x ${height}, device pixel ratio ${dpr})`);
   console.log(`  entering a question: ${e.n} entries, median ${ms(e.median)}, p95 ${ms(e.p95)}, worst ${ms(e.max)}` +
               `, past one 60 Hz frame (over 17.5 ms): ${Object.values(entries).filter((x) => x > 17.5).length}`);
   console.log(`  still screen, same page: median ${ms(s.median)}, worst ${ms(s.max)} (${s.n} frames)`);
+  for (const [name, shot] of [['login', login], ['home', home]]) {
+    const i = stats(shot.intervals), most = Math.max(0, ...shot.drawn);
+    console.log(`  still ${name} screen with the ticker: frames median ${ms(i.median)}, worst ${ms(i.max)}; ` +
+                `${shot.drawn.length} drawn in 3 s, each at most ${most} of ${shot.canvas} canvas pixels ` +
+                `(${((100 * most) / shot.canvas).toFixed(1)} %)`);
+  }
   console.log(`  bare page (baseline): median ${ms(b.median)}, worst ${ms(b.max)} (${b.n} frames)`);
   console.log(`  per question: ${Object.entries(entries).map(([q, v]) => `${q}:${v.toFixed(1)}`).join(' ')}`);
   console.log(`  memory after the round: JS heap ${(memory.heap / 1048576).toFixed(1)} MiB + wasm ` +

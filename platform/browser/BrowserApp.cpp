@@ -128,6 +128,17 @@ void BrowserApp::advanceNow() {
     syncTextField();
 }
 
+double BrowserApp::drawnPixels(const std::vector<Rect>& only) const {
+    Rect canvas{0, 0, double(tavoraStageWidth()), double(tavoraStageHeight())};
+    if (only.empty()) return canvas.w * canvas.h;
+    double pixels = 0;
+    for (const Rect& r : only) {
+        Rect in = r.intersected(canvas);
+        if (!in.empty()) pixels += in.w * in.h;
+    }
+    return pixels;
+}
+
 // Only what changed is drawn again: a still screen with the ticker draws the ticker's strip, a
 // drag the tile's way. The whole canvas after a resize, and when an image (or a scaled copy)
 // that the last picture lacked has come since.
@@ -175,7 +186,7 @@ bool BrowserApp::frame() {
         bool lacking = canvas_.missedImages() || canvas_.roughImages();
         imagesAwaited_ = lacking || (!only.empty() && imagesAwaited_);
         mustDraw_ = false;
-        tavoraFrameDrawn(tavoraNow() - started);
+        tavoraFrameDrawn(tavoraNow() - started, drawnPixels(only));
         if (!drewOnce_) tavoraFirstFrame();
         if (!drewWhole_ && !canvas_.missedImages()) tavoraWholeFrame();
         drewOnce_ = true;

@@ -52,6 +52,7 @@ class BrowserApp {
     // The rectangles to draw again (empty: the whole canvas); false when nothing changed.
     bool whatToDraw(const DrawRecorder& now, std::vector<Rect>& only);
     static bool imagesAllThere(const DrawRecorder& now);
+    double drawnPixels(const std::vector<Rect>& only) const;  // of the canvas, in that frame
     void syncTextField();
 
     AssetList assets_;

@@ -37,7 +37,7 @@ void tavoraShowHand(int hand);     // the pointer's look over the canvas
 void tavoraStarted();              // the game has started
 void tavoraWholeFrame();           // the first picture with all its images
 void tavoraFirstFrame();           // the first picture is on the canvas
-void tavoraFrameDrawn(double ms);  // for the test hook
+void tavoraFrameDrawn(double ms, double pixels);  // for the test hook: its time and area
 
 // The assets (loader.lib.js): the list the site builder made, and what has arrived of it.
 char* tavoraAssetList();  // JSON, malloc'd; the caller frees it

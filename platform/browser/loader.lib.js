@@ -8,6 +8,8 @@ mergeInto(LibraryManager.library, {
     images: {},        // by path: decoded images ready to draw
     scaledCopies: {},  // by path: {"w x h": image or null while it is made}, a few sizes each
     requested: {},     // by path: a promise of the file's bytes
+    packed: {},        // by path: {pack, offset, bytes} of a file that travels in a pack
+    packs: {},         // by pack: a promise of its bytes
     arrived: 0,        // images decoded so far
     packageBytes: 0,   // bytes of the package received so far
     parallel: 6,
@@ -31,7 +33,8 @@ mergeInto(LibraryManager.library, {
         if (listed) asked.finally(function () { count(share); }).catch(function () {});
         return asked;
       }
-      var done = TavoraAssets.fromPage(path) || fetch('assets/' + path).then(function (response) {
+      var inPack = TavoraAssets.packed[path];
+      var done = TavoraAssets.fromPage(path) || (inPack ? TavoraAssets.fromPack(inPack) : fetch('assets/' + path).then(function (response) {
         if (!response.ok) throw new Error('HTTP ' + response.status);
         if (!listed || !response.body) return response.arrayBuffer();
         var reader = response.body.getReader(), parts = [];
@@ -46,6 +49,8 @@ mergeInto(LibraryManager.library, {
         return pump();
       }).then(function (bytes) {
         if (Module.tavoraKeep) Module.tavoraKeep('assets/' + path, new Response(bytes.slice(0)));
+        return bytes;
+      })).then(function (bytes) {
         if (!/\.png$/.test(path)) return bytes;
         return TavoraAssets.decode(path, bytes).then(function () { return bytes; });
       }, function (error) {
@@ -56,6 +61,25 @@ mergeInto(LibraryManager.library, {
       if (listed) done.finally(function () { count(share); }).catch(function () {});
       TavoraAssets.requested[path] = done;
       return done;
+    },
+
+    // A file that travels in a pack (the site builder's list says which, and where in it): the
+    // pack is fetched once, and kept whole for offline play.
+    fromPack: function (entry) {
+      var pack = TavoraAssets.packs[entry.pack];
+      if (!pack) {
+        pack = TavoraAssets.packs[entry.pack] = fetch('assets/' + entry.pack).then(function (response) {
+          if (!response.ok) throw new Error('HTTP ' + response.status);
+          return response.arrayBuffer();
+        }).then(function (bytes) {
+          if (Module.tavoraKeep) Module.tavoraKeep('assets/' + entry.pack, new Response(bytes.slice(0)));
+          return bytes;
+        }, function (error) {
+          delete TavoraAssets.packs[entry.pack];  // asked for again with its next file
+          throw error;
+        });
+      }
+      return pack.then(function (bytes) { return bytes.slice(entry.offset, entry.offset + entry.bytes); });
     },
 
     // The loading picture the page has shown already (page.js): taken from its image, not
@@ -131,7 +155,10 @@ mergeInto(LibraryManager.library, {
   tavoraFetchAssets: function (first, later) {
     var split = function (text) { return UTF8ToString(text).split('\n').filter(Boolean); };
     var list = JSON.parse(Module.tavoraAssetListText || '{}').files || [];
-    list.forEach(function (f) { TavoraAssets.expected[f.path] = f.bytes; });
+    list.forEach(function (f) {
+      TavoraAssets.expected[f.path] = f.bytes;
+      if (f.pack) TavoraAssets.packed[f.path] = {pack: f.pack, offset: f.offset, bytes: f.bytes};
+    });
     var firstPaths = split(first), laterPaths = split(later);
     Module.tavoraAsset = function (path) { return TavoraAssets.fetchFile(path, null); };
     TavoraAssets.fetchAll(firstPaths, true).then(function () {

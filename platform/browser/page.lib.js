@@ -176,13 +176,14 @@ mergeInto(LibraryManager.library, {
     if (window.tavora) window.tavora.wholeFrameMs = performance.now();
   },
 
-  tavoraFrameDrawn: function (ms) {
+  tavoraFrameDrawn: function (ms, pixels) {
     if (!window.tavora) return;
     var hooks = window.tavora;
     hooks.frames++;
     hooks.lastFrameMs = ms;
-    // The last frames drawn, each [performance.now() at its end, its duration], for measurements.
-    hooks.frameLog.push([performance.now(), ms]);
+    // The last frames drawn, each [performance.now() at its end, its duration, the canvas pixels
+    // it drew], for measurements.
+    hooks.frameLog.push([performance.now(), ms, pixels]);
     if (hooks.frameLog.length > 2000) hooks.frameLog.splice(0, hooks.frameLog.length - 2000);
   },
 });

@@ -89,6 +89,42 @@ def copy_assets(asset_dir, out):
     return files
 
 
+# The tiles and slots, some four hundred small pictures, travel in a few packs: one request a pack
+# rather than one a picture. The list gives each its pack and where in it its bytes start.
+PACKED = ("img/Qus", "img/Ans")
+PACK_BYTES = 256 * 1024
+
+
+def write_packs(files, out):
+    packs, current, size = [], [], 0
+    for f in files:
+        if not f["path"].startswith(PACKED):
+            continue
+        if current and size + f["bytes"] > PACK_BYTES:
+            packs.append(current)
+            current, size = [], 0
+        current.append(f)
+        size += f["bytes"]
+    if current:
+        packs.append(current)
+    folder = os.path.join(out, "assets", "packs")
+    if os.path.isdir(folder):
+        shutil.rmtree(folder)
+    os.makedirs(folder)
+    names = []
+    for i, members in enumerate(packs):
+        name = "packs/tiles-%d.bin" % (i + 1)
+        offset = 0
+        with open(os.path.join(out, "assets", name), "wb") as pack:
+            for f in members:
+                with open(os.path.join(out, "assets", f["path"]), "rb") as src:
+                    pack.write(src.read())
+                f["pack"], f["offset"] = name, offset
+                offset += f["bytes"]
+        names.append(name)
+    return names
+
+
 def make_icons(logo, out):
     for size in (192, 512):
         dst = os.path.join(out, "icon-%d.png" % size)
@@ -137,6 +173,7 @@ def main():
 
     files = copy_assets(args.assets, out)
     fonts = copy_fonts(args.assets, out)
+    packs = write_packs(files, out)
 
     copy_if_changed(args.script, os.path.join(out, "tavora.js"))
     copy_if_changed(os.path.splitext(args.script)[0] + ".wasm", os.path.join(out, "tavora.wasm"))
@@ -150,7 +187,9 @@ def main():
 
     shell = ["index.html", "page.css", "page.js", "tavora.js", "tavora.wasm",
              "manifest.webmanifest", "icon-192.png", "icon-512.png"] + fonts
-    assets = ["assets/" + f["path"] for f in files]
+    # The offline cache keeps the packs, not the pictures in them.
+    assets = ["assets/" + f["path"] for f in files if "pack" not in f] + \
+        ["assets/" + name for name in packs]
     # The cache's name: a hash of every file it keeps but the list, which names it (and whose
     # other contents come from those files).
     digest = hashlib.sha256()

@@ -7,7 +7,7 @@
   window.tavora = {
     frames: 0,          // pictures drawn onto the canvas
     lastFrameMs: 0,     // how long the last one took, from the frame's start
-    frameLog: [],       // the last 2,000 drawn: [performance.now() at the end, duration in ms]
+    frameLog: [],       // the last 2,000 drawn: [performance.now() at the end, duration in ms, pixels]
     firstFrameMs: null, // performance.now() at the first picture
     wholeFrameMs: null, // performance.now() at the first picture with every image it shows
     splashMs: null,     // performance.now() when the page showed the loading picture
