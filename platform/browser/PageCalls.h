@@ -33,10 +33,10 @@ double tavoraNow();                           // the page's clock, milliseconds
 int tavoraStageWidth(), tavoraStageHeight();  // the canvas's pixels
 void tavoraWantText(int wanted);              // focus or let go the on-screen keyboard's field
 void tavoraSyncText(const char* utf8, int masked, int digitsOnly);  // the focused box's text
-void tavoraShowHand(int hand);     // the pointer's look over the canvas
-void tavoraStarted();              // the game has started
-void tavoraWholeFrame();           // the first picture with all its images
-void tavoraFirstFrame();           // the first picture is on the canvas
+void tavoraShowHand(int hand);                    // the pointer's look over the canvas
+void tavoraStarted();                             // the game has started
+void tavoraWholeFrame();                          // the first picture with all its images
+void tavoraFirstFrame();                          // the first picture is on the canvas
 void tavoraFrameDrawn(double ms, double pixels);  // for the test hook: its time and area
 
 // The assets (loader.lib.js): the list the site builder made, and what has arrived of it.
