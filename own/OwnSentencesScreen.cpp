@@ -13,6 +13,7 @@
 #include "platform/core/Owner.h"
 #include "platform/core/Runtime.h"
 #include "session/ProgressPage.h"
+#include "session/SettingsPanel.h"
 
 namespace tavora {
 
@@ -45,6 +46,7 @@ class OwnList : public tv::Container {
 
     void close() {
         if (auto* editor = panel_.getChildByName("ownEditor")) panel_.removeChild(editor);
+        if (auto* settings = dynamic_cast<SettingsPanel*>(&panel_)) settings->ownSentencesChanged();
         panel_.removeChild(this);  // the last thing done: this object goes with it
     }
 
@@ -164,9 +166,17 @@ class OwnList : public tv::Container {
         openSentenceEditor(root_, panel_, std::move(sentence), [this] { refresh(); });
     }
 
+    // The question as the child will see it; when it is over the game comes home, and the
+    // grown-up comes back to this list (the sum was answered to reach it).
     void tryChosen() {
         const OwnSentence sentence = sentences_[chosen_];
-        playOne(root_, sentence, {});
+        AppRoot* root = &root_;
+        playOne(root_, sentence, [root] {
+            if (auto* panel = root->itemAs<SettingsPanel>("settingsMc")) {
+                panel->open();
+                openOwnSentences(*root, *panel);
+            }
+        });
     }
 
     void askDelete() {

@@ -319,6 +319,14 @@ void SettingsPanel::chooseOrder(bool shuffled, bool missedFirst) {
     setTicked(getChildByName("missedRadioBtn"), missedFirst);
 }
 
+void SettingsPanel::ownSentencesChanged() {
+    ownOffered_ = playableOwnSentences(root_).size() >= kMinOwnForRounds;
+    const SentenceSet shown = isTicked(getChildByName("sentencesOurs"))   ? SentenceSet::Ours
+                              : isTicked(getChildByName("sentencesBoth")) ? SentenceSet::Both
+                                                                          : SentenceSet::Tavoras;
+    showSentenceSet(ownOffered_ ? shown : SentenceSet::Tavoras);
+}
+
 void SettingsPanel::chooseSentences(SentenceSet set) {
     tmpsentenceSet = set;
     if (root_.ScoreDetails) root_.ScoreDetails->write("tmpsentenceSet", sentenceSetName(set));

@@ -47,6 +47,9 @@ class SettingsPanel : public tv::Clip {
     void open();
     // The radio ticks of the settings in force.
     void showSettingsInForce();
+    // The family's sentences were added or deleted behind the panel: "Ours" and "Both" are
+    // offered again by their count.
+    void ownSentencesChanged();
     // Puts the pending choices in force, draws the order again and closes the panel.
     void save();
 

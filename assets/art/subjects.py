@@ -88,7 +88,7 @@ SUBJECTS = [
     ("grandma", "a grandma", "cream", grown_up(P["skin1"], "grey", "long", P["green"], skirt=P["blue"]),
      (253, 54, 114, 231)),
     # things
-    ("ball", "a ball", "mint", on_floor(pt.ball(22), 4.4, 80), (206, 61, 208, 208)),
+    ("ball", "a ball", "mint", on_floor(pt.ball(22, (P["blue"], P["yellow"])), 4.4, 80), (206, 61, 208, 208)),
     ("kite", "a kite", "sky", centred(pt.kite(), 1.5, y=180), (263, 13, 94, 287)),
     ("balloon", "a balloon", "cream", centred(pt.balloon(), 1.7, y=270), (256, 22, 108, 250)),
     ("apple", "an apple", "rose", centred(pt.apple(60), 1.6), (197, 32, 226, 197)),

@@ -44,6 +44,13 @@ class TextBoxHeights : public ::testing::Test {
         screens.push_back(where);
     }
 
+    void answerGate() {
+        const int sum = std::stoi(h->text("gateNumber1").value_or("0")) +
+                        std::stoi(h->text("gateNumber2").value_or("0"));
+        ASSERT_TRUE(h->type(std::to_string(sum)));
+        tap("gateOkBtn");
+    }
+
     bool tap(const std::string& name) {
         auto outcome = h->tap(name);
         EXPECT_TRUE(outcome) << name << ": " << outcome.error;
@@ -122,11 +129,39 @@ TEST_F(TextBoxHeights, EveryScreenLeavesRoomForTheDescent) {
                             {3, 18},
                             {"Qus21", "Qus181"}});
     if (tap("progressBtn")) {
-        const int sum = std::stoi(h->text("gateNumber1").value_or("0")) +
-                        std::stoi(h->text("gateNumber2").value_or("0"));
-        ASSERT_TRUE(h->type(std::to_string(sum)));
-        tap("gateOkBtn");
+        answerGate();
         checkShown("progress page");
+        tap("progressCloseBtn");
+    }
+    if (tap("ownSentencesBtn")) {
+        answerGate();
+        checkShown("our sentences, none yet");
+        tap("ownAddBtn");
+        ASSERT_TRUE(h->type("the dog"));
+        tap("ownNextBtn");
+        checkShown("a new sentence, with a rule's message");
+        ASSERT_TRUE(h->clear("ownSentenceTxt"));
+        ASSERT_TRUE(h->type("The dog digs."));
+        tap("ownNextBtn");
+        checkShown("the picture grid");
+        tap("ownPhotoChoice");
+        checkShown("the photo's step");
+        tap("ownPicturesChoice");
+        tap("ownPicture_scene2");
+        tap("ownNextBtn");
+        tap("ownVoiceRecord");
+        checkShown("the voice's step, recording");
+        tap("ownVoiceSpeech");
+        checkShown("the voice's step, the game's voice");
+        tap("ownNextBtn");
+        checkShown("the reward's step");
+        tap("ownSaveBtn");
+        tap("ownRow1");
+        checkShown("our sentences, one chosen");
+        tap("ownDeleteBtn");
+        checkShown("the question before a delete");
+        tap("ownDeleteNo");
+        tap("ownCloseBtn");
     }
 
     for (int n = 1; n <= 30; ++n) {

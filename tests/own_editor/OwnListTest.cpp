@@ -77,5 +77,45 @@ TEST_F(OwnList, ManySentencesTurnIntoPages) {
     EXPECT_TRUE(g.h.find("ownRow1"));
 }
 
+TEST_F(OwnList, TryItPlaysTheQuestionAsTheChildSeesItAndComesBackToTheList) {
+    keep("A frog is green.", "pic_frog");
+    openList();
+    ASSERT_TRUE(ok(g.h.tap("ownRow1")));
+    g.h.clearEvents();
+    ASSERT_TRUE(ok(g.h.tap("ownTryBtn")));
+    g.h.advance(500);
+    EXPECT_FALSE(g.shown("ownList"));
+    EXPECT_EQ(g.enteredLabels().front(), "qus1");
+    for (int k = 1; k <= 4; ++k)
+        ASSERT_TRUE(ok(g.h.drag("Qus1" + std::to_string(k), "Ans1" + std::to_string(k))));
+    EXPECT_EQ(g.h.field("countScore"), "1");  // built right
+    g.h.advance(8000);
+    ASSERT_TRUE(g.h.find("ownList"));
+    EXPECT_TRUE(g.shown("ownList"));
+    EXPECT_EQ(g.h.text("ownRow1/text"), "A frog is green.");
+    ASSERT_TRUE(ok(g.h.tap("ownCloseBtn")));
+    EXPECT_TRUE(g.shown("settingSaveBtn"));
+}
+
+TEST_F(OwnList, ThreeSentencesOfOurOwnOfferThemInTheSettingsOnceTheListCloses) {
+    EXPECT_FALSE(g.shown("sentencesOurs"));
+    openList();
+    for (const char* text : {"A cat naps.", "A dog runs.", "A frog hops."}) {
+        ASSERT_TRUE(ok(g.h.tap("ownAddBtn")));
+        fillEditor(text, "pic_frog");
+        ASSERT_TRUE(ok(g.h.tap("ownSaveBtn")));
+    }
+    ASSERT_TRUE(ok(g.h.tap("ownCloseBtn")));
+    EXPECT_TRUE(g.shown("sentencesOurs"));
+    EXPECT_TRUE(g.shown("sentencesBoth"));
+    // And away again when a delete leaves fewer than three.
+    openList();
+    ASSERT_TRUE(ok(g.h.tap("ownRow1")));
+    ASSERT_TRUE(ok(g.h.tap("ownDeleteBtn")));
+    ASSERT_TRUE(ok(g.h.tap("ownDeleteYes")));
+    ASSERT_TRUE(ok(g.h.tap("ownCloseBtn")));
+    EXPECT_FALSE(g.shown("sentencesOurs"));
+}
+
 }  // namespace
 }  // namespace tavora::testing

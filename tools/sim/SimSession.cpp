@@ -127,6 +127,10 @@ const std::vector<std::pair<std::string, SimSession::Command>>& SimSession::comm
         {"frame", [](SimSession& s, const std::string& args) { return s.frame(args); }},
         {"tree", [](SimSession& s, const std::string&) { return value(s.harness_.treeJson()); }},
         {"shot", [](SimSession& s, const std::string& args) { return s.shot(args); }},
+        {"drop", [](SimSession& s, const std::string& args) { return s.drop(args); }},
+        {"microphone", [](SimSession& s, const std::string& args) { return s.microphone(args); }},
+        {"hear", [](SimSession& s, const std::string& args) { return s.hear(args); }},
+        {"speech", [](SimSession& s, const std::string& args) { return s.speech(args); }},
         {"quit", [](SimSession& s, const std::string&) { s.quit_ = true; return Answer{}; }},
     };
     return table;

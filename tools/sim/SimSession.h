@@ -49,6 +49,10 @@ class SimSession {
     Answer visible(const std::string& args);
     Answer frame(const std::string& args);
     Answer shot(const std::string& args);
+    Answer drop(const std::string& args);
+    Answer microphone(const std::string& args);
+    Answer hear(const std::string& args);
+    Answer speech(const std::string& args);
     // The device as scripted (tools/sim/SimDevice.cpp).
     Answer device(const std::string& args);
     Answer date(const std::string& args);
