@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "WebViewFixture.h"
@@ -241,6 +242,73 @@ TEST(PageSandbox, OnlyTheFontsCanBeReadAndNoProcessSocketOrMemoryHogGetsThrough)
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_NE(heard.find("memory refused"), std::string::npos) << heard;
 #endif
+}
+
+}  // namespace
+
+namespace {
+
+// A "renderer" that says `bytes` on its pipe (fd 3) and then waits, as a compromised one might.
+std::string hostileRenderer(const tvtest::TempDir& dir, const std::string& name,
+                            const std::string& bytes) {
+    std::string script = dir.str() + "/" + name;
+    std::string octal;
+    for (unsigned char c : bytes) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\%03o", c);
+        octal += escaped;
+    }
+    std::ofstream(script) << "#!/bin/sh\nprintf '" << octal << "' >&3\nexec sleep 30\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
+}
+
+std::string message(tv::page::Kind kind, const tv::page::Fields& fields = {}) {
+    return tv::page::encode(kind, fields.bytes());
+}
+
+TEST_F(PageProcessTest, ARendererThatBreaksTheTalkIsEndedAndTheViewSaysSo) {
+    using tv::page::Fields;
+    using tv::page::Kind;
+    tvtest::TempDir dir("tavora-hostile-");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"bytes that are no message", "\xFFgarbage"},
+        {"a message of the game's own", message(Kind::Load, Fields().text("x"))},
+        {"a length past its bound", std::string("\x41\xFF\xFF\xFF\x7F", 5)},
+        {"a frame larger than the buffer",
+         message(Kind::Painted, Fields().u32(1).i32(99999).i32(10))},
+        {"a fetch of another page",
+         message(Kind::Fetch, Fields().u32(1).u8(0).text("http://elsewhere.example/"))},
+        {"a pong never pinged", message(Kind::Pong, Fields().u32(7))},
+        {"a title longer than its message", std::string("\x41\x08\0\0\0\x05\0\0\0abcd", 13)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        tv::SdlWebViews hostileViews(asked, opener, surface.renderer, assets_->str());
+        hostileViews.setAllowedHosts(tv::AllowedHosts(tv::hostAndPort(server.url("/"))));
+        hostileViews.useRenderer(hostileRenderer(dir, "renderer", c.bytes));
+        auto view = std::static_pointer_cast<tv::PageView>(hostileViews.create());
+        view->setViewport({100, 100, 400, 300});
+        view->onError = [this](const std::string& why) { errors.push_back(why); };
+        view->load(server.url("/titled"));
+        pid_t renderer = view->rendererId();
+        ASSERT_GT(renderer, 0);
+        bool ended = false;
+        for (int i = 0; i < 2000 && !ended; ++i) {
+            asked.deliver();
+            hostileViews.pump();
+            ended = view->showsFailure();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(ended) << "awaited the renderer's end";
+        EXPECT_EQ(errors, std::vector<std::string>{tv::kCouldNotShow});
+        EXPECT_TRUE(until([&] { return !running(renderer); })) << "awaited its exit";
+    }
 }
 
 }  // namespace
