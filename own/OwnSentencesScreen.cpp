@@ -5,6 +5,7 @@
 #include "account/Overlays.h"
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
+#include "classset/ClassSetScreen.h"
 #include "own/EditorLook.h"
 #include "own/OwnRound.h"
 #include "own/OwnStore.h"
@@ -36,6 +37,9 @@ class OwnList : public tv::Container {
     void build() {
         at_ = addOwnPanel(*this, root_.runtime.assets(), "Our sentences", "ownCloseBtn");
         setClick(*getChildByName("ownCloseBtn"), [this] { close(); });
+        // Class sets: sharing these with a class, or adding a teacher's set to this tablet.
+        addChild(wordButton("classSetsBtn", "Class sets", {at_.x + 660, at_.y + 14, 220, 56}));
+        setClick(*getChildByName("classSetsBtn"), [this] { openClassSets(root_, panel_); });
         refresh();
     }
 

@@ -56,8 +56,7 @@ bool start(Server& server, const std::string& folder) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    const int spawned =
-        posix_spawn(&server.pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&server.pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) return false;
@@ -87,9 +86,9 @@ double millisSince(Clock::time_point start) {
 }
 
 std::vector<tavora::OwnSentence> thirtySentences() {
-    const char* texts[] = {"The dog runs.", "I see a cat.", "Mia has a red hat!", "Is it hot?",
-                           "We can jump.", "The sun is up.", "A fish can swim.",
-                           "Dad has a big cake."};
+    const char* texts[] = {"The dog runs.",    "I see a cat.",       "Mia has a red hat!",
+                           "Is it hot?",       "We can jump.",       "The sun is up.",
+                           "A fish can swim.", "Dad has a big cake."};
     std::mt19937 random(7);
     auto bytes = [&](std::string head, std::size_t size) {
         head.resize(size);
@@ -125,11 +124,13 @@ int main() {
     tavora::ClassSetClient client(http, server.root);
 
     bool registered = false;
-    http.get(server.root + "/Product/Vorlo-StaticApps/VorloStaticApps.asmx/UserRegistration?"
-                           "UserName=teacher&EmailId=&Password=sun%26moon%3D42%21&RoleID=6"
-                           "&ProfileImagePath=&ProductID=18",
-             {}, [&](const std::string&) { registered = true; },
-             [&](const std::string&) { registered = true; });
+    http.get(
+        server.root +
+            "/Product/Vorlo-StaticApps/VorloStaticApps.asmx/UserRegistration?"
+            "UserName=teacher&EmailId=&Password=sun%26moon%3D42%21&RoleID=6"
+            "&ProfileImagePath=&ProductID=18",
+        {}, [&](const std::string&) { registered = true; },
+        [&](const std::string&) { registered = true; });
     runUntil(http, [&] { return registered; });
     tavora::Shared shared;
     bool told = false;
@@ -145,8 +146,9 @@ int main() {
         for (int i = 0; i < 20; ++i) {
             bool done = false;
             const auto start = Clock::now();
-            http.get(server.root + path, {}, [&](const std::string&) { done = true; },
-                     [&](const std::string&) { done = true; });
+            http.get(
+                server.root + path, {}, [&](const std::string&) { done = true; },
+                [&](const std::string&) { done = true; });
             runUntil(http, [&] { return done; });
             times.push_back(millisSince(start));
         }
