@@ -26,9 +26,8 @@ const tv::Color kButton = tv::Color::rgb(0x6A4FB3);
 const tv::Color kButtonText = tv::Color::rgb(0xFFFFFF);
 
 inline constexpr const char* kShareExplained =
-    "Ticked: your photos and recordings go to the class set service and to every tablet that "
-    "joins. Not ticked: only the words and the game's own pictures go; the game reads the "
-    "sentences aloud.";
+    "Ticked: your photos and recordings go to the service and to every tablet that joins. Not "
+    "ticked: only the words and the game's own pictures go, read aloud by the game.";
 inline constexpr const char* kAnyoneReads = "Anyone who has the code can read these sentences.";
 
 std::shared_ptr<tv::TextBox> wrapped(const std::string& name, const std::string& words,
@@ -218,11 +217,10 @@ class ClassSetsPanel : public tv::Container {
             const ListedSet& s = sets[i];
             const double y = box.y + 80 + i * 74.0;
             const std::string n = std::to_string(i + 1);
-            mine->addChild(text("classMineSet" + n,
-                                s.code + "   " + s.name + ", " + std::to_string(s.sentences) +
-                                    " sentences, version " + std::to_string(s.version),
-                                centredLine(box.x + 30, y + 32, box.w - 420, ownlook::kBody),
-                                ownlook::kBody));
+            mine->addChild(
+                text("classMineSet" + n,
+                     s.code + "   " + s.name + ", " + std::to_string(s.sentences) + " sentences",
+                     centredLine(box.x + 30, y + 32, box.w - 420, ownlook::kBody), ownlook::kBody));
             mine->addChild(
                 wordButton("classChange" + n, "Change", {box.x + box.w - 380, y, 170, 64}));
             mine->addChild(
