@@ -13,10 +13,20 @@ namespace {
 constexpr int kHandOver[kAnswerAnimationKinds + 1] = {0,  112, 95, 94, 95, 95, 85, 75,
                                                       70, 80,  61, 70, 84, 85, 76, 71};
 
-// A soft light over the scene card, so the reward stands out from the picture.
-constexpr tv::Rect kVeil{154, 44, 648, 324};
+// The scene card the kinds' motions are drawn for.
+constexpr tv::Rect kCard{154, 44, 648, 324};
 // The sprites show only over the picture itself, never over the card's white frame.
 constexpr tv::Rect kPicture{168, 56, 620, 300};
+// An area whose shorter side is this long shows the sprites at their full size; a smaller one
+// shrinks them with it, to kSmallestSprite at least.
+constexpr double kFullSizeRoom = 240;
+constexpr double kSmallestSprite = 0.3;
+
+void placeShape(tv::RectShape& shape, const tv::Rect& r) {
+    shape.x = r.x;
+    shape.y = r.y;
+    shape.size = {r.w, r.h};
+}
 
 }  // namespace
 
@@ -61,23 +71,21 @@ Sprite::Sprite(const tv::AssetLibrary& assets, const std::string& image, tv::Poi
 AnswerAnimation::AnswerAnimation(AppRoot* root, const tv::AssetLibrary& assets, int kind)
     : tv::Clip(answerAnimationClass(kind), handOverFrame(kind)), root_(root), kind_(kind) {
     const AnswerKind& k = answerKind(kind);
-    auto veil = std::make_shared<tv::RectShape>("veil", tv::Size{kVeil.w, kVeil.h},
-                                                tv::Color::rgb(0xFFFDF5), 36);
-    veil->x = kVeil.x;
-    veil->y = kVeil.y;
-    veil_ = addChild(veil);
+    // A soft light behind the reward, so it stands out from the picture.
+    auto veil = std::make_shared<tv::RectShape>("veil", tv::Size{}, tv::Color::rgb(0xFFFDF5), 36);
+    veil_ = veil.get();
+    addChild(veil);
     auto sprites = std::make_shared<tv::Container>("sprites");
-    auto clip = std::make_shared<tv::RectShape>("picture", tv::Size{kPicture.w, kPicture.h},
-                                                tv::Color::rgb(0xFFFFFF));
-    clip->x = kPicture.x;
-    clip->y = kPicture.y;
-    sprites->setMask(sprites->addChild(clip));
+    auto window = std::make_shared<tv::RectShape>("picture", tv::Size{}, tv::Color::rgb(0xFFFFFF));
+    window_ = window.get();
+    sprites->setMask(sprites->addChild(window));
     for (const SpriteArt& art : k.sprites) {
         auto sprite = std::make_shared<Sprite>(assets, art.image, art.pivot);
         sprites_.push_back(sprite.get());
         sprites->addChild(sprite);
     }
     addChild(sprites);
+    playIn(kPicture);
     poseFn_ = k.pose;
     addLabel("Q1", 2);
     const int last = totalFrames();
@@ -96,6 +104,12 @@ AnswerAnimation::AnswerAnimation(AppRoot* root, const tv::AssetLibrary& assets, 
     });
 }
 
+void AnswerAnimation::playIn(const tv::Rect& area) {
+    area_ = area.intersected(kPicture);
+    placeShape(*veil_, area_);
+    placeShape(*window_, area_);
+}
+
 void AnswerAnimation::pose(int frame) {
     visible = frame >= 2;
     if (!visible) return;
@@ -108,6 +122,23 @@ void AnswerAnimation::pose(int frame) {
         s->visible = true;
     }
     if (poseFn_) poseFn_(sprites_, t, d);
+    fitIntoArea();
+}
+
+// The card's motion squeezed into the area on each axis; the sprites keep their proportions.
+void AnswerAnimation::fitIntoArea() {
+    const bool room = !area_.empty();
+    veil_->visible = room;
+    const double sx = area_.w / kCard.w, sy = area_.h / kCard.h;
+    const double size =
+        std::clamp(std::min(area_.w, area_.h) / kFullSizeRoom, kSmallestSprite, 1.0);
+    for (Sprite* s : sprites_) {
+        s->visible = s->visible && room;
+        s->x = area_.x + (s->x - kCard.x) * sx;
+        s->y = area_.y + (s->y - kCard.y) * sy;
+        s->scaleX *= size;
+        s->scaleY *= size;
+    }
 }
 
 void registerAnswerAnimations(AppRoot* root, tv::AssetLibrary& assets) {

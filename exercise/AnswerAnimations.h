@@ -32,7 +32,8 @@ class Sprite : public tv::Container {
     void scale(double s) { scaleX = scaleY = s; }
 };
 
-// Where the sprites of a kind stand at time t of d (both in frames since the start).
+// Where the sprites of a kind stand at time t of d (both in frames since the start), drawn for
+// the whole scene card; the animation maps them onto its reward area.
 using PoseFn = std::function<void(std::vector<Sprite*>& sprites, double t, double d)>;
 
 class AnswerAnimation : public tv::Clip {
@@ -43,12 +44,20 @@ class AnswerAnimation : public tv::Clip {
     // The label the root goes to at the hand-over; set when the sentence is judged.
     std::string framelabel;
 
+    // Plays in `area` of the scene (rewardArea) rather than over the whole card: the motion is
+    // fitted into it, the sprites shrink with its shorter side, and nothing shows outside it.
+    void playIn(const tv::Rect& area);
+    const tv::Rect& area() const { return area_; }
+
   private:
     void pose(int frame);
+    void fitIntoArea();
     AppRoot* root_;
     int kind_;
     std::vector<Sprite*> sprites_;
-    tv::DisplayObject* veil_ = nullptr;
+    tv::RectShape* veil_ = nullptr;
+    tv::RectShape* window_ = nullptr;  // the sprites' mask
+    tv::Rect area_;
     PoseFn poseFn_;
 };
 

@@ -68,16 +68,13 @@ void rainbow(Sprites& s, double t, double d) {
     }
 }
 
-// 5: a frog hops from lily pad to lily pad, stretching in the air.
+// 5: a frog hops along the ground in two arcs, stretching in the air.
 void frog(Sprites& s, double t, double d) {
-    const double pads[] = {kLeft + 110, kCx, kRight - 110};
-    s[2]->at(pads[0], kBottom - 40);
-    s[3]->at(pads[1], kBottom - 40);
-    s[4]->at(pads[2], kBottom - 40);
+    const double spots[] = {kLeft + 110, kCx, kRight - 110};
     const double hop = (d - 10) / 2;
     int leg = t < hop ? 0 : 1;
     double p = t >= 2 * hop ? 1 : phase(t - leg * hop, hop * 0.35, hop);
-    double x = pads[leg] + (pads[leg + 1] - pads[leg]) * p;
+    double x = spots[leg] + (spots[leg + 1] - spots[leg]) * p;
     double y = kBottom - 90 - std::sin(M_PI * p) * 170;
     bool airborne = p > 0 && p < 1;
     s[0]->at(x, y);
@@ -214,14 +211,12 @@ void car(Sprites& s, double t, double d) {
     s[2]->visible = p > 0.05 && p < 0.95;
 }
 
-// 14: a fish leaps out of the water in an arc and splashes back in.
+// 14: a fish leaps out of a splash in an arc and dives back into another. No strip of water:
+// the scene's own sea is where it swims.
 void fish(Sprites& s, double t, double d) {
-    Sprite& water = *s[0];
-    Sprite& f = *s[1];
-    Sprite& splash = *s[2];
-    Sprite& splash2 = *s[3];
-    water.at(kCx, kBottom - 40);
-    water.alpha = phase(t, 0, 8) * (1 - phase(t, d - 6, d));
+    Sprite& f = *s[0];
+    Sprite& splash = *s[1];
+    Sprite& splash2 = *s[2];
     double p = phase(t, 10, d - 16);
     double x = kCx - 220 + 440 * p;
     double y = kBottom - 40 - std::sin(M_PI * p) * 230;
@@ -268,11 +263,7 @@ std::vector<AnswerKind> makeKinds() {
              rocket(order, t, d);
          }},
         {{"ani4_rainbow", "ani4_cloud", "ani4_cloud"}, rainbow},
-        {{"ani5_lily", "ani5_lily", "ani5_lily", "ani5_frog", "ani5_frog_jump"},
-         [](Sprites& s, double t, double d) {
-             Sprites order{s[3], s[4], s[0], s[1], s[2]};
-             frog(order, t, d);
-         }},
+        {{"ani5_frog", "ani5_frog_jump"}, frog},
         {{"ani6_star", "ani6_sparkle", "ani6_sparkle", "ani6_sparkle", "ani6_sparkle"}, star},
         {{"ani7_burst_red", "ani7_burst_blue", "ani7_burst_gold", "ani7_trail", "ani7_trail",
           "ani7_trail"},
@@ -291,7 +282,7 @@ std::vector<AnswerKind> makeKinds() {
              Sprites order{s[2], s[1], s[0]};
              car(order, t, d);
          }},
-        {{"ani14_water", "ani14_fish", "ani14_splash", "ani14_splash"}, fish},
+        {{"ani14_fish", "ani14_splash", "ani14_splash"}, fish},
         {{"ani15_flower", "ani15_butterfly_open", "ani15_butterfly_closed"}, butterfly},
     };
 }

@@ -117,6 +117,11 @@ std::optional<QuestionData> readEntry(const pugi::xml_node& node, bool isDemo) {
     if (const pugi::xml_node speaker = node.child("speaker")) {
         if (!readBox(speaker, question.speaker)) return std::nullopt;
     }
+    for (const pugi::xml_node& subjectNode : node.children("subject")) {
+        Rect subject;
+        if (!readBox(subjectNode, subject)) return std::nullopt;
+        question.subjects.push_back(subject);
+    }
     return question;
 }
 

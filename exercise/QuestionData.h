@@ -59,6 +59,8 @@ struct QuestionData {
     std::pair<int, int> interchangeablePair{0, 0};
     // Where the speaker that says the sentence again stands; empty (width 0) on a tutorial board.
     Rect speaker;
+    // What the picture is about, on the stage: tiles at home and the reward keep off these boxes.
+    std::vector<Rect> subjects;
     // A family's own sentence: its tiles and slots are drawn at run time, its picture and voice
     // are its own (own/).
     bool ownSentence = false;

@@ -4,6 +4,7 @@
 #include "exercise/AnswerAnimations.h"
 #include "exercise/AnswerClock.h"
 #include "exercise/QuestionCatalogue.h"
+#include "exercise/RewardArea.h"
 #include "exercise/SentenceClip.h"
 #include "own/OwnQuestionArt.h"
 #include "own/OwnRound.h"
@@ -55,6 +56,7 @@ void QuestionScreen::build() {
     if (auto animation =
             assets.makeAs<AnswerAnimation>(answerAnimationClass(data_.animationKind))) {
         animation->name = "Q" + std::to_string(n) + "_Ani";
+        animation->playIn(rewardArea(data_.subjects));
         animation_ = static_cast<AnswerAnimation*>(addChild(animation));
     }
 }

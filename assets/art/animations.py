@@ -151,11 +151,6 @@ def splash(w=200):
     return "".join(out)
 
 
-def waves(w=600, h=80):
-    return path(f"M0,20 q{w / 16:g},-16 {w / 8:g},0 t{w / 8:g},0 t{w / 8:g},0 t{w / 8:g},0 t{w / 8:g},0 t{w / 8:g},0 t{w / 8:g},0 t{w / 8:g},0 "
-                f"L{w},{h} L0,{h} Z", P["sea"], stroke=P["sea_dark"])
-
-
 def render_all():
     out = {}
 
@@ -180,7 +175,6 @@ def render_all():
     # 5 jumping frog
     add("ani5_frog", 140, 120, place(ch.frog(), 70, 116, 1.4))
     add("ani5_frog_jump", 170, 180, place(g(ch.frog(), transform="scale(1.2,1.5)"), 90, 166, rot=-12))
-    add("ani5_lily", 180, 60, place(pt.lily_pad(170), 90, 40) + place(pt.flower(P["pink"], 24), 140, 30, 0.8))
     # 6 spinning star
     add("ani6_star", 200, 200, polygon(star_points(100, 104, 92, 42), "#ffd23f", stroke="#c98a00", sw=5) +
         polygon(star_points(88, 86, 28, 12), "#ffffff", stroke=None, opacity=0.5) + pt.face(100, 110, 1.3))
@@ -218,7 +212,6 @@ def render_all():
     # 14 fish jumping
     add("ani14_fish", 170, 110, place(ch.fish(P["orange"], "#ff7b54"), 85, 55, 1.5))
     add("ani14_splash", 200, 110, place(splash(), 100, 100))
-    add("ani14_water", 600, 80, waves(600, 80))
     # 15 butterfly
     add("ani15_butterfly_open", 140, 120, place(ch.butterfly(), 70, 62, 1.3))
     add("ani15_butterfly_closed", 140, 120, place(g(ch.butterfly(), transform="scale(0.35,1)"), 70, 62, 1.3))

@@ -35,7 +35,8 @@ TEST(WholeRound, AllRightInNumberOrderScoresThirtyAndWins) {
     EXPECT_TRUE(r.root().item("winMc")->visible);
     EXPECT_DOUBLE_EQ(r.root().item("starRateMsk")->scaleX, 1.0);
     EXPECT_EQ(r.soundsNamed("WrongANS_Audio"), 0);
-    EXPECT_EQ(r.root().fl_SecondsToCountDown_datanew, (r.h.now() - start) / 1000);
+    // To the second: the last step may pass a whole second before its tick.
+    EXPECT_NEAR(r.root().fl_SecondsToCountDown_datanew, (r.h.now() - start) / 1000, 1);
     ASSERT_TRUE(r.h.tap("replayMc"));
     EXPECT_EQ(r.root().currentFrame(), AppRoot::kHomePosition);
     EXPECT_EQ(r.root().countScore, 0);

@@ -57,10 +57,10 @@ NAMES = [
 ]
 ANIMATION_PARTS = {
     1: ["balloon_red", "balloon_blue", "balloon_yellow"], 2: ["popper", "confetti"], 3: ["rocket", "flame", "smoke"],
-    4: ["rainbow", "cloud"], 5: ["frog", "frog_jump", "lily"], 6: ["star", "sparkle"],
+    4: ["rainbow", "cloud"], 5: ["frog", "frog_jump"], 6: ["star", "sparkle"],
     7: ["burst_red", "burst_blue", "burst_gold", "trail"], 8: ["bubble", "bubble_small", "pop"],
     9: ["sun", "sun_wink"], 10: ["heart_red", "heart_pink"], 11: ["trophy", "shine"], 12: ["bear", "arm"],
-    13: ["car", "dust", "lines"], 14: ["fish", "splash", "water"], 15: ["butterfly_open", "butterfly_closed", "flower"],
+    13: ["car", "dust", "lines"], 14: ["fish", "splash"], 15: ["butterfly_open", "butterfly_closed", "flower"],
 }
 # seconds: (shortest, longest)
 SOUNDS = {
