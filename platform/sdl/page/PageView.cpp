@@ -365,7 +365,8 @@ void PageView::startFetches() {
     Renderer& r = *renderer_;
     while (!r.picturesWaiting.empty() && r.picturesInFlight < kPicturesAtOnce &&
            r.queued() < kMaxQueuedBytes) {
-        auto [request, url] = std::move(r.picturesWaiting.front());
+        std::uint32_t request = r.picturesWaiting.front().first;
+        std::string url = std::move(r.picturesWaiting.front().second);
         r.picturesWaiting.pop_front();
         ++r.picturesInFlight;
         Http::Limits limits;

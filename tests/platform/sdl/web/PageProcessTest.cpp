@@ -231,7 +231,9 @@ TEST(PageSandbox, OnlyTheFontsCanBeReadAndNoProcessSocketOrMemoryHogGetsThrough)
         while (std::fgets(line, sizeof line, probe)) heard += line;
         pclose(probe);
     }
-    EXPECT_NE(heard.find("landlock "), std::string::npos) << heard;
+    ASSERT_NE(heard.find("landlock "), std::string::npos) << heard;
+    // A machine whose kernel takes no system-call filter (some containers) cannot show the rest.
+    if (heard.find("filter 0") != std::string::npos) GTEST_SKIP() << "no seccomp here:\n" << heard;
     if (heard.find("landlock 0") == std::string::npos) {
         EXPECT_NE(heard.find("passwd refused"), std::string::npos) << heard;
         EXPECT_NE(heard.find("assets refused"), std::string::npos) << heard;

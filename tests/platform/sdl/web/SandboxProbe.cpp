@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     tv::page::SandboxLimits limits;
     limits.readableFolders = tv::page::fontFolders(assets);
     tv::page::SandboxReport report = tv::page::enterSandbox(limits);
-    std::printf("landlock %d\n", report.landlockAbi);
+    std::printf("landlock %d\nfilter %d\n", report.landlockAbi, int(report.filter));
     say("font", !font.empty() && canRead(font));
     say("passwd", canRead("/etc/passwd"));
     say("assets", canRead(assets + "/questions.xml"));
