@@ -28,8 +28,7 @@ void LoginScreen::forgotsubmitclick() {
     auto* nameBox = panel ? panel->child<tv::TextBox>("Forgot_uname") : nullptr;
     std::string userName = nameBox ? nameBox->text() : "";
     if (userName.empty()) {
-        showMessagePopup(root_, *this, screenMessage(root_, message::kForgotNameEmpty),
-                         [this] { onClosepopup(); });
+        showMessage(message::kForgotNameEmpty);
         return;
     }
     ShowLoginPreloader();

@@ -98,6 +98,10 @@ void LoginScreen::showMessage(const std::string& text) {
     showMessagePopup(root_, *this, text, [this] { onClosepopup(); });
 }
 
+void LoginScreen::showMessage(int id) {
+    showCatalogueMessage(root_, *this, id, [this] { onClosepopup(); });
+}
+
 void LoginScreen::CheckAuthenticity() {
     std::string userName = userNameBox() ? userNameBox()->text() : "";
     std::string password = passwordBox() ? passwordBox()->text() : "";
@@ -115,11 +119,11 @@ void LoginScreen::CheckAuthenticity() {
     if (catalogueMissing(root_))
         showMessage(kFallbackText);
     else if (userName.empty() && password.empty())
-        showMessage(screenMessage(root_, message::kNameAndPasswordEmpty));
+        showMessage(message::kNameAndPasswordEmpty);
     else if (userName.empty())
-        showMessage(screenMessage(root_, message::kNameEmpty));
+        showMessage(message::kNameEmpty);
     else
-        showMessage(screenMessage(root_, message::kPasswordEmpty));
+        showMessage(message::kPasswordEmpty);
     removeListeners_login();
 }
 

@@ -52,6 +52,7 @@ class LoginScreen : public tv::Container {
     void build();
     void prefill();
     void showMessage(const std::string& text);
+    void showMessage(int catalogueId);
     // Leaves the screen: removes this container from the root.
     void removeFromRoot();
     std::shared_ptr<LoginScreen> self() {

@@ -27,8 +27,13 @@ inline constexpr int kRegistered = 86;
 std::string lookupMessage(const pugi::xml_document& catalogue, int id);
 
 bool catalogueMissing(const AppRoot& root);
-// What a screen shows for a message: the fallback text when the catalogue is missing, otherwise
-// the lookup (empty while the catalogue has not arrived).
+// Whether the catalogue's reply has come in and been read (it has records).
+bool catalogueLoaded(const AppRoot& root);
+// What a screen shows for a message: the fallback text when the catalogue is missing, the
+// message's plain text while the catalogue has not arrived (or came unreadable), otherwise the
+// lookup.
 std::string screenMessage(const AppRoot& root, int id);
+// A plain text of the game's own for message `id`, shown until the catalogue's text is in.
+std::string plainMessage(int id);
 
 }  // namespace tavora

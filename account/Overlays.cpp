@@ -1,6 +1,7 @@
 #include "account/Overlays.h"
 
 #include "account/CreateItems.h"
+#include "account/MessageCatalogue.h"
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
 #include "platform/core/Runtime.h"
@@ -10,6 +11,20 @@ namespace tavora {
 namespace {
 constexpr const char* kPopupName = "popupmc";
 constexpr const char* kBusyName = "Preloader";
+// How often a popup with a plain text looks whether the catalogue has come.
+constexpr tv::Millis kCatalogueLookMs = 250;
+
+// Puts the catalogue's text for `id` into the popup once the catalogue is in; until then looks
+// again every kCatalogueLookMs, for as long as the popup stands.
+void followCatalogue(AppRoot& root, const std::shared_ptr<tv::Container>& popup, int id) {
+    std::weak_ptr<tv::Container> weakPopup = popup;
+    root.runtime.scheduler().after(popup, kCatalogueLookMs, [&root, weakPopup, id] {
+        auto shown = weakPopup.lock();
+        if (!shown) return;
+        if (!catalogueLoaded(root) && !catalogueMissing(root)) return followCatalogue(root, shown, id);
+        if (auto* label = shown->child<tv::TextBox>("lblMsg")) label->setText(screenMessage(root, id));
+    });
+}
 }  // namespace
 
 void showMessagePopup(AppRoot& root, tv::Container& container, const std::string& text,
@@ -28,6 +43,16 @@ void showMessagePopup(AppRoot& root, tv::Container& container, const std::string
             if (auto* parent = shown->parent()) parent->removeChild(shown.get());
         if (onClose) onClose();
     });
+}
+
+void showCatalogueMessage(AppRoot& root, tv::Container& container, int id,
+                          std::function<void()> onClose) {
+    showMessagePopup(root, container, screenMessage(root, id), std::move(onClose));
+    if (catalogueLoaded(root) || catalogueMissing(root)) return;
+    auto& children = container.children();
+    if (children.empty() || children.back()->name != kPopupName) return;
+    if (auto popup = std::dynamic_pointer_cast<tv::Container>(children.back()))
+        followCatalogue(root, popup, id);
 }
 
 namespace {

@@ -19,6 +19,11 @@ class AppRoot;
 void showMessagePopup(AppRoot& root, tv::Container& container, const std::string& text,
                       std::function<void()> onClose);
 
+// The popup for catalogue message `id` (screenMessage). While the catalogue has not come it
+// shows the message's plain text, and the catalogue's own text as soon as it is in.
+void showCatalogueMessage(AppRoot& root, tv::Container& container, int id,
+                          std::function<void()> onClose);
+
 // ShowLoginPreloader / ShowPreloader: adds a busy indicator to the screen's container, one for
 // each request that is out.
 void showBusyIndicator(AppRoot& root, tv::Container& container);

@@ -99,10 +99,10 @@ void RegisterScreen::checkData() {
         return;
     }
     if (strFirstName.empty() && strPassword.empty())
-        return showErrorMessage1(screenMessage(root_, message::kNameAndPasswordEmpty));
-    if (strFirstName.empty()) return showErrorMessage1(screenMessage(root_, message::kNameEmpty));
+        return showErrorMessage1(message::kNameAndPasswordEmpty);
+    if (strFirstName.empty()) return showErrorMessage1(message::kNameEmpty);
     if (strPassword.empty())
-        return showErrorMessage1(screenMessage(root_, message::kPasswordEmpty));
+        return showErrorMessage1(message::kPasswordEmpty);
 
     ShowPreloader();
     // With an address given only the address rule applies; without one, the password rule.
@@ -124,13 +124,13 @@ void RegisterScreen::checkData() {
 
 bool RegisterScreen::validateEmail1() {
     if (isValidEmailAddress(strEmailId)) return true;
-    showErrorMessage1(screenMessage(root_, message::kAddressInvalid));
+    showErrorMessage1(message::kAddressInvalid);
     return false;
 }
 
 bool RegisterScreen::validPass() {
     if (isValidPassword(strPassword)) return true;
-    showErrorMessage1(screenMessage(root_, message::kPasswordInvalid));
+    showErrorMessage1(message::kPasswordInvalid);
     return false;
 }
 
@@ -138,6 +138,12 @@ void RegisterScreen::showErrorMessage1(const std::string& text) {
     hideBusyIndicator(*this);
     removeListeners_registration();
     showMessagePopup(root_, *this, text, [this] { onClosepopup1(); });
+}
+
+void RegisterScreen::showErrorMessage1(int catalogueId) {
+    hideBusyIndicator(*this);
+    removeListeners_registration();
+    showCatalogueMessage(root_, *this, catalogueId, [this] { onClosepopup1(); });
 }
 
 void RegisterScreen::showRegistrationResult(const std::string& body) {
@@ -155,8 +161,7 @@ void RegisterScreen::accept() {
     hideBusyIndicator(*this);
     rememberLogin(root_, strFirstName, strPassword);
     removeListeners_registration();
-    showMessagePopup(root_, *this, screenMessage(root_, message::kRegistered),
-                     [this] { onClosepopuponSIgnUP(); });
+    showCatalogueMessage(root_, *this, message::kRegistered, [this] { onClosepopuponSIgnUP(); });
 }
 
 void RegisterScreen::ShowPreloader() { showBusyIndicator(root_, *this); }

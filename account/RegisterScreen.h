@@ -26,6 +26,7 @@ class RegisterScreen : public tv::Container {
     bool validateEmail1();
     bool validPass();
     void showErrorMessage1(const std::string& text);
+    void showErrorMessage1(int catalogueId);
     void showRegistrationResult(const std::string& body);
     void checkConnectivity1();
     void onClosepopup1();

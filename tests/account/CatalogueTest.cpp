@@ -24,10 +24,32 @@ TEST_F(CatalogueTest, IsFetchedOnceAtStartUpFromTheServiceBase) {
     EXPECT_EQ(screenMessage(root(), 86), "msg 86: welcome");
 }
 
-TEST_F(CatalogueTest, BeforeTheReplyAMissingFieldGivesAnEmptyPopup) {
+// A sign-in before the catalogue has come: a plain text of the game's own at once, and the
+// catalogue's text in the same popup as soon as the catalogue arrives.
+TEST_F(CatalogueTest, BeforeTheReplyAMissingFieldShowsAPlainTextThenTheCataloguesText) {
     startToLogin(Catalogue::Empty);
     ASSERT_TRUE(h.tap("mcLogin/mc_Submit"));
-    EXPECT_EQ(popupText("mcLogin"), "");
+    EXPECT_EQ(popupText("mcLogin"), plainMessage(message::kNameAndPasswordEmpty));
+    EXPECT_FALSE(popupText("mcLogin").value_or("").empty());
+    h.advance(2000);
+    EXPECT_EQ(popupText("mcLogin"), plainMessage(message::kNameAndPasswordEmpty));
+    answer("GetAllMessageList", kCatalogue);
+    h.advance(1000);
+    EXPECT_EQ(popupText("mcLogin"), screenMessage(root(), message::kNameAndPasswordEmpty));
+    EXPECT_EQ(popupText("mcLogin").value_or("").rfind("msg 3", 0), 0u);
+}
+
+// The catalogue request fails while the popup stands: the fallback of a missing catalogue.
+TEST_F(CatalogueTest, APlainTextTurnsToTheFallbackWhenTheCatalogueFails) {
+    startToLogin(Catalogue::Empty);
+    typeInto("mcLogin/UserId", "mia");
+    ASSERT_TRUE(h.tap("mcLogin/mc_Submit"));
+    EXPECT_EQ(popupText("mcLogin"), plainMessage(message::kPasswordEmpty));
+    auto fetch = pending("GetAllMessageList");
+    ASSERT_TRUE(fetch);
+    ASSERT_TRUE(h.fail(fetch->id));
+    h.advance(1000);
+    EXPECT_EQ(popupText("mcLogin"), kFallback);
 }
 
 TEST_F(CatalogueTest, AReplyThatIsNotXmlLeavesItEmptyNotMissing) {
@@ -37,7 +59,7 @@ TEST_F(CatalogueTest, AReplyThatIsNotXmlLeavesItEmptyNotMissing) {
     h.advance(8000);
     ASSERT_TRUE(root().MessageXML);
     ASSERT_TRUE(h.tap("mcLogin/mc_Submit"));
-    EXPECT_EQ(popupText("mcLogin"), "");
+    EXPECT_EQ(popupText("mcLogin"), plainMessage(message::kNameAndPasswordEmpty));
 }
 
 TEST_F(CatalogueTest, WhenTheRequestFailsTheLoginShowsTheFallbackForEveryMissingField) {
