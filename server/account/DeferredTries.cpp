@@ -24,8 +24,8 @@ void DeferredTries::left(const std::string& key) {
     forget_if_idle(state);
 }
 
-DeferredTries::Outcome DeferredTries::refused_by_name(const std::string& key,
-                                                      std::uint64_t ticket, Again again) {
+DeferredTries::Outcome DeferredTries::refused_by_name(const std::string& key, std::uint64_t ticket,
+                                                      Again again) {
     std::lock_guard guard(mutex_);
     const auto state = states_.find(key);
     if (state == states_.end()) return Outcome::kRefused;

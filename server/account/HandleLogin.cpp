@@ -90,8 +90,7 @@ void AccountService::admit(const std::shared_ptr<SignIn>& sign_in) {
             }
             if (!decision) {
                 deferred_.left(tries_key);
-                return sign_in->done(
-                    message_reply("Error", "E", reply_text::kServiceTrouble, 500));
+                return sign_in->done(message_reply("Error", "E", reply_text::kServiceTrouble, 500));
             }
             if (decision->scope != LoginThrottle::Scope::kName) {
                 deferred_.left(tries_key);

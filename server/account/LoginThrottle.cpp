@@ -162,8 +162,7 @@ std::optional<LoginThrottle::Refusal> LoginThrottle::count_address(Connection& c
                                                                    const std::string& address,
                                                                    std::int64_t now_ms) const {
     const std::string by_address = address_scope(address);
-    const Counted counted =
-        count_try(c, by_address, now_ms, now_ms - policy_.forget_after.count());
+    const Counted counted = count_try(c, by_address, now_ms, now_ms - policy_.forget_after.count());
     if (counted.next_try_ms > now_ms)
         return Refusal{Scope::kAddress, by_address, counted.next_try_ms};
     const auto wait = wait_after(policy_.per_address, counted.tries);
@@ -175,15 +174,13 @@ void LoginThrottle::count_busy(const std::string& name_key, const std::string& a
                                std::int64_t now_ms, Then then) {
     if (auto refused = refused_from_memory(name_key, address, now_ms)) return then(refused);
     auto refusal = std::make_shared<std::optional<Refusal>>();
-    db_.write_then(
-        [this, refusal, address, now_ms](Connection& c) {
-            *refusal = count_address(c, address, now_ms);
-        },
-        [this, refusal, now_ms, seen = forgets_of(name_key, address),
-         then = std::move(then)](std::exception_ptr error) {
-            if (error) return then(std::nullopt);
-            then(*refusal ? remembered(**refusal, now_ms, seen) : kAllowed);
-        });
+    db_.write_then([this, refusal, address,
+                    now_ms](Connection& c) { *refusal = count_address(c, address, now_ms); },
+                   [this, refusal, now_ms, seen = forgets_of(name_key, address),
+                    then = std::move(then)](std::exception_ptr error) {
+                       if (error) return then(std::nullopt);
+                       then(*refusal ? remembered(**refusal, now_ms, seen) : kAllowed);
+                   });
 }
 
 LoginThrottle::Decision LoginThrottle::remembered(const Refusal& refusal, std::int64_t now_ms,
@@ -215,7 +212,8 @@ LoginThrottle::Forgets LoginThrottle::forgets_of(const std::string& name_key,
                   {address_scope(address), 0}}};
     std::lock_guard guard(mutex_);
     for (auto& [key, count] : seen)
-        if (const auto found = forgotten_.find(key); found != forgotten_.end()) count = found->second;
+        if (const auto found = forgotten_.find(key); found != forgotten_.end())
+            count = found->second;
     return seen;
 }
 

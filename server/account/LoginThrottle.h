@@ -125,7 +125,6 @@ class LoginThrottle {
     std::optional<Decision> refused_from_memory(const std::string& name_key,
                                                 const std::string& address, std::int64_t now_ms);
 
-
     static constexpr std::size_t kMostRemembered = 100'000;
     static constexpr std::chrono::milliseconds kRememberedFor{std::chrono::seconds(10)};
 

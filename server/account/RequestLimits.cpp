@@ -64,8 +64,10 @@ std::string limits_usage(const LoginThrottle::Policy& throttle, const RequestLim
            rule_text("one client over all names", throttle.per_address) +
            "  (a try counts when its check starts and is taken back when the password is right;\n"
            "  counts are forgotten " +
-           duration_text(throttle.forget_after) + " after their last try; a try past a name's free\n"
-           "  ones waits up to " + duration_text(throttle.longest_deferral) +
+           duration_text(throttle.forget_after) +
+           " after their last try; a try past a name's free\n"
+           "  ones waits up to " +
+           duration_text(throttle.longest_deferral) +
            " for that name's checks in flight before it is refused)\n" +
            window_text("right sign-ins to one name", throttle.sign_ins_per_name) +
            window_text("right sign-ins from one client", throttle.sign_ins_per_address) +

@@ -370,12 +370,12 @@ void Connection<Stream>::send(RoutedReply routed, bool keep_alive, bool head_onl
         file_ = std::move(reply.file);
         file_sent_ = 0;
         file_keep_alive_ = keep_alive;
-        return http::async_write(stream_, *response_,
-                                 [self = this->shared_from_this()](beast::error_code ec,
-                                                                   std::size_t) {
-                                     if (ec) return self->on_written(ec, false);
-                                     self->send_file_piece();
-                                 });
+        return http::async_write(
+            stream_, *response_,
+            [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                if (ec) return self->on_written(ec, false);
+                self->send_file_piece();
+            });
     }
     http::async_write(stream_, *response_,
                       [self = this->shared_from_this(), keep_alive](
@@ -391,8 +391,8 @@ void Connection<Stream>::send_file_piece() {
         file_.reset();
         return on_written({}, file_keep_alive_);
     }
-    const std::size_t bytes = static_cast<std::size_t>(std::min<std::uint64_t>(
-        shared_.limits.reply_piece_bytes, file_->size() - file_sent_));
+    const std::size_t bytes = static_cast<std::size_t>(
+        std::min<std::uint64_t>(shared_.limits.reply_piece_bytes, file_->size() - file_sent_));
     std::weak_ptr<Connection> weak = this->shared_from_this();
     ReplyBudget& budget = shared_.reply_budget;
     const bool taken = budget.take(share_, bytes, [weak, &budget, share = share_, bytes] {

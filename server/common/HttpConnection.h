@@ -42,11 +42,7 @@ class ConnectionBase;
 // What every connection shares with the server.
 struct ConnectionShared {
     ConnectionShared(const Router& r, HttpLimits l, AccessLog* a, net::thread_pool& w)
-        : router(r),
-          limits(l),
-          log(a),
-          workers(w),
-          reply_budget(l.unread_reply_bytes_per_client) {}
+        : router(r), limits(l), log(a), workers(w), reply_budget(l.unread_reply_bytes_per_client) {}
 
     const Router& router;
     HttpLimits limits;

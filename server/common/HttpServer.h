@@ -33,8 +33,8 @@ struct HttpLimits {
     // The pieces of files one client's connections hold at once, unread by the client; a
     // connection past it waits for the others, holding none.
     std::size_t unread_reply_bytes_per_client = 4 * 1024 * 1024;
-    unsigned worker_threads = 0;                    // 0: two per core, at least 8
-    unsigned io_threads = 0;                        // 0: half the cores, 2 to 8
+    unsigned worker_threads = 0;  // 0: two per core, at least 8
+    unsigned io_threads = 0;      // 0: half the cores, 2 to 8
     // After a stop, requests in flight get this long to finish.
     std::chrono::milliseconds drain_timeout{std::chrono::seconds(10)};
 };

@@ -241,8 +241,10 @@ TEST_P(AccountServiceTest, RightSignInsForOneNameSentTogetherAreAllLetIn) {
     for (int i = 0; i < 30; ++i)
         tablets.emplace_back([&] {
             const auto reply = parse_xml(service_->handle(
-                "LoginUser", {{"UserName", "class4b"}, {"Password", kGoodPassword}}, "203.0.113.9"));
-            if (reply.first_child_user_id() == id) ++let_in;
+                "LoginUser", {{"UserName", "class4b"}, {"Password", kGoodPassword}},
+                "203.0.113.9"));
+            if (reply.first_child_user_id() == id)
+                ++let_in;
             else {
                 std::lock_guard guard(refusals_mutex);
                 refusals += reply.message_text() + "\n";
@@ -267,8 +269,9 @@ TEST_P(AccountServiceTest, ASignInTheQueueHasNoRoomForIsAnsweredBusyAndCountedAg
     }
     // The registration's two; no sign-in kept a place in the windows.
     EXPECT_EQ(count("request_events"), 2);
-    EXPECT_EQ(first_text("SELECT failures FROM login_failures WHERE scope_key = 'address 127.0.0.1'"),
-              "8");
+    EXPECT_EQ(
+        first_text("SELECT failures FROM login_failures WHERE scope_key = 'address 127.0.0.1'"),
+        "8");
     EXPECT_EQ(first_text("SELECT sum(failures) FROM login_failures WHERE scope_key LIKE 'name %'"),
               "0");
     EXPECT_EQ(login("Mia", kGoodPassword).first_child_user_id(), id);

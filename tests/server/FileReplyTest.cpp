@@ -116,8 +116,9 @@ TEST_F(FileReplyTest, ArrivesWholeBesideConnectionsThatReadNothingAndTheirBudget
 
 TEST_F(FileReplyTest, HeadSaysTheLengthAndSendsNoBody) {
     testing::RawClient client(port_);
-    client.send("HEAD /big HTTP/1.1\r\nHost: t\r\n\r\nGET /nope HTTP/1.1\r\nHost: t\r\n"
-                "Connection: close\r\n\r\n");
+    client.send(
+        "HEAD /big HTTP/1.1\r\nHost: t\r\n\r\nGET /nope HTTP/1.1\r\nHost: t\r\n"
+        "Connection: close\r\n\r\n");
     const std::string replies = client.read_until_closed(20s);
     EXPECT_NE(replies.find("Content-Length: " + std::to_string(kSize)), std::string::npos)
         << replies.substr(0, 300);

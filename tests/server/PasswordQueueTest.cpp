@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <future>
-#include <optional>
 #include <latch>
+#include <optional>
 #include <thread>
 
 #include "server/account/PasswordQueue.h"
