@@ -60,9 +60,9 @@ tv::DisplayPtr makeOwnScene(AppRoot& root, int number) {
     const tv::Size frame{double(kPictureFrame.width), double(kPictureFrame.height)};
     tv::PictureImport* pictures = root.runtime.services().pictures;
     if (own && own->sentence.picture.isPhoto() && pictures) {
-        const std::string& bytes = own->sentence.picture.photo;
-        if (auto shown = pictures->show(tv::Bytes(bytes.begin(), bytes.end())))
-            return std::make_shared<ShownPhoto>(*pictures, shown->image, frame);
+        auto bytes = ownPhoto(root, own->sentence);
+        auto shown = bytes ? pictures->show(tv::Bytes(bytes->begin(), bytes->end())) : std::nullopt;
+        if (shown) return std::make_shared<ShownPhoto>(*pictures, shown->image, frame);
     }
     auto scene = root.runtime.assets().bitmap(own ? own->sentence.picture.libraryId : "", "scene");
     scene->size = frame;

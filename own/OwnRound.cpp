@@ -120,10 +120,25 @@ const QuestionData* roundQuestion(const AppRoot& root, int number) {
     return questionData(number);
 }
 
+std::optional<std::string> ownPhoto(AppRoot& root, const OwnSentence& s) {
+    if (!s.picture.photo.empty()) return s.picture.photo;  // "Try it": not saved yet
+    tv::StoreProvider* stores = root.runtime.services().stores;
+    if (!stores || s.id.empty()) return std::nullopt;
+    return OwnStore(stores->open(kOwnStoreName)).loadPhoto(s.id);
+}
+
+std::optional<std::string> ownRecording(AppRoot& root, const OwnSentence& s) {
+    if (!s.voice.recording.empty()) return s.voice.recording;
+    tv::StoreProvider* stores = root.runtime.services().stores;
+    if (!stores || s.id.empty()) return std::nullopt;
+    return OwnStore(stores->open(kOwnStoreName)).loadRecording(s.id);
+}
+
 std::vector<OwnSentence> playableOwnSentences(AppRoot& root) {
     tv::StoreProvider* stores = root.runtime.services().stores;
     if (!stores) return {};
-    return OwnStore(stores->open(kOwnStoreName)).loadPlayable();
+    // Their photos and recordings stay in the store until their question is on screen.
+    return OwnStore(stores->open(kOwnStoreName)).loadPlayable(false);
 }
 
 void fixRoundQuestions(AppRoot& root) {
@@ -140,15 +155,19 @@ void fixRoundQuestions(AppRoot& root, std::vector<OwnSentence> own,
     root.ownRound = nullptr;
     if (root.sentenceSet == SentenceSet::Tavoras || own.size() < kMinOwnForRounds) return;
     auto table = std::make_shared<OwnRoundTable>();
+    auto keepAtMost = [&](std::size_t count) {
+        while (own.size() > count) own.erase(own.begin() + drawn(random, int(own.size())));
+    };
     if (root.sentenceSet == SentenceSet::Ours) {
-        own.resize(std::min<std::size_t>(own.size(), kQuestionCount));
+        keepAtMost(kQuestionCount);
+        // Mixed up whatever the order setting: the numbers they take are the round's order.
+        for (std::size_t i = own.size(); i-- > 1;)
+            std::swap(own[i], own[std::size_t(drawn(random, int(i + 1)))]);
         root.perCategaryScore = static_cast<int>(own.size());
         for (std::size_t i = 0; i < own.size(); ++i)
             table->questions.emplace(int(i + 1), questionOf(std::move(own[i]), int(i + 1), random));
     } else {
-        // A fair share of them when there are more than half the round's worth.
-        while (own.size() > kMaxOwnInBoth)
-            own.erase(own.begin() + drawn(random, static_cast<int>(own.size())));
+        keepAtMost(kMaxOwnInBoth);  // the game's own keep half the round
         std::vector<int> numbers = drawnNumbers(own.size(), random);
         for (std::size_t i = 0; i < own.size(); ++i)
             table->questions.emplace(numbers[i], questionOf(std::move(own[i]), numbers[i], random));

@@ -4,6 +4,7 @@
 // question screens read them, and "Try it", one own sentence as a round of one question.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,18 @@ const QuestionData* roundQuestion(const AppRoot& root, int number);
 // The own sentence playing as `number`; nullptr for one of the game's.
 const OwnQuestion* ownQuestion(const AppRoot& root, int number);
 
-// The sound own sentences of this device, as rounds take them.
+// The sound own sentences of this device, as rounds take them: without their photos' and
+// recordings' bytes, which ownPhoto and ownRecording read when their question needs them (the
+// sentence's own when it carries them, as "Try it" gives it before it is saved).
 std::vector<OwnSentence> playableOwnSentences(AppRoot& root);
+std::optional<std::string> ownPhoto(AppRoot& root, const OwnSentence& sentence);
+std::optional<std::string> ownRecording(AppRoot& root, const OwnSentence& sentence);
 
 // At Play: the questions of the round for the sentences setting in force. Sets perCategaryScore
-// (30, or as many own sentences as there are, up to 30, for "Ours") and root.ownRound. With fewer
-// than 3 sound own sentences the round is Tavora's whatever the setting.
+// (30, or as many own sentences as there are, up to 30 drawn at random, for "Ours", whose order
+// is always mixed up) and root.ownRound ("Both": up to 15 of them, drawn at random, take the
+// places of as many of the game's, drawn at random too). With fewer than 3 sound own sentences
+// the round is Tavora's whatever the setting.
 void fixRoundQuestions(AppRoot& root);
 // The same from sentences already loaded; `random` is uniform in [0, 1) (which of the game's
 // questions "Both" gives up, and the surprise rewards).

@@ -124,23 +124,42 @@ std::optional<std::string> storedBytes(const tv::Store& store, const std::string
     return bytes;
 }
 
-void readBytes(const tv::Store& store, const tv::JsonValue& j, OwnSentence& s) {
+std::optional<std::string> photoOf(const tv::Store& store, const std::string& id,
+                                   const tv::JsonValue& j) {
+    auto photo = storedBytes(store, photoKey(id), member<std::string>(j, "photo").value_or(""));
+    if (!photo || !looksLikePicture(*photo)) return std::nullopt;
+    return photo;
+}
+
+std::optional<std::string> recordingOf(const tv::Store& store, const std::string& id,
+                                       const tv::JsonValue& j) {
+    auto recording =
+        storedBytes(store, recordingKey(id), member<std::string>(j, "recording").value_or(""));
+    if (!recording || !looksLikeOgg(*recording)) return std::nullopt;
+    return recording;
+}
+
+// Checks the sentence's photo and recording, and keeps them in it when `keep` says so.
+void readBytes(const tv::Store& store, const tv::JsonValue& j, OwnSentence& s, bool keep) {
     if (s.picture.isPhoto()) {
-        auto photo =
-            storedBytes(store, photoKey(s.id), member<std::string>(j, "photo").value_or(""));
-        if (photo && looksLikePicture(*photo))
-            s.picture.photo = std::move(*photo);
-        else
+        auto photo = photoOf(store, s.id, j);
+        if (!photo)
             s.damage = OwnDamage::Picture;
+        else if (keep)
+            s.picture.photo = std::move(*photo);
     }
     if (s.voice.kind == VoiceKind::Recording) {
-        auto recording = storedBytes(store, recordingKey(s.id),
-                                     member<std::string>(j, "recording").value_or(""));
-        if (recording && looksLikeOgg(*recording))
-            s.voice.recording = std::move(*recording);
-        else if (s.damage == OwnDamage::None)
+        auto recording = recordingOf(store, s.id, j);
+        if (!recording && s.damage == OwnDamage::None)
             s.damage = OwnDamage::Voice;
+        else if (recording && keep)
+            s.voice.recording = std::move(*recording);
     }
+}
+
+tv::JsonValue describedIn(const tv::Store& store, const std::string& id) {
+    auto text = store.readText(sentenceKey(id));
+    return text ? tv::JsonValue::parse(*text, nullptr, false) : tv::JsonValue();
 }
 
 bool wellFormed(const OwnSentence& s) {
@@ -223,21 +242,31 @@ std::vector<OwnSentence> OwnStore::loadAll() const {
     return all;
 }
 
-std::vector<OwnSentence> OwnStore::loadPlayable() const {
-    std::vector<OwnSentence> playable = loadAll();
+std::vector<OwnSentence> OwnStore::loadPlayable(bool withBytes) const {
+    std::vector<OwnSentence> playable;
+    for (const std::string& id : idsIn(*store_))
+        if (auto s = load(id, withBytes)) playable.push_back(std::move(*s));
     playable.erase(std::remove_if(playable.begin(), playable.end(),
                                   [](const OwnSentence& s) { return !s.playable(); }),
                    playable.end());
     return playable;
 }
 
-std::optional<OwnSentence> OwnStore::load(const std::string& id) const {
+std::optional<OwnSentence> OwnStore::load(const std::string& id, bool withBytes) const {
     auto text = store_->readText(sentenceKey(id));
     if (!text) return std::nullopt;
     auto s = sentenceFrom(id, *text);
     if (!s) return std::nullopt;
-    readBytes(*store_, tv::JsonValue::parse(*text, nullptr, false), *s);
+    readBytes(*store_, tv::JsonValue::parse(*text, nullptr, false), *s, withBytes);
     return s;
+}
+
+std::optional<std::string> OwnStore::loadPhoto(const std::string& id) const {
+    return photoOf(*store_, id, describedIn(*store_, id));
+}
+
+std::optional<std::string> OwnStore::loadRecording(const std::string& id) const {
+    return recordingOf(*store_, id, describedIn(*store_, id));
 }
 
 OwnStoreResult OwnStore::save(OwnSentence& sentence) {

@@ -27,9 +27,13 @@ class OwnStore {
     // damaged is in the list with its damage set (rounds leave it out); one whose text or board
     // cannot be read at all is left out.
     std::vector<OwnSentence> loadAll() const;
-    // The sound ones only, as rounds take them.
-    std::vector<OwnSentence> loadPlayable() const;
-    std::optional<OwnSentence> load(const std::string& id) const;
+    // The sound ones only, as rounds take them. `withBytes` false: their pictures and recordings
+    // are checked but not kept (a round reads them one at a time, loadPhoto and loadRecording).
+    std::vector<OwnSentence> loadPlayable(bool withBytes = true) const;
+    // One sentence's photo or recording, checked; nullopt when it has none or it is damaged.
+    std::optional<std::string> loadPhoto(const std::string& id) const;
+    std::optional<std::string> loadRecording(const std::string& id) const;
+    std::optional<OwnSentence> load(const std::string& id, bool withBytes = true) const;
 
     // Saves `sentence` whole (a new one when its id is empty, which then receives its id) in
     // one commit. A refused commit (a full device) takes every change back and leaves the store

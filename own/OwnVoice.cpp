@@ -30,8 +30,10 @@ void sayOwnSentence(AppRoot& root, int number) {
     const OwnSentence& s = own->sentence;
     if (s.voice.kind == VoiceKind::Recording) {
         const std::string name = "OwnVoice" + s.id;
-        root.Snd = services.audio->playRecorded(
-            name, tv::Bytes(s.voice.recording.begin(), s.voice.recording.end()));
+        auto recording = ownRecording(root, s);
+        root.Snd = recording ? services.audio->playRecorded(
+                                   name, tv::Bytes(recording->begin(), recording->end()))
+                             : services.audio->silent();
         tellDriver(root, name, "Snd");
     } else if (services.speech && services.speech->available()) {
         root.Snd = services.speech->speak(s.text);

@@ -3,6 +3,7 @@
 #include "app/Modules.h"
 #include "app/Widgets.h"
 #include "exercise/QuestionCatalogue.h"
+#include "own/OwnRound.h"
 #include "platform/core/Runtime.h"
 #include "session/PlayTimeClock.h"
 #include "session/PrepareAhead.h"
@@ -15,13 +16,17 @@
 namespace tavora {
 
 void drawQuestionOrder(AppRoot& root) {
+    // What was missed lately names the game's sentences only: a round of the family's own has
+    // nothing to bring to the front.
+    const bool allOwn = root.ownRound && root.ownRound->questions.size() ==
+                                             static_cast<std::size_t>(root.perCategaryScore);
     if (!root.rendomflag) {
         drawNumberOrder(root);
         return;
     }
     tv::Random* random = root.runtime.services().random;
     auto uniform = [random] { return random ? random->next() : 0.0; };
-    if (root.missedFirstFlag)
+    if (root.missedFirstFlag && !allOwn)
         drawMissedFirstOrder(root, uniform, missedLately(root));
     else
         drawShuffledOrder(root, uniform);

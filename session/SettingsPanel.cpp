@@ -199,6 +199,11 @@ void SettingsPanel::buildHelpRows(const tv::AssetLibrary& assets, double left, d
                           top + 42 + 2 * (kTargetHeight + 10) + 10);
     own->size = {w, 72};
     addChild(own);
+    // Only a speech engine can say the words of the family's own sentences.
+    addChild(text("tileWordsNote",
+                  "Tiles of your own sentences say no word: this device has no speech engine.",
+                  {left, top + 42 + 2 * (kTargetHeight + 10) + 12, w, 2 * lineBoxHeight(20)}, 20,
+                  look::kInk));
 }
 
 tv::TextBox* SettingsPanel::minutesField() const { return child<tv::TextBox>("timerTxt"); }
@@ -340,6 +345,9 @@ void SettingsPanel::showSentenceSet(SentenceSet set) {
     for (const char* choice : {"sentencesOurs", "sentencesBoth"})
         if (auto* shown = getChildByName(choice)) shown->visible = ownOffered_;
     if (auto* hint = getChildByName("sentencesHint")) hint->visible = !ownOffered_;
+    tv::SpeechEngine* speech = root_.runtime.services().speech;
+    if (auto* note = getChildByName("tileWordsNote"))
+        note->visible = ownOffered_ && !(speech && speech->available());
 }
 
 void SettingsPanel::toggle(const char* checkName, bool& pending, const char* pendingKey) {

@@ -87,6 +87,14 @@ TEST_F(OwnRound, TheSettingsOfferOursAndBothOnlyOnceThreeSoundOnesAreStored) {
     EXPECT_TRUE(shown("sentencesOurs"));
     EXPECT_TRUE(shown("sentencesBoth"));
     EXPECT_FALSE(shown("sentencesHint"));
+    EXPECT_FALSE(shown("tileWordsNote")) << "the speech engine says their words";
+
+    // Without a speech engine the panel says the tiles of own sentences stay quiet.
+    ASSERT_TRUE(game.h.tap("settingSaveBtn"));
+    game.h.headless().speech().setAvailable(false);
+    ASSERT_TRUE(game.h.tap("SettingsBtn"));
+    game.h.advance(300);
+    EXPECT_TRUE(shown("tileWordsNote"));
 }
 
 TEST_F(OwnRound, ARoundOfOursPlaysEachOwnSentenceOnceToTheResult) {

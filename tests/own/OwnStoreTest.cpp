@@ -97,6 +97,14 @@ TEST(OwnStore, ASentenceComesBackWholeAfterTheGameStartsAgain) {
     expectSame(all[1], library);
     EXPECT_EQ(all[1].board.interchangeablePair, (std::pair<int, int>{3, 6}));
     EXPECT_EQ(store.playableCount(), 2u);
+    // As a round takes them: checked, their bytes left in the store until a question needs them.
+    auto light = store.loadPlayable(false);
+    ASSERT_EQ(light.size(), 2u);
+    EXPECT_TRUE(light[0].picture.photo.empty());
+    EXPECT_TRUE(light[0].voice.recording.empty());
+    EXPECT_EQ(store.loadPhoto(photo.id), photo.picture.photo);
+    EXPECT_EQ(store.loadRecording(photo.id), photo.voice.recording);
+    EXPECT_FALSE(store.loadPhoto(library.id)) << "a library picture has no photo";
 
     // Changed and saved again under its id; then deleted.
     all[0].reward = kSurpriseReward;
@@ -151,6 +159,7 @@ TEST(OwnStore, ADamagedPictureOrRecordingIsListedWithItsMarkAndLeftOutOfRounds) 
         auto all = store.loadAll();
         auto playable = store.loadPlayable();
         ASSERT_EQ(playable.size(), 1u) << d.what;
+        EXPECT_EQ(store.loadPlayable(false).size(), 1u) << d.what << ", its bytes not kept";
         EXPECT_EQ(playable[0].text, "The sun is hot.") << d.what;
         if (d.expected == OwnDamage::None) {
             EXPECT_EQ(all.size(), 1u) << d.what;
