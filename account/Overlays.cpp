@@ -21,8 +21,10 @@ void followCatalogue(AppRoot& root, const std::shared_ptr<tv::Container>& popup,
     root.runtime.scheduler().after(popup, kCatalogueLookMs, [&root, weakPopup, id] {
         auto shown = weakPopup.lock();
         if (!shown) return;
-        if (!catalogueLoaded(root) && !catalogueMissing(root)) return followCatalogue(root, shown, id);
-        if (auto* label = shown->child<tv::TextBox>("lblMsg")) label->setText(screenMessage(root, id));
+        if (!catalogueLoaded(root) && !catalogueMissing(root))
+            return followCatalogue(root, shown, id);
+        if (auto* label = shown->child<tv::TextBox>("lblMsg"))
+            label->setText(screenMessage(root, id));
     });
 }
 }  // namespace

@@ -101,8 +101,7 @@ void RegisterScreen::checkData() {
     if (strFirstName.empty() && strPassword.empty())
         return showErrorMessage1(message::kNameAndPasswordEmpty);
     if (strFirstName.empty()) return showErrorMessage1(message::kNameEmpty);
-    if (strPassword.empty())
-        return showErrorMessage1(message::kPasswordEmpty);
+    if (strPassword.empty()) return showErrorMessage1(message::kPasswordEmpty);
 
     ShowPreloader();
     // With an address given only the address rule applies; without one, the password rule.

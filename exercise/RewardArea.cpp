@@ -43,9 +43,8 @@ tv::Rect rewardArea(const std::vector<Rect>& subjects) {
                 for (std::size_t b = t + 1; b < ys.size(); ++b) {
                     const tv::Rect candidate{xs[l], ys[t], xs[r] - xs[l], ys[b] - ys[t]};
                     if (!roomier(candidate, best)) continue;
-                    if (std::ranges::none_of(boxes, [&](const tv::Rect& box) {
-                            return box.intersects(candidate);
-                        }))
+                    if (std::ranges::none_of(
+                            boxes, [&](const tv::Rect& box) { return box.intersects(candidate); }))
                         best = candidate;
                 }
     return best;
