@@ -18,7 +18,9 @@ std::string text(const tv::Rect& r) {
     return out.str();
 }
 
-tv::Rect stageBox(const Rect& r) { return {double(r.x), double(r.y), double(r.width), double(r.height)}; }
+tv::Rect stageBox(const Rect& r) {
+    return {double(r.x), double(r.y), double(r.width), double(r.height)};
+}
 
 TEST(RewardArea, TheRoomiestRectangleClearOfEverySubject) {
     const tv::Rect& p = kScenePicture;
@@ -33,7 +35,8 @@ TEST(RewardArea, TheRoomiestRectangleClearOfEverySubject) {
         {"one in the middle: the wider side", {{400, 150, 100, 100}}, {508, 56, 280, 300}},
         // A band 620 x 142 above beats columns under 142 wide.
         {"low and wide: the band above", {{180, 206, 600, 140}}, {168, 56, 620, 142}},
-        {"two apart: the gap between them", {{168, 56, 100, 300}, {688, 56, 100, 300}},
+        {"two apart: the gap between them",
+         {{168, 56, 100, 300}, {688, 56, 100, 300}},
          {276, 56, 404, 300}},
         {"the picture covered: no room", {{160, 50, 640, 320}}, {}},
     };
@@ -74,7 +77,8 @@ TEST(RewardArea, EveryRewardKeepsOffTheSubjectAtEveryFrame) {
         SCOPED_TRACE("question " + std::to_string(n));
         RoundHarness r;
         QuestionScreen& s = r.enter(n);
-        auto* animation = dynamic_cast<AnswerAnimation*>(s.getChildByName("Q" + std::to_string(n) + "_Ani"));
+        auto* animation =
+            dynamic_cast<AnswerAnimation*>(s.getChildByName("Q" + std::to_string(n) + "_Ani"));
         ASSERT_NE(animation, nullptr);
         EXPECT_FALSE(animation->area().empty());
         const std::vector<Rect>& subjects = s.data().subjects;
