@@ -79,6 +79,7 @@ SdlApp::~SdlApp() {
     webViews_.reset();
     if (stores_) stores_->commitAll();
     stores_.reset();
+    speech_.reset();
     audio_.reset();
     canvas_.reset();
     if (hand_) SDL_FreeCursor(hand_);
@@ -122,6 +123,7 @@ void SdlApp::buildServices() {
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     audio_ = std::make_unique<SdlAudio>(options_.assetDir);
+    speech_ = std::make_unique<EspeakSpeechEngine>(*audio_);
     stores_ = std::make_unique<SqliteStoreProvider>(options_.dataDir);
     credentials_ = std::make_unique<FileCredentials>(options_.dataDir + "/credentials");
     if (options_.preload)
@@ -147,7 +149,7 @@ void SdlApp::buildServices() {
     services.files = &files_;
     services.lifecycle = &lifecycle_;
     services.voice = &voice_;
-    services.speech = &speech_;
+    services.speech = speech_.get();
     services.pictures = &pictures_;
     services.graphics = graphics_.get();
     services.preparation = preloader_.get();

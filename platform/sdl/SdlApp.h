@@ -14,12 +14,12 @@
 #include "platform/sdl/DeviceInfo.h"
 #include "platform/sdl/Preload.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlVoice.h"
 #include "platform/sdl/SdlWebView.h"
 #include "platform/sdl/render/RuntimeImages.h"
 #include "platform/sdl/render/SdlCanvas.h"
 #include "platform/sdl/render/SdlGraphics.h"
 #include "platform/sdl/render/SdlPictures.h"
-#include "platform/services/NoMedia.h"
 
 namespace tv {
 
@@ -117,8 +117,8 @@ class SdlApp {
     NativeExtensionsDesktop natives_;
     DesktopFiles files_;
     SdlLifecycle lifecycle_;
-    NoVoiceRecorder voice_;
-    NoSpeechEngine speech_;
+    SdlVoiceRecorder voice_;
+    std::unique_ptr<EspeakSpeechEngine> speech_;  // speaks through audio_
     SdlPictureImport pictures_{pictureImages_};
     std::unique_ptr<SdlGraphics> graphics_;
     std::unique_ptr<Runtime> runtime_;  // last: it goes first, while every service still exists
