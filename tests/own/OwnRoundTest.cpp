@@ -5,6 +5,8 @@
 // and "Try it" plays one and goes back.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "own/OwnRound.h"
@@ -221,6 +223,36 @@ TEST_F(OwnRound, TheProgressPageNamesAMissedOwnSentenceByItsText) {
     EXPECT_EQ(game.h.text("missedLine1"),
               "\u201CGrandma bakes a pie.\u201D  missed in 1 of 1 round");
     EXPECT_EQ(game.h.text("chartCaption"), "Right answers in the last round, out of 3");
+}
+
+// A photo is the question's picture while its screen shows it, and is let go with the screen.
+TEST_F(OwnRound, APhotoIsThePictureWhileItsQuestionIsShown) {
+    std::ifstream file(std::string(TAVORA_TEST_ASSET_DIR) + "/img/scene5.png", std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(png.empty());
+    OwnSentence s;
+    s.text = "A frog sits on a leaf.";
+    s.picture.photo = png;
+    s.picture.subject = {230, 140, 160, 140};
+    ASSERT_TRUE(layOutBoard(s));
+    ASSERT_EQ(store().save(s), OwnStoreResult::Saved);
+    s.picture.photo.clear();  // as a round has it: read from the store for its screen
+
+    playOne(game.root(), s, [] {});
+    game.h.advance(100);
+    auto* scene = game.screen() ? game.screen()->child<tv::Bitmap>("scene") : nullptr;
+    ASSERT_TRUE(scene);
+    const std::string image = scene->image;
+    EXPECT_FALSE(image.empty());
+    auto* graphics = game.root().runtime.services().graphics;
+    EXPECT_GT(graphics->imageSize(image).w, 0) << "drawable while shown";
+    EXPECT_EQ(scene->size.w, 620);
+    EXPECT_EQ(scene->size.h, 300);
+
+    game.answerRight();
+    ASSERT_TRUE(game.advanceUntilMoved(20000));
+    EXPECT_FALSE(game.screen());
+    EXPECT_EQ(graphics->imageSize(image).w, 0) << "let go with its screen";
 }
 
 // The voice a sentence was given speaks it at the sentence's frame and again from the speaker;
