@@ -18,7 +18,7 @@ std::vector<double> edges(const std::vector<tv::Rect>& boxes, double from, doubl
     for (const tv::Rect& b : boxes)
         for (double e : {horizontal ? b.x : b.y, horizontal ? b.right() : b.bottom()})
             if (e > from && e < to) out.push_back(e);
-    std::ranges::sort(out);
+    std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
@@ -43,8 +43,9 @@ tv::Rect rewardArea(const std::vector<Rect>& subjects) {
                 for (std::size_t b = t + 1; b < ys.size(); ++b) {
                     const tv::Rect candidate{xs[l], ys[t], xs[r] - xs[l], ys[b] - ys[t]};
                     if (!roomier(candidate, best)) continue;
-                    if (std::ranges::none_of(
-                            boxes, [&](const tv::Rect& box) { return box.intersects(candidate); }))
+                    if (std::none_of(boxes.begin(), boxes.end(), [&](const tv::Rect& box) {
+                            return box.intersects(candidate);
+                        }))
                         best = candidate;
                 }
     return best;
