@@ -4,6 +4,7 @@
 #include "account/RememberedLogin.h"
 #include "app/AppRoot.h"
 #include "app/Modules.h"
+#include "classset/ClassSetScreen.h"
 #include "platform/core/Runtime.h"
 #include "reporting/ReportQueue.h"
 
@@ -70,6 +71,7 @@ void AppRoot::loading() {
 
 void AppRoot::homeScreenEntry() {
     sendAnnouncementRequest(*this);  // 1
+    refreshHeldClassSets(*this);     // a class set held asks whether it changed
     perCategaryScore = 30;           // 2
     stop();                          // 3
     resetRoundState();               // 4

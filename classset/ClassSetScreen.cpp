@@ -85,6 +85,13 @@ class ClassSetsPanel : public tv::Container {
     void buildShare(double left, double top, double width) {
         addChild(text("shareTitle", "Share ours with a class", {left, top, width, 36}, 28,
                       look::kInk, tv::TextAlign::Left, true));
+        // The name the children's tablets show the set by.
+        addChild(text("shareNameHint", "named", {left + 360, top + 4, 80, kLine}, ownlook::kBody,
+                      ownlook::kMuted));
+        auto name = makeInputBox("classSetNameTxt", {left + 440, top - 6, width - 440, 48}, 26);
+        name->maxChars = classset::kMostNameCharacters;
+        name->setText("Our sentences");
+        addChild(name);
         addChild(makeCheckChoice(root_.runtime.assets(), "shareMediaCheck",
                                  "Share our photos and voices", {left, top + 44, 430, 64}));
         setClick(*getChildByName("shareMediaCheck"), [this] {
@@ -154,13 +161,14 @@ class ClassSetsPanel : public tv::Container {
                        ownlook::kProblem);
         const bool media = isTicked(getChildByName("shareMediaCheck"));
         say("classShareMessage", "Sharing ...", ownlook::kMuted);
-        client_.share("Our sentences", sentences, media, code, user, password, owner(),
-                      [this](Shared shared) {
-                          if (!shared.problem.empty())
-                              return say("classShareMessage", shared.problem, ownlook::kProblem);
-                          say("classShareMessage", "");
-                          showCode(shared.code);
-                      });
+        const std::string name =
+            static_cast<tv::TextBox*>(getChildByName("classSetNameTxt"))->text();
+        client_.share(name, sentences, media, code, user, password, owner(), [this](Shared shared) {
+            if (!shared.problem.empty())
+                return say("classShareMessage", shared.problem, ownlook::kProblem);
+            say("classShareMessage", "");
+            showCode(shared.code);
+        });
     }
 
     // The code large, for the board.
@@ -265,6 +273,21 @@ std::shared_ptr<tv::Container> wordButton(const std::string& name, const std::st
     button->addChild(text("words", words, centredLine(0, box.h / 2, box.w, 24), 24, kButtonText,
                           tv::TextAlign::Center, true));
     return button;
+}
+
+void refreshHeldClassSets(AppRoot& root) {
+    tv::StoreProvider* stores = root.runtime.services().stores;
+    tv::Http* http = root.runtime.services().http;
+    if (!stores || !http) return;
+    struct Refresh {
+        ClassSetClient client;
+        ClassSetShelf shelf;
+    };
+    auto refresh =
+        std::make_shared<Refresh>(Refresh{ClassSetClient(*http, TAVORA_ACCOUNT_SERVER),
+                                          ClassSetShelf(stores->open(kClassSetStoreName))});
+    // Kept until the last set has been answered.
+    refreshClassSets(refresh->client, refresh->shelf, {}, [refresh] {});
 }
 
 void openClassSets(AppRoot& root, tv::Container& panel) {

@@ -18,6 +18,10 @@ class AppRoot;
 
 void openClassSets(AppRoot& root, tv::Container& panel);
 
+// At each entry to the home screen, every class set the tablet holds asks the service whether
+// it changed (with its ETag) or was withdrawn; a tablet holding none sends nothing.
+void refreshHeldClassSets(AppRoot& root);
+
 // A wide target with its words on it, as large as the game's buttons: how these screens and the
 // list's way in to them are drawn.
 std::shared_ptr<tv::Container> wordButton(const std::string& name, const std::string& words,

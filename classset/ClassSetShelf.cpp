@@ -72,6 +72,13 @@ std::optional<JoinedSet> ClassSetShelf::load(const std::string& code) const {
     return JoinedSet{std::move(*read.set), store_->readText(etagKey(code)).value_or("")};
 }
 
+std::vector<std::pair<std::string, std::string>> ClassSetShelf::heldTags() const {
+    std::vector<std::pair<std::string, std::string>> tags;
+    for (const auto& code : codes())
+        tags.emplace_back(code, store_->readText(etagKey(code)).value_or(""));
+    return tags;
+}
+
 std::vector<JoinedSet> ClassSetShelf::loadAll() const {
     std::vector<JoinedSet> sets;
     for (const auto& code : codes())
@@ -137,16 +144,22 @@ std::vector<OwnSentence> ClassSetShelf::playableSentences() const {
     return sentences;
 }
 
+std::optional<std::string> ClassSetShelf::shownName() const {
+    const std::vector<JoinedSet> held = loadAll();
+    if (held.empty()) return std::nullopt;
+    return held.back().set.name;
+}
+
 void refreshClassSets(ClassSetClient& client, ClassSetShelf& shelf, tv::Owner owner,
                       std::function<void()> done) {
-    const std::vector<JoinedSet> held = shelf.loadAll();
+    const auto held = shelf.heldTags();
     auto waiting = std::make_shared<std::size_t>(held.size() + 1);
     auto answered = [waiting, done] {
         if (--*waiting == 0 && done) done();
     };
-    for (const JoinedSet& joined : held) {
-        const std::string code = joined.set.code;
-        client.fetch(code, joined.etag, owner, [&shelf, code, answered](FetchResult result) {
+    for (const auto& tag : held) {
+        const std::string code = tag.first;
+        client.fetch(code, tag.second, owner, [&shelf, code, answered](FetchResult result) {
             if (result.outcome == Fetched::kNew && result.joined)
                 return shelf.keepThen(*result.joined, [answered](bool) { answered(); });
             if (result.outcome == Fetched::kWithdrawn)

@@ -23,6 +23,8 @@ class ClassSetShelf {
     // Every set held, in the order they were joined; one whose files are damaged is left out.
     std::vector<JoinedSet> loadAll() const;
     std::optional<JoinedSet> load(const std::string& code) const;
+    // The code and ETag of every set held, without reading its files.
+    std::vector<std::pair<std::string, std::string>> heldTags() const;
 
     // Keeps the set, replacing the copy of the same code, in one commit; `done` hears whether
     // the device kept it (on a refusal nothing has changed).
@@ -35,6 +37,9 @@ class ClassSetShelf {
 
     // The held sets' sentences as rounds play own sentences.
     std::vector<OwnSentence> playableSentences() const;
+    // What the settings row calls the sentences of the held sets: the name of the one held, or
+    // of the latest joined when there are several; nothing when none is held.
+    std::optional<std::string> shownName() const;
 
   private:
     std::vector<std::string> codes() const;

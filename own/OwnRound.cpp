@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppRoot.h"
+#include "classset/ClassSetShelf.h"
 #include "exercise/QuestionCatalogue.h"
 #include "own/OwnStore.h"
 #include "own/TileFont.h"
@@ -138,7 +139,11 @@ std::vector<OwnSentence> playableOwnSentences(AppRoot& root) {
     tv::StoreProvider* stores = root.runtime.services().stores;
     if (!stores) return {};
     // Their photos and recordings stay in the store until their question is on screen.
-    return OwnStore(stores->open(kOwnStoreName)).loadPlayable(false);
+    std::vector<OwnSentence> own = OwnStore(stores->open(kOwnStoreName)).loadPlayable(false);
+    // The class sets this tablet holds play as the family's own do.
+    for (OwnSentence& s : ClassSetShelf(stores->open(kClassSetStoreName)).playableSentences())
+        own.push_back(std::move(s));
+    return own;
 }
 
 void fixRoundQuestions(AppRoot& root) {

@@ -49,7 +49,8 @@ const QuestionData* roundQuestion(const AppRoot& root, int number);
 // The own sentence playing as `number`; nullptr for one of the game's.
 const OwnQuestion* ownQuestion(const AppRoot& root, int number);
 
-// The sound own sentences of this device, as rounds take them: without their photos' and
+// The sound own sentences of this device, and those of the class sets it holds, as rounds take
+// them: without their photos' and
 // recordings' bytes, which ownPhoto and ownRecording read when their question needs them (the
 // sentence's own when it carries them, as "Try it" gives it before it is saved).
 std::vector<OwnSentence> playableOwnSentences(AppRoot& root);

@@ -5,6 +5,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Widgets.h"
+#include "classset/ClassSetShelf.h"
 #include "own/OwnRound.h"
 #include "own/OwnSentencesScreen.h"
 #include "platform/core/Runtime.h"
@@ -161,6 +162,28 @@ void SettingsPanel::buildOrderRow(const tv::AssetLibrary& assets, double left, d
                              {from + 2 * (w + kChoiceGap), top, w, kTargetHeight}));
 }
 
+namespace {
+
+// A tablet holding a class set calls "Ours" by the set's name.
+void nameOurs(AppRoot& root, tv::Container& panel) {
+    auto* label = dynamic_cast<tv::TextBox*>(panel.find("sentencesOurs/label"));
+    tv::StoreProvider* stores = root.runtime.services().stores;
+    if (!label || !stores) return;
+    const std::string name =
+        ClassSetShelf(stores->open(kClassSetStoreName)).shownName().value_or("Ours");
+    label->setText(name);
+    // A set's name may be long: smaller, and on two lines within the choice, rather than cut.
+    const double size = name.size() <= 8 ? 26 : name.size() <= 14 ? 20 : 18;
+    const bool twoLines = name.size() > 14;
+    label->format.size = size;
+    label->wordWrap = label->multiline = twoLines;
+    const tv::Rect line = centredLine(label->x, kTargetHeight / 2, label->size.w, size);
+    label->y = twoLines ? 4 : line.y;
+    label->size.h = twoLines ? kTargetHeight - 8 : line.h;
+}
+
+}  // namespace
+
 // "Ours" and "Both" are offered once there are enough of the family's own sentences; until then
 // a line says so in their place.
 void SettingsPanel::buildSentencesRow(const tv::AssetLibrary& assets, double left, double top,
@@ -275,7 +298,7 @@ void SettingsPanel::connectControls() {
 
 void SettingsPanel::open() {
     visible = true;
-    for (const char* over : {"progressGate", "progressPage", "ownList"})
+    for (const char* over : {"progressGate", "progressPage", "ownList", "classSets"})
         if (auto* left = getChildByName(over)) removeChild(left);
     if (auto* board = root_.item("info_board")) board->visible = false;
     shownMinutes_ = minutesOf(root_.timerSet);
@@ -286,6 +309,7 @@ void SettingsPanel::open() {
     }
     replaceOnType_ = true;
     ownOffered_ = playableOwnSentences(root_).size() >= kMinOwnForRounds;
+    nameOurs(root_, *this);
     showSettingsInForce();
 }
 
@@ -326,6 +350,7 @@ void SettingsPanel::chooseOrder(bool shuffled, bool missedFirst) {
 
 void SettingsPanel::ownSentencesChanged() {
     ownOffered_ = playableOwnSentences(root_).size() >= kMinOwnForRounds;
+    nameOurs(root_, *this);
     const SentenceSet shown = isTicked(getChildByName("sentencesOurs"))   ? SentenceSet::Ours
                               : isTicked(getChildByName("sentencesBoth")) ? SentenceSet::Both
                                                                           : SentenceSet::Tavoras;
