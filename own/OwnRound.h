@@ -50,9 +50,9 @@ const QuestionData* roundQuestion(const AppRoot& root, int number);
 const OwnQuestion* ownQuestion(const AppRoot& root, int number);
 
 // The sound own sentences of this device, and those of the class sets it holds, as rounds take
-// them: without their photos' and
-// recordings' bytes, which ownPhoto and ownRecording read when their question needs them (the
-// sentence's own when it carries them, as "Try it" gives it before it is saved).
+// them: the family's without their photos' and recordings' bytes, which ownPhoto and
+// ownRecording read when their question needs them (the sentence's own when it carries them, as
+// "Try it" gives it before it is saved and a class set's sentences do).
 std::vector<OwnSentence> playableOwnSentences(AppRoot& root);
 std::optional<std::string> ownPhoto(AppRoot& root, const OwnSentence& sentence);
 std::optional<std::string> ownRecording(AppRoot& root, const OwnSentence& sentence);
