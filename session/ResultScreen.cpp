@@ -16,6 +16,8 @@ namespace {
 
 constexpr double kStarsY = 60;
 constexpr double kButtonsY = 652;
+// Wide enough for "30 / 30" at the score's size with room either side.
+constexpr tv::Rect kScorePlate{512 - 120, kStarsY + 86, 240, 64};
 
 std::shared_ptr<tv::Container> makeStarBar(const tv::AssetLibrary& assets) {
     auto bar = std::make_shared<tv::Container>("starRate");
@@ -46,6 +48,15 @@ tv::DisplayPtr makeResultScreen(const tv::AssetLibrary& assets) {
     empty->y = kStarsY;
     screen->addChild(empty);
     screen->addChild(makeStarBar(assets));
+    // The confetti falls behind a soft plate under the score, so no piece of it shows through a
+    // thin stroke such as the "/".
+    auto plate =
+        std::make_shared<tv::RectShape>("scorePlate", tv::Size{kScorePlate.w, kScorePlate.h},
+                                        tv::Color::rgb(0xFFFDF5), kScorePlate.h / 2);
+    plate->x = kScorePlate.x;
+    plate->y = kScorePlate.y;
+    plate->alpha = 0.92;
+    screen->addChild(plate);
     screen->addChild(makeLabel("resultScoreTxt", "", {312, kStarsY + 88, 400, 56}, 42,
                                tv::Color::rgb(0x2B3A67), tv::TextAlign::Center, true));
     screen->addChild(makeButton(assets, "btn_replay", "replayMc", 512 - 24 - 240, kButtonsY));

@@ -12,6 +12,10 @@ namespace tavora {
 
 namespace {
 constexpr tv::Point kPreloaderAt{0, 0};
+// The busy indicator turns its spinner in the middle of the stage, over the Play button's word;
+// on the home screen it turns this far lower, under the button (the button spans y 330..450,
+// the spinner then 506..602).
+constexpr double kHomeSpinnerDrop = 170;
 constexpr tv::Point kCloseAt{950, 8};
 }  // namespace
 
@@ -63,7 +67,12 @@ void AppRoot::PopupAnnouncement(const std::string& url) {
 }
 
 void AppRoot::AddPreloader() {
-    if (homePage) overlay::addPreloader(*this, *homePage, kPreloaderAt);
+    if (!homePage) return;
+    overlay::addPreloader(*this, *homePage, kPreloaderAt);
+    if (children().empty() || children().back()->name != "Preloader") return;
+    auto* busy = dynamic_cast<tv::Container*>(children().back().get());
+    if (auto* spinner = busy ? busy->getChildByName("pivot") : nullptr)
+        spinner->y += kHomeSpinnerDrop;
 }
 
 void AppRoot::addRectangle() {

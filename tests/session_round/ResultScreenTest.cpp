@@ -36,6 +36,32 @@ TEST(ResultScreen, StarBarAndAnimationFollowTheScoreWithThirtyPercentLosing) {
     }
 }
 
+// The confetti falls behind a plate under the score, never through its strokes: the plate lies
+// above both animations and below the score, under the whole of "30 / 30" (about 150 units wide
+// at the score's size; 200 are asked for).
+TEST(ResultScreen, TheScoreStandsOnAPlateAboveTheConfetti) {
+    Result res(30);
+    const tv::DisplayObject* plate = res.r.root().item("scorePlate");
+    const tv::DisplayObject* score = res.r.root().item("resultScoreTxt");
+    ASSERT_TRUE(plate && score && plate->parent() == score->parent());
+    const auto& children = plate->parent()->children();
+    auto at = [&](const char* name) {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (children[i]->name == name) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_GT(at("scorePlate"), at("winMc"));
+    EXPECT_GT(at("scorePlate"), at("lossMc"));
+    EXPECT_LT(at("scorePlate"), at("resultScoreTxt"));
+    const tv::Rect text = score->boundsIn(nullptr), under = plate->boundsIn(nullptr);
+    const double centre = text.x + text.w / 2;
+    EXPECT_LE(under.x, centre - 100);
+    EXPECT_GE(under.right(), centre + 100);
+    EXPECT_LE(under.y, text.y + 4);
+    EXPECT_GE(under.bottom(), text.y + 52);
+    EXPECT_EQ(res.r.text("resultScoreTxt"), "30 / 30");
+}
+
 TEST(ResultScreen, ShareButtonsStayHiddenRateOpensTheStorePage) {
     Result res(3);
     for (const char* share : {"fshare", "btnfacebook", "btntwitter"})

@@ -95,6 +95,13 @@ TEST_F(HomeAnnouncementTest, TheGateAndTheAddressDecideWhetherAnOverlayOpens) {
             EXPECT_EQ(g.root().children().back()->name, "Preloader");
             EXPECT_EQ(g.root().children().back()->x, 0);
             EXPECT_EQ(g.root().children().back()->y, 0);
+            // Its spinner turns clear of the Play button's word.
+            auto* busy = dynamic_cast<tv::Container*>(g.root().children().back().get());
+            ASSERT_TRUE(busy && busy->getChildByName("pivot"));
+            const tv::DisplayObject* play = g.root().item("playBtn");
+            ASSERT_TRUE(play);
+            EXPECT_FALSE(busy->getChildByName("pivot")->boundsIn(nullptr).intersects(
+                play->boundsIn(nullptr)));
         } else {
             EXPECT_FALSE(view);
             EXPECT_EQ(g.piecesUp().size(), c.leftoverPreloaderStays ? 1u : 0u);
