@@ -2,8 +2,8 @@
 //
 //   node bench/browser/first-frame.mjs [build/web] [rounds]
 //
-// Both pages are served by one static server in this process (plain files, no compression) on
-// 127.0.0.1, and each visit is a first one: a fresh browser context, so nothing is cached and no
+// Both pages are served by one static server in this process on 127.0.0.1, as tavora-server
+// serves the site (gzip copies, ETags), and each visit is a first one: a fresh browser context, so nothing is cached and no
 // service worker answers. The game's figures: its first picture on the canvas, and its first
 // picture with every image it shows (the loading screen's art); the baseline: a bare page that
 // fetches one PNG (the loading screen's background), decodes it and draws it onto a canvas in an
@@ -60,9 +60,22 @@ const server = createServer((req, res) => {
     res.end();
     return;
   }
-  const bytes = readFileSync(file);
+  // As tavora-server sends the site: the gzip copy to a client that takes it, an ETag, and
+  // "not modified" with no body to a client that has the file already.
+  const stat = statSync(file), etag = `"${stat.size}-${Math.floor(stat.mtimeMs)}"`;
+  const headers = { 'content-type': types[path.extname(file)] || 'application/octet-stream',
+    'cache-control': 'no-cache', etag };
+  if (req.headers['if-none-match'] === etag) {
+    served.push([url.pathname, 0]);
+    res.writeHead(304, headers);
+    res.end();
+    return;
+  }
+  const gz = /\bgzip\b/.test(req.headers['accept-encoding'] || '') && existsSync(`${file}.gz`);
+  const bytes = readFileSync(gz ? `${file}.gz` : file);
+  if (gz) headers['content-encoding'] = 'gzip';
   served.push([url.pathname, bytes.length]);
-  res.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
+  res.writeHead(200, headers);
   res.end(bytes);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -144,9 +157,10 @@ for (let i = 0; i < rounds; i++) {
 // One whole first visit, until the game is kept for offline play, as the server saw it.
 served.length = 0;
 await visit(`${origin}/`, () => window.tavora && window.tavora.offlineReady === true, () => 0);
-const firstVisit = { requests: served.length, bytes: served.reduce((s, [, n]) => s + n, 0) };
+const firstVisit = { requests: served.length, bytes: served.reduce((s, [, n]) => s + n, 0),
+  notModified: served.filter(([, n]) => n === 0).length };
 const times = new Map();
-for (const [p] of served) times.set(p, (times.get(p) || 0) + 1);
+for (const [p, n] of served) if (n > 0) times.set(p, (times.get(p) || 0) + 1);
 const twice = [...times].filter(([, n]) => n > 1).map(([p]) => p);
 const version = await browser.version();
 await browser.close();
@@ -161,8 +175,10 @@ console.log(`  game's first frame on the canvas:          ${ms(f)}  (${(f / b).t
 console.log(`  game's first frame with all its images:    ${ms(w)}  (${(w / b).toFixed(2)}x)`);
 console.log(`  white frames before it, of all shown:      ${game.white} of ${game.frames} (${rounds} visits; ` +
             `the bare page before its PNG: ${bareShown.white} of ${bareShown.frames})`);
-console.log(`first visit up to offline play: ${firstVisit.requests} requests, ` +
-            `${(firstVisit.bytes / 1048576).toFixed(2)} MiB; paths asked for twice: ${twice.length}` +
+console.log(`first visit up to offline play: ${firstVisit.requests} requests ` +
+            `(${firstVisit.notModified} of them answered "not modified"), ` +
+            `${(firstVisit.bytes / 1048576).toFixed(2)} MiB (${(firstVisit.bytes / 1e6).toFixed(2)} MB) sent; ` +
+            `paths sent whole twice: ${twice.length}` +
             `${twice.length ? ` (${twice.slice(0, 8).join(' ')}${twice.length > 8 ? ' ...' : ''})` : ''}`);
 
 const size = (name) => {

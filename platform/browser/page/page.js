@@ -134,7 +134,17 @@
   };
 
   // The loading picture is the canvas's CSS background (page.css): the browser paints it as
-  // soon as it has decoded it. splashMs is the frame after that.
+  // soon as it has decoded it (splashMs: that frame). The game's script, preloaded meanwhile,
+  // runs only after that paint: its start holds the page for tens of milliseconds, which would
+  // hold the picture too.
+  var scriptStarted = false;
+  var startScript = function () {
+    if (scriptStarted) return;
+    scriptStarted = true;
+    var script = document.createElement('script');
+    script.src = 'tavora.js';
+    document.body.appendChild(script);
+  };
   var loadingPicture = new Image();
   loadingPicture.src = 'assets/img/bg_loading.png';
   loadingPicture.tavoraPath = 'img/bg_loading.png';  // the loader takes it from here
@@ -142,8 +152,10 @@
   loadingPicture.decode().then(function () {
     requestAnimationFrame(function () {
       if (window.tavora.splashMs === null) window.tavora.splashMs = performance.now();
+      setTimeout(startScript, 0);  // the first task after that frame's paint
     });
-  }, function () {});
+  }, startScript);
+  setTimeout(startScript, 3000);  // a picture that never comes holds nothing
 
   // The 1024 x 768 stage as large as the window allows, its aspect kept, in device pixels. The
   // game hears of a new size through Module.tavoraResized; the web page overlay follows the
