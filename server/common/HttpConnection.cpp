@@ -123,6 +123,7 @@ Connection<Stream>::~Connection() {
         shared_.live.erase(this);
     }
     if (piece_bytes_ > 0) shared_.reply_budget.give_back(share_, piece_bytes_);
+    if (made_bytes_ > 0) shared_.made_replies.release(share_, made_bytes_);
     shared_.give_back_share(share_);
     shared_.connection_closed();
 }
@@ -269,16 +270,38 @@ void Connection<Stream>::on_request() {
     answer_started_ = Clock::now();
     net::post(shared_.workers,
               [self = this->shared_from_this(), request = std::move(request), number]() mutable {
-                  const Respond respond([self, number](RoutedReply routed) {
-                      net::post(self->stream_.get_executor(),
-                                [self, number, routed = std::move(routed)]() mutable {
-                                    self->deliver(number, std::move(routed));
-                                });
-                  });
-                  if (self->shared_.router.dispatch(request, respond))
-                      net::post(self->stream_.get_executor(),
-                                [self, number] { self->arm_reply_deadline(number); });
+                  run_handler(self, std::move(request), number);
               });
+}
+
+// A request that waits for its client's unread replies has the deadline of a deferred reply;
+// once let go, it runs without asking again.
+template <class Stream>
+void Connection<Stream>::run_handler(const std::shared_ptr<Connection>& self, HttpRequest request,
+                                     std::uint64_t number) {
+    auto waiting = std::make_shared<HttpRequest>(std::move(request));
+    const bool may_run = self->shared_.made_replies.may_run(self->share_, [self, waiting, number] {
+        net::post(self->shared_.workers,
+                  [self, waiting, number] { handle(self, *waiting, number); });
+    });
+    if (!may_run)
+        return net::post(self->stream_.get_executor(),
+                         [self, number] { self->arm_reply_deadline(number); });
+    handle(self, *waiting, number);
+}
+
+template <class Stream>
+void Connection<Stream>::handle(const std::shared_ptr<Connection>& self, HttpRequest& request,
+                                std::uint64_t number) {
+    const Respond respond([self, number](RoutedReply routed) {
+        net::post(self->stream_.get_executor(),
+                  [self, number, routed = std::move(routed)]() mutable {
+                      self->deliver(number, std::move(routed));
+                  });
+    });
+    if (self->shared_.router.dispatch(request, respond))
+        net::post(self->stream_.get_executor(),
+                  [self, number] { self->arm_reply_deadline(number); });
 }
 
 // A browser asks before a cross-origin request that is not a simple one. Only an allowed
@@ -317,8 +340,9 @@ void Connection<Stream>::add_cors_headers() {
 
 template <class Stream>
 void Connection<Stream>::deliver(std::uint64_t request, RoutedReply routed) {
-    // A reply that comes after its deadline has been answered for already.
-    if (request != request_number_ || !awaiting_reply_) return;
+    // A reply that comes after its deadline has been answered for already; it still lets the
+    // next waiting handler of the client run, as a reply sent would.
+    if (request != request_number_ || !awaiting_reply_) return shared_.made_replies.hold(share_, 0);
     awaiting_reply_ = false;
     reply_timer_.cancel();
     send(std::move(routed), reply_keep_alive_, reply_head_only_, reply_version_);
@@ -366,6 +390,9 @@ void Connection<Stream>::send(RoutedReply routed, bool keep_alive, bool head_onl
     // 204 and 304 carry no body, and no length either.
     if (reply.status != 204 && reply.status != 304) response_->content_length(body_bytes_);
     tcp().expires_after(shared_.limits.request_timeout);
+    // Every reply sent may let the next waiting handler of its client run.
+    made_bytes_ = reply.file ? 0 : response_->body().size();
+    shared_.made_replies.hold(share_, made_bytes_);
     if (reply.file && !head_only && reply.status != 304) {
         file_ = std::move(reply.file);
         file_sent_ = 0;
@@ -462,6 +489,7 @@ void Connection<Stream>::on_written(beast::error_code ec, bool keep_alive) {
         shared_.log->record(record);
     }
     response_.reset();
+    if (made_bytes_ > 0) shared_.made_replies.release(share_, std::exchange(made_bytes_, 0));
     if (ec) return close();
     if (!keep_alive || shared_.draining) return close_after_reply();
     wait_for_request();

@@ -42,7 +42,12 @@ class ConnectionBase;
 // What every connection shares with the server.
 struct ConnectionShared {
     ConnectionShared(const Router& r, HttpLimits l, AccessLog* a, net::thread_pool& w)
-        : router(r), limits(l), log(a), workers(w), reply_budget(l.unread_reply_bytes_per_client) {}
+        : router(r),
+          limits(l),
+          log(a),
+          workers(w),
+          reply_budget(l.unread_reply_bytes_per_client),
+          made_replies(l.unread_made_reply_bytes_per_client) {}
 
     const Router& router;
     HttpLimits limits;
@@ -61,6 +66,9 @@ struct ConnectionShared {
     ReplyBudget reply_budget;  // by the client as the connection cap counts it
     // The most connections open at once since the heap was last given back to the system.
     std::atomic<std::size_t> peak_connections{0};
+    // By the client too. Last: the requests waiting in it hold their connections, which are
+    // let go first when the server ends.
+    ReplyHold made_replies;
 
     std::string new_request_id();
     // A connection ended: once most of a crowd of connections has gone, the memory their
@@ -104,6 +112,11 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     void read_header();
     void on_header(beast::error_code ec);
     void on_request();
+    // Runs the request's handler on a worker, once its client's unread replies allow it.
+    static void run_handler(const std::shared_ptr<Connection>& self, HttpRequest request,
+                            std::uint64_t number);
+    static void handle(const std::shared_ptr<Connection>& self, HttpRequest& request,
+                       std::uint64_t number);
     std::size_t request_body_limit(const http::request<http::string_body>& header);
     void deliver(std::uint64_t request, RoutedReply routed);
     void arm_reply_deadline(std::uint64_t request);
@@ -149,6 +162,7 @@ class Connection : public ConnectionBase, public std::enable_shared_from_this<Co
     std::unique_ptr<char[]> piece_;
     std::size_t piece_bytes_ = 0;
     bool file_keep_alive_ = false;
+    std::size_t made_bytes_ = 0;  // of the reply made in memory being written
 };
 
 using PlainConnection = Connection<beast::tcp_stream>;

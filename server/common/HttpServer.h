@@ -33,6 +33,9 @@ struct HttpLimits {
     // The pieces of files one client's connections hold at once, unread by the client; a
     // connection past it waits for the others, holding none.
     std::size_t unread_reply_bytes_per_client = 4 * 1024 * 1024;
+    // Replies made in memory that one client has not read yet; past it, its next requests wait
+    // before their handlers run.
+    std::size_t unread_made_reply_bytes_per_client = 16 * 1024 * 1024;
     unsigned worker_threads = 0;  // 0: two per core, at least 8
     unsigned io_threads = 0;      // 0: half the cores, 2 to 8
     // After a stop, requests in flight get this long to finish.

@@ -47,4 +47,36 @@ class ReplyBudget {
     std::unordered_map<std::string, Client> clients_;
 };
 
+// Bytes of replies made in memory (pages, XML, form replies) that one client has not read yet.
+// Past the bound, the client's next requests wait before their handlers run, one being let go
+// each time a reply of the client is sent or read while it is below the bound, so that a crowd
+// of connections that read nothing holds the bound and a few handlers' replies, not a reply on
+// every connection.
+class ReplyHold {
+  public:
+    explicit ReplyHold(std::size_t per_client) : per_client_(per_client) {}
+
+    // Whether a handler of the client may run now; otherwise resume is queued, to be called
+    // (from whichever thread sends or writes a reply) when it may.
+    bool may_run(const std::string& client, std::function<void()> resume);
+    // A reply of so many bytes was made for the client / was read by it.
+    void hold(const std::string& client, std::size_t bytes);
+    void release(const std::string& client, std::size_t bytes);
+
+    std::size_t held(const std::string& client);
+
+  private:
+    struct Client {
+        std::size_t held = 0;
+        std::deque<std::function<void()>> waiting;
+    };
+    // Lets the first waiting handler go when the client is below the bound; the caller runs it
+    // outside the lock.
+    std::function<void()> next_to_run(const std::string& client);
+
+    std::size_t per_client_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Client> clients_;
+};
+
 }  // namespace tavora::server

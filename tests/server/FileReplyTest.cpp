@@ -45,7 +45,27 @@ TEST(ReplyBudget, AClientPastItsBudgetWaitsAndIsGrantedInTurn) {
     EXPECT_EQ(granted.back(), "after the large one");
 }
 
-// Sixteen MiB of bytes that differ from piece to piece, served at /big.
+TEST(ReplyHold, AClientPastItsBoundWaitsAndIsLetGoOneAtATime) {
+    ReplyHold hold(100);
+    std::vector<int> ran;
+    const auto run = [&ran](int which) { return [&ran, which] { ran.push_back(which); }; };
+    EXPECT_TRUE(hold.may_run("a", run(0)));
+    hold.hold("a", 150);  // one reply may take it past the bound
+    EXPECT_FALSE(hold.may_run("a", run(1)));
+    EXPECT_FALSE(hold.may_run("a", run(2)));
+    EXPECT_TRUE(hold.may_run("b", run(0)));  // another client's bound
+    hold.release("a", 150);
+    EXPECT_EQ(ran, (std::vector<int>{1}));  // one at a time: its reply may be large too
+    hold.hold("a", 10);                     // it was small: the next may run
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    hold.hold("a", 0);
+    hold.release("a", 10);
+    EXPECT_EQ(hold.held("a"), 0u);
+    EXPECT_TRUE(hold.may_run("a", run(3)));
+}
+
+// Sixteen MiB of bytes that differ from piece to piece, served at /big; six MiB made in memory
+// at /made.
 class FileReplyTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -60,6 +80,10 @@ class FileReplyTest : public ::testing::Test {
         HttpLimits limits;
         limits.reply_piece_bytes = 16 * 1024;
         limits.unread_reply_bytes_per_client = 64 * 1024;  // four pieces
+        limits.unread_made_reply_bytes_per_client = 8 * 1024 * 1024;
+        router_.get("/made", [this](const HttpRequest&) {
+            return Reply{200, "application/octet-stream", contents_.substr(0, kMadeSize)};
+        });
         router_.get("/big", [this](const HttpRequest&) {
             Reply reply{200, "application/octet-stream", {}};
             reply.file = std::make_shared<const FileBody>(::open(path_.c_str(), O_RDONLY), kSize);
@@ -76,7 +100,7 @@ class FileReplyTest : public ::testing::Test {
         if (runner_.joinable()) runner_.join();
     }
     // The whole file, read by a client from the given loopback address.
-    std::string download(const char* from) const {
+    std::string download(const char* from, const char* path = "/big") const {
         httplib::Client client("127.0.0.1", port_);
         client.set_read_timeout(60, 0);
         client.set_socket_options([from](int fd) {
@@ -85,11 +109,12 @@ class FileReplyTest : public ::testing::Test {
             inet_pton(AF_INET, from, &source.sin_addr);
             bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
         });
-        const auto result = client.Get("/big");
+        const auto result = client.Get(path);
         return result && result->status == 200 ? result->body : "<no reply>";
     }
 
     static constexpr std::size_t kSize = 16 * 1024 * 1024;
+    static constexpr std::size_t kMadeSize = 6 * 1024 * 1024;
     testing::TempDirectory dir_;
     std::string path_, contents_;
     Router router_;
@@ -112,6 +137,23 @@ TEST_F(FileReplyTest, ArrivesWholeBesideConnectionsThatReadNothingAndTheirBudget
     EXPECT_TRUE(download("127.0.0.2") == contents_) << "another address";
     unread.clear();  // their pieces and places in the budget go with them
     EXPECT_TRUE(download("127.0.0.1") == contents_) << "the same address, once they closed";
+}
+
+// Replies made in memory, larger than the system takes at once: two unread ones take the
+// address past its bound, and its other requests wait until they are read or closed.
+TEST_F(FileReplyTest, MadeRepliesPastTheBoundWaitAndTheirHoldReturnsWhenTheyClose) {
+    std::vector<std::unique_ptr<testing::RawClient>> unread;
+    for (int i = 0; i < 6; ++i) {
+        auto client = std::make_unique<testing::RawClient>(port_);
+        const int small = 4096;
+        setsockopt(client->fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        ASSERT_TRUE(client->send("GET /made HTTP/1.1\r\nHost: t\r\n\r\n"));
+        unread.push_back(std::move(client));
+    }
+    const std::string made = contents_.substr(0, kMadeSize);
+    EXPECT_TRUE(download("127.0.0.2", "/made") == made) << "another address";
+    unread.clear();
+    EXPECT_TRUE(download("127.0.0.1", "/made") == made) << "the same address, once they closed";
 }
 
 TEST_F(FileReplyTest, HeadSaysTheLengthAndSendsNoBody) {
