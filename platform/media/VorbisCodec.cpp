@@ -67,7 +67,7 @@ struct MemoryReader {
 std::size_t readMemory(void* out, std::size_t size, std::size_t count, void* source) {
     auto& r = *static_cast<MemoryReader*>(source);
     std::size_t n = std::min(size * count, r.bytes.size() - r.at);
-    std::memcpy(out, r.bytes.data() + r.at, n);
+    if (n > 0) std::memcpy(out, r.bytes.data() + r.at, n);  // data() may be null when empty
     r.at += n;
     return size ? n / size : 0;
 }
