@@ -23,8 +23,8 @@ std::string takeAssetList() {
     return out;
 }
 
-Size imageSizeFrom(const std::string& image, void* list) {
-    return static_cast<const AssetList*>(list)->imageSize(image);
+Size imageSizeFrom(const std::string& image, void* app) {
+    return static_cast<const BrowserApp*>(app)->imageSize(image);
 }
 
 EM_BOOL onAnimationFrame(double, void* app) { return static_cast<BrowserApp*>(app)->frame(); }
@@ -50,7 +50,7 @@ BrowserApp::BrowserApp()
     setPackageProgress(
         *services_, [total] { return std::min(tavoraBytesFetched(), total); },
         [total] { return total; });
-    graphics_ = std::make_unique<BrowserGraphics>(&imageSizeFrom, &assets_);
+    graphics_ = std::make_unique<BrowserGraphics>(&imageSizeFrom, this);
     services.graphics = graphics_.get();
     runtime_ = std::make_unique<Runtime>(services);
     runtime_->input().onTextInputWanted = [](bool wanted) { tavoraWantText(wanted); };
@@ -122,8 +122,14 @@ void BrowserApp::resized(int width, int height) {
     mustDraw_ = true;
 }
 
+Size BrowserApp::imageSize(const std::string& image) const {
+    Size picture = pictureSize(*services_, image);
+    return picture.w > 0 ? picture : assets_.imageSize(image);
+}
+
 void BrowserApp::advanceNow() {
     pollServices(*services_);
+    for (FileInput& file : takeChosenFiles(*services_)) runtime_->post(std::move(file));
     runtime_->advanceTo(clock_.nowMs());
     syncTextField();
 }

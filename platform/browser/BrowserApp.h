@@ -42,6 +42,8 @@ class BrowserApp {
 
     bool frame();  // one animation frame; false once the game has exited
 
+    // An image's size: a picture made at run time, else the asset list's.
+    Size imageSize(const std::string& image) const;
     // For the page's test hook: the display tree as the automation driver prints it, and the
     // label of the game's root clip.
     std::string treeJson() const;

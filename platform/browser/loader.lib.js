@@ -15,7 +15,8 @@ mergeInto(LibraryManager.library, {
     parallel: 6,
 
     path: function (name) {
-      return /\.png$/.test(name) ? name : 'img/' + name + '.png';
+      // Pictures made while the game runs (pictures.lib.js) have no file.
+      return /\.png$/.test(name) || /^picture:/.test(name) ? name : 'img/' + name + '.png';
     },
 
     // Fetches one file. A file of the package counts toward the bar as its bytes come, up to
@@ -136,7 +137,7 @@ mergeInto(LibraryManager.library, {
 
     image: function (name) {
       var path = TavoraAssets.path(name), image = TavoraAssets.images[path];
-      if (!image && !TavoraAssets.requested[path]) TavoraAssets.fetchFile(path, null).catch(function () {});
+      if (!image && !TavoraAssets.requested[path] && !/^picture:/.test(path)) TavoraAssets.fetchFile(path, null).catch(function () {});
       return image;
     },
 

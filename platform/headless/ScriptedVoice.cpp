@@ -5,9 +5,6 @@
 #include <numbers>
 #include <sstream>
 
-#include "platform/core/VoiceProcessing.h"
-#include "platform/media/VorbisCodec.h"
-
 namespace tv {
 
 std::vector<float> voiceLikeSound(Millis ms, Millis quietMs, double amplitude, int sampleRate) {
@@ -25,78 +22,22 @@ std::vector<float> voiceLikeSound(Millis ms, Millis quietMs, double amplitude, i
     return s;
 }
 
-void ScriptedVoiceRecorder::askForMicrophone(Owner owner,
-                                             std::function<void(MicrophoneAccess)> answered) {
-    if (access_ != MicrophoneAccess::Granted) access_ = MicrophoneAccess::Asking;
-    asked_.push_back(guarded(std::move(owner), std::move(answered)));
-}
-
-bool ScriptedVoiceRecorder::start(Owner owner, std::function<void(VoiceTake)> finished) {
-    if (access_ != MicrophoneAccess::Granted || recording_) return false;
-    recording_ = true;
-    stopAsked_ = false;
+int ScriptedVoiceRecorder::openCapture() {
     startedAt_ = clock_.nowMs();
-    finished_ = guarded(std::move(owner), std::move(finished));
-    return true;
+    return kSampleRate;
 }
 
-void ScriptedVoiceRecorder::stop() {
-    if (recording_) stopAsked_ = true;
-}
-
-void ScriptedVoiceRecorder::cancel() {
-    recording_ = false;
-    finished_ = nullptr;
-}
-
-std::size_t ScriptedVoiceRecorder::heardSoFar() const {
-    Millis elapsed = std::min(clock_.nowMs() - startedAt_, kLongestTakeMs);
-    return std::size_t(std::max<Millis>(elapsed, 0) * kSampleRate / 1000);
-}
-
-double ScriptedVoiceRecorder::level() const {
-    if (!recording_) return 0;
-    std::size_t end = std::min(heardSoFar(), heard_.size());
-    std::size_t window = kSampleRate / 10;
-    std::size_t from = end > window ? end - window : 0;
-    return meterLevel(heard_.data() + from, end - from);
-}
-
-VoiceTake ScriptedVoiceRecorder::finishTake() {
-    VoiceTake take;
+bool ScriptedVoiceRecorder::readCapture(std::vector<float>& samples) {
     if (failNext_) {
         failNext_ = false;
-        return take;
+        return false;
     }
-    std::vector<float> samples(heardSoFar(), 0.0f);
-    std::copy_n(heard_.begin(), std::min(heard_.size(), samples.size()), samples.begin());
-    auto voice = processVoice(samples, kSampleRate);
-    if (!voice) {
-        take.result = VoiceTake::Result::NoVoice;
-        return take;
-    }
-    auto ogg = encodeVorbis(voice->samples, voice->sampleRate);
-    if (!ogg) return take;
-    take.result = VoiceTake::Result::Voice;
-    take.ogg = std::move(*ogg);
-    take.durationMs = Millis(voice->samples.size() * 1000 / std::size_t(voice->sampleRate));
-    return take;
-}
-
-void ScriptedVoiceRecorder::deliver() {
-    if (!asked_.empty()) {
-        if (access_ != MicrophoneAccess::Granted) access_ = answer_;
-        auto asked = std::move(asked_);
-        asked_.clear();
-        for (auto& answer : asked) answer(access_);
-    }
-    if (!recording_) return;
-    if (!stopAsked_ && clock_.nowMs() - startedAt_ < kLongestTakeMs) return;
-    VoiceTake take = finishTake();
-    recording_ = false;
-    auto finished = std::move(finished_);
-    finished_ = nullptr;
-    if (finished) finished(std::move(take));
+    // What was heard up to this moment of virtual time, silence once the script runs out.
+    std::size_t due =
+        std::size_t(std::max<Millis>(clock_.nowMs() - startedAt_, 0) * kSampleRate / 1000);
+    for (std::size_t i = samples.size(); i < due; ++i)
+        samples.push_back(i < heard_.size() ? heard_[i] : 0.0f);
+    return true;
 }
 
 namespace {

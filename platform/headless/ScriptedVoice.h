@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/headless/RecordingAudio.h"
+#include "platform/media/CapturedVoice.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Speech.h"
-#include "platform/services/VoiceRecorder.h"
 
 namespace tv {
 
@@ -16,11 +16,12 @@ namespace tv {
 // long between `quietMs` of silence each side, its peaks at `amplitude`.
 std::vector<float> voiceLikeSound(Millis ms, Millis quietMs, double amplitude, int sampleRate);
 
-class ScriptedVoiceRecorder : public VoiceRecorder {
+class ScriptedVoiceRecorder : public CapturedVoiceRecorder {
   public:
     static constexpr int kSampleRate = 16000;
 
     explicit ScriptedVoiceRecorder(Clock& clock) : clock_(clock) {}
+    ~ScriptedVoiceRecorder() override { endTake(); }
 
     // How the next question is answered: Granted (the default), Refused or Absent.
     void answerWith(MicrophoneAccess answer) { answer_ = answer; }
@@ -33,29 +34,19 @@ class ScriptedVoiceRecorder : public VoiceRecorder {
     // The microphone fails in the middle of the next take.
     void failNextTake() { failNext_ = true; }
 
-    MicrophoneAccess access() const override { return access_; }
-    void askForMicrophone(Owner owner, std::function<void(MicrophoneAccess)> answered) override;
-    bool start(Owner owner, std::function<void(VoiceTake)> finished) override;
-    void stop() override;
-    void cancel() override;
-    bool recording() const override { return recording_; }
-    double level() const override;
-    void deliver() override;
+  protected:
+    void requestAccess() override {}
+    MicrophoneAccess accessNow() override { return answer_; }
+    int openCapture() override;
+    bool readCapture(std::vector<float>& samples) override;
+    void closeCapture() override {}
 
   private:
-    std::size_t heardSoFar() const;
-    VoiceTake finishTake();
-
     Clock& clock_;
-    MicrophoneAccess access_ = MicrophoneAccess::NotAsked;
     MicrophoneAccess answer_ = MicrophoneAccess::Granted;
-    std::vector<std::function<void(MicrophoneAccess)>> asked_;
     std::vector<float> heard_;
     bool failNext_ = false;
-    bool recording_ = false;
-    bool stopAsked_ = false;
     Millis startedAt_ = 0;
-    std::function<void(VoiceTake)> finished_;
 };
 
 // Speaks through the logging mixer: "speech: <text>", lasting the time a beginner's pace takes.

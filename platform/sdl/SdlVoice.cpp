@@ -6,14 +6,12 @@
 #include <cmath>
 
 #include "platform/core/VoiceProcessing.h"
-#include "platform/media/VorbisCodec.h"
 #include "platform/services/Audio.h"
 
 namespace tv {
 
 namespace {
 
-constexpr int kMeterWindow = SdlVoiceRecorder::kSampleRate / 10;
 constexpr std::size_t kMostSpokenKept = 64;
 constexpr int kWordGapTensOfMs = 2;  // a little air between words for a beginner
 
@@ -22,21 +20,16 @@ constexpr int kWordGapTensOfMs = 2;  // a little air between words for a beginne
 SdlVoiceRecorder::SdlVoiceRecorder() { audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
 
 SdlVoiceRecorder::~SdlVoiceRecorder() {
-    close();
+    endTake();
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlVoiceRecorder::askForMicrophone(Owner owner,
-                                        std::function<void(MicrophoneAccess)> answered) {
-    // The desktop asks nobody: there is a capture device or there is not.
-    if (access_ != MicrophoneAccess::Granted)
-        access_ = audioStarted_ && SDL_GetNumAudioDevices(1) > 0 ? MicrophoneAccess::Granted
-                                                                 : MicrophoneAccess::Absent;
-    asked_.push_back(guarded(std::move(owner), std::move(answered)));
+MicrophoneAccess SdlVoiceRecorder::accessNow() {
+    return audioStarted_ && SDL_GetNumAudioDevices(1) > 0 ? MicrophoneAccess::Granted
+                                                          : MicrophoneAccess::Absent;
 }
 
-bool SdlVoiceRecorder::start(Owner owner, std::function<void(VoiceTake)> finished) {
-    if (access_ != MicrophoneAccess::Granted || recording()) return false;
+int SdlVoiceRecorder::openCapture() {
     SDL_AudioSpec want{}, have{};
     want.freq = kSampleRate;
     want.format = AUDIO_F32SYS;
@@ -45,71 +38,22 @@ bool SdlVoiceRecorder::start(Owner owner, std::function<void(VoiceTake)> finishe
     device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
     if (!device_) {
         SDL_Log("voice: cannot open the microphone (%s)", SDL_GetError());
-        return false;
+        return 0;
     }
-    rate_ = have.freq;
-    samples_.clear();
-    samples_.reserve(std::size_t(rate_) * std::size_t(kLongestTakeMs / 1000));
-    stopAsked_ = failed_ = false;
-    finished_ = guarded(std::move(owner), std::move(finished));
     SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return have.freq;
 }
 
-void SdlVoiceRecorder::close() {
+bool SdlVoiceRecorder::readCapture(std::vector<float>& samples) {
+    float buffer[4096];
+    while (Uint32 got = SDL_DequeueAudio(device_, buffer, sizeof buffer))
+        samples.insert(samples.end(), buffer, buffer + got / sizeof(float));
+    return SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED;  // stopped: unplugged
+}
+
+void SdlVoiceRecorder::closeCapture() {
     if (device_) SDL_CloseAudioDevice(device_);
     device_ = 0;
-}
-
-void SdlVoiceRecorder::cancel() {
-    close();
-    finished_ = nullptr;
-}
-
-void SdlVoiceRecorder::takeQueued() {
-    float buffer[4096];
-    std::size_t longest = std::size_t(rate_) * std::size_t(kLongestTakeMs) / 1000;
-    while (Uint32 got = SDL_DequeueAudio(device_, buffer, sizeof buffer)) {
-        std::size_t n = std::min<std::size_t>(got / sizeof(float), longest - samples_.size());
-        samples_.insert(samples_.end(), buffer, buffer + n);
-        if (samples_.size() >= longest) break;
-    }
-    if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) failed_ = true;  // unplugged
-}
-
-double SdlVoiceRecorder::level() const {
-    if (!recording() || samples_.empty()) return 0;
-    std::size_t n = std::min<std::size_t>(samples_.size(), kMeterWindow);
-    return meterLevel(samples_.data() + samples_.size() - n, n);
-}
-
-void SdlVoiceRecorder::deliver() {
-    if (!asked_.empty()) {
-        auto asked = std::move(asked_);
-        asked_.clear();
-        for (auto& answer : asked) answer(access_);
-    }
-    if (!recording()) return;
-    takeQueued();
-    bool full = samples_.size() >= std::size_t(rate_) * std::size_t(kLongestTakeMs) / 1000;
-    if (!stopAsked_ && !full && !failed_) return;
-    close();
-    VoiceTake take;
-    if (!failed_) {
-        auto voice = processVoice(samples_, rate_);
-        auto ogg = voice ? encodeVorbis(voice->samples, voice->sampleRate) : std::nullopt;
-        if (!voice) {
-            take.result = VoiceTake::Result::NoVoice;
-        } else if (ogg) {
-            take.result = VoiceTake::Result::Voice;
-            take.ogg = std::move(*ogg);
-            take.durationMs = Millis(voice->samples.size() * 1000 / std::size_t(voice->sampleRate));
-        }
-    }
-    samples_ = {};
-    auto finished = std::move(finished_);
-    finished_ = nullptr;
-    if (finished) finished(std::move(take));
 }
 
 Bytes wavFile(const std::vector<float>& mono, int sampleRate) {

@@ -7,14 +7,14 @@
 #include <map>
 #include <vector>
 
+#include "platform/media/CapturedVoice.h"
 #include "platform/services/Speech.h"
-#include "platform/services/VoiceRecorder.h"
 
 namespace tv {
 
 class Audio;
 
-class SdlVoiceRecorder : public VoiceRecorder {
+class SdlVoiceRecorder : public CapturedVoiceRecorder {
   public:
     static constexpr int kSampleRate = 44100;
 
@@ -23,28 +23,17 @@ class SdlVoiceRecorder : public VoiceRecorder {
     SdlVoiceRecorder(const SdlVoiceRecorder&) = delete;
     SdlVoiceRecorder& operator=(const SdlVoiceRecorder&) = delete;
 
-    MicrophoneAccess access() const override { return access_; }
-    void askForMicrophone(Owner owner, std::function<void(MicrophoneAccess)> answered) override;
-    bool start(Owner owner, std::function<void(VoiceTake)> finished) override;
-    void stop() override { stopAsked_ = recording(); }
-    void cancel() override;
-    bool recording() const override { return device_ != 0; }
-    double level() const override;
-    void deliver() override;
+  protected:
+    // The desktop asks nobody: there is a capture device or there is not.
+    void requestAccess() override {}
+    MicrophoneAccess accessNow() override;
+    int openCapture() override;
+    bool readCapture(std::vector<float>& samples) override;
+    void closeCapture() override;
 
   private:
-    void takeQueued();
-    void close();
-
     bool audioStarted_ = false;
-    MicrophoneAccess access_ = MicrophoneAccess::NotAsked;
-    std::vector<std::function<void(MicrophoneAccess)>> asked_;
     SDL_AudioDeviceID device_ = 0;
-    int rate_ = kSampleRate;
-    std::vector<float> samples_;
-    bool stopAsked_ = false;
-    bool failed_ = false;
-    std::function<void(VoiceTake)> finished_;
 };
 
 class EspeakSpeechEngine : public SpeechEngine {

@@ -3,11 +3,11 @@
 #include <emscripten/html5.h>
 
 #include "platform/browser/services/BrowserDevice.h"
+#include "platform/browser/services/BrowserMedia.h"
 #include "platform/browser/services/BrowserStore.h"
 #include "platform/browser/services/FetchHttp.h"
 #include "platform/browser/services/FrameWebView.h"
 #include "platform/browser/services/WebAudio.h"
-#include "platform/services/NoMedia.h"
 
 namespace tv::browser {
 
@@ -22,9 +22,9 @@ struct BrowserServices {
     NoNetworkInterfaces network;
     BrowserNatives natives{stores};
     std::unique_ptr<PropertiesFiles> files;
-    NoVoiceRecorder voice;
-    NoSpeechEngine speech;
-    NoPictureImport pictures;
+    BrowserVoiceRecorder voice;
+    BrowserSpeechEngine speech;
+    BrowserPictureImport pictures;
     bool loaded = false;
     std::vector<std::function<void()>> waiting;
 };
@@ -89,6 +89,14 @@ void fillServices(BrowserServices& s, tv::Services& out) {
 void pollServices(BrowserServices& services) {
     services.webViews.poll();
     services.stores.deliverCommits();
+}
+
+std::vector<FileInput> takeChosenFiles(BrowserServices& services) {
+    return services.pictures.takeChosenFiles();
+}
+
+Size pictureSize(const BrowserServices& services, const std::string& image) {
+    return services.pictures.sizeOf(image);
 }
 
 void goToBackground(BrowserServices& services) { services.stores.commitAll(); }

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/core/Input.h"
 #include "platform/services/Services.h"
 
 namespace tv::browser {
@@ -36,6 +38,11 @@ void fillServices(BrowserServices& services, tv::Services& out);
 // failures, tells the stores' commits that have answered, and follows the stage's place on the
 // page.
 void pollServices(BrowserServices& services);
+
+// The files picked in the page's chooser since the last call, to post as input.
+std::vector<FileInput> takeChosenFiles(BrowserServices& services);
+// The size of a picture made at run time ("picture:..."); {0, 0} for any other name.
+Size pictureSize(const BrowserServices& services, const std::string& image);
 
 // Commits every store (visibilitychange to hidden, pagehide).
 void goToBackground(BrowserServices& services);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/media/VorbisCodec.h"
+
 extern "C" {
 void tavora_audio_init();
 void tavora_audio_prepare(const char* sound);
@@ -11,6 +13,8 @@ int tavora_audio_playing(unsigned play);
 void tavora_audio_release(unsigned play);
 void tavora_audio_set_volume(double volume);
 int tavora_audio_plays_vorbis();
+int tavora_audio_play_samples(unsigned play, const char* name, const float* samples, int count,
+                              int rate);
 }
 
 namespace tv::browser {
@@ -46,8 +50,15 @@ ChannelPtr WebAudio::play(const std::string& sound) {
     return std::make_shared<PlayChannel>(play, sound);
 }
 
-ChannelPtr WebAudio::playRecorded(const std::string& name, const Bytes&) {
-    return std::make_shared<QuietChannel>(name);
+ChannelPtr WebAudio::playRecorded(const std::string& name, const Bytes& ogg) {
+    // Decoded here rather than by the browser: not every browser's Web Audio reads Ogg Vorbis.
+    auto sound = decodeVorbis(ogg);
+    if (!sound || sound->mono.empty()) return std::make_shared<QuietChannel>(name);
+    unsigned play = nextPlay_++;
+    if (!tavora_audio_play_samples(play, name.c_str(), sound->mono.data(), int(sound->mono.size()),
+                                   sound->sampleRate))
+        return std::make_shared<QuietChannel>(name);
+    return std::make_shared<PlayChannel>(play, name);
 }
 
 ChannelPtr WebAudio::silent() { return std::make_shared<QuietChannel>(); }

@@ -206,6 +206,29 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // A recorded voice, decoded by the module: played once like a library sound.
+  tavora_audio_play_samples__deps: ['$TavoraAudio'],
+  tavora_audio_play_samples: function (id, name, samples, count, rate) {
+    var ctx = TavoraAudio.ctx;
+    if (!ctx || count <= 0) return 0;
+    var key = 'recorded:' + id, buffer;
+    try {
+      buffer = ctx.createBuffer(1, count, rate);
+    } catch (e) {
+      return 0;
+    }
+    buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
+    TavoraAudio.sounds[key] = {state: 'ready', buffer: buffer};
+    var play = {id: id, sound: key, state: 'pending', source: null, until: 0, released: false};
+    TavoraAudio.plays[id] = play;
+    TavoraAudio.start(play);
+    play.sound = UTF8ToString(name);
+    var last = TavoraAudio.heard[TavoraAudio.heard.length - 1];
+    if (last && last.sound === key) last.sound = play.sound;
+    delete TavoraAudio.sounds[key];  // the play holds its buffer as long as it needs it
+    return 1;
+  },
+
   tavora_audio_stop__deps: ['$TavoraAudio'],
   tavora_audio_stop: function (id) {
     var play = TavoraAudio.plays[id];

@@ -100,3 +100,42 @@ test('refused storage takes no commit', () => {
   context.TavoraStore.state = 'memory';
   assert.equal(library.tavora_store_commit(JSON.stringify({ store: 'S', put: {}, remove: ['a'] })), 0);
 });
+
+test('the speech engine takes an English voice on the device first, and none is none', () => {
+  const voice = (name, lang, localService) => ({ name, lang, localService });
+  const cases = [
+    { voices: [voice('fr', 'fr-FR', true), voice('net', 'en-US', false), voice('gb', 'en-GB', true)],
+      chosen: 'gb' },
+    { voices: [voice('au', 'en-AU', true), voice('us', 'en_US', true)], chosen: 'us' },
+    { voices: [voice('de', 'de-DE', true), voice('ben', 'bn-IN', true)], chosen: null },
+    { voices: [], chosen: null },
+  ];
+  for (const { voices, chosen } of cases) {
+    const { library, context } = load('speech.lib.js', {
+      window: { speechSynthesis: { getVoices: () => voices, addEventListener() {} } },
+    });
+    assert.equal(library.tavora_speech_available(), chosen ? 1 : 0, JSON.stringify(voices));
+    assert.equal(context.TavoraSpeech.voice ? context.TavoraSpeech.voice.name : null, chosen);
+  }
+  const { library } = load('speech.lib.js', { window: {} });
+  assert.equal(library.tavora_speech_available(), 0, 'a browser without speechSynthesis');
+});
+
+test('a refused microphone is refused, a missing one absent, an insecure page has none', async () => {
+  const asked = async (navigator) => {
+    const { library } = load('voice.lib.js', { navigator });
+    library.tavora_voice_ask();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    return library.tavora_voice_access();
+  };
+  const failing = (name) => ({
+    mediaDevices: { getUserMedia: () => Promise.reject(Object.assign(new Error(name), { name })) },
+  });
+  const track = { enabled: true, readyState: 'live' };
+  const granting = { mediaDevices: { getUserMedia: () => Promise.resolve({ getAudioTracks: () => [track] }) } };
+  assert.equal(await asked(failing('NotAllowedError')), 2);
+  assert.equal(await asked(failing('NotFoundError')), 3);
+  assert.equal(await asked({}), 3, 'no mediaDevices outside a secure page');
+  assert.equal(await asked(granting), 1);
+  assert.equal(track.enabled, false, 'the microphone stays off until a take starts');
+});

@@ -1,0 +1,178 @@
+// Photos: the page's file chooser (camera or gallery), and the browser's own decoder, turned
+// upright as the camera says, scaled on a canvas and encoded as JPEG with a falling quality
+// until it fits. Pictures made here are drawn by name like the asset library's (TavoraAssets).
+mergeInto(LibraryManager.library, {
+  $TavoraPictures: {
+    chosen: [],  // {name, bytes} picked in the chooser, not yet handed over
+    jobs: {},    // id -> {state: 0 working | 1 done | 2 failed, bitmap, w, h, pw, ph, bytes, preview}
+    input: null,
+    forgotten: {},  // names let go of while still decoding
+
+    bitmapOf: function (bytes) {
+      return createImageBitmap(new Blob([bytes]), {imageOrientation: 'from-image'});
+    },
+    canvas: function (w, h) {
+      if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(w, h);
+      var c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      return c;
+    },
+    jpeg: function (canvas, quality) {
+      if (canvas.convertToBlob) return canvas.convertToBlob({type: 'image/jpeg', quality: quality});
+      return new Promise(function (resolve) { canvas.toBlob(resolve, 'image/jpeg', quality); });
+    },
+    show: function (name, bitmap) {
+      TavoraAssets.images[name] = bitmap;
+      TavoraAssets.arrived++;
+    },
+  },
+
+  tavora_pictures_choose__deps: ['$TavoraPictures'],
+  tavora_pictures_choose: function () {
+    var input = TavoraPictures.input;
+    if (!input) {
+      // No `capture` attribute: with it a phone opens its camera only, and the gallery is shut.
+      input = TavoraPictures.input = document.createElement('input');
+      input.type = 'file';
+      input.accept = 'image/*';
+      input.style.display = 'none';
+      input.addEventListener('change', function () {
+        var file = input.files && input.files[0];
+        input.value = '';
+        if (!file) return;
+        file.arrayBuffer().then(function (buffer) {
+          TavoraPictures.chosen.push({name: file.name || '', bytes: new Uint8Array(buffer)});
+        }, function () {
+          TavoraPictures.chosen.push({name: file.name || '', bytes: new Uint8Array(0)});
+        });
+      });
+      document.body.appendChild(input);
+    }
+    input.click();
+  },
+
+  tavora_pictures_chosen_size__deps: ['$TavoraPictures'],
+  tavora_pictures_chosen_size: function () {
+    return TavoraPictures.chosen.length ? TavoraPictures.chosen[0].bytes.length : -1;
+  },
+  tavora_pictures_chosen_name_size__deps: ['$TavoraPictures'],
+  tavora_pictures_chosen_name_size: function () {
+    return lengthBytesUTF8(TavoraPictures.chosen[0].name);
+  },
+  tavora_pictures_chosen_name_copy__deps: ['$TavoraPictures'],
+  tavora_pictures_chosen_name_copy: function (into) {
+    var name = TavoraPictures.chosen[0].name;
+    stringToUTF8(name, into, lengthBytesUTF8(name) + 1);
+  },
+  tavora_pictures_chosen_take__deps: ['$TavoraPictures'],
+  tavora_pictures_chosen_take: function (into) {
+    HEAPU8.set(TavoraPictures.chosen.shift().bytes, into);
+  },
+
+  tavora_pictures_open__deps: ['$TavoraPictures', '$TavoraAssets'],
+  tavora_pictures_open: function (id, preview, bytes, size, longest) {
+    var job = TavoraPictures.jobs[id] = {state: 0, preview: UTF8ToString(preview)};
+    TavoraPictures.bitmapOf(HEAPU8.slice(bytes, bytes + size)).then(function (bitmap) {
+      job.bitmap = bitmap;
+      job.w = bitmap.width;
+      job.h = bitmap.height;
+      var fit = Math.min(1, longest / Math.max(job.w, job.h));
+      job.pw = Math.max(1, Math.round(job.w * fit));
+      job.ph = Math.max(1, Math.round(job.h * fit));
+      return createImageBitmap(bitmap, {resizeWidth: job.pw, resizeHeight: job.ph, resizeQuality: 'high'});
+    }).then(function (small) {
+      if (job.state !== 0) { small.close(); return; }  // closed meanwhile
+      TavoraPictures.show(job.preview, small);
+      job.state = 1;
+    }, function () {
+      if (job.bitmap) job.bitmap.close();
+      job.bitmap = null;
+      job.state = 2;
+    });
+  },
+
+  tavora_pictures_finish__deps: ['$TavoraPictures'],
+  tavora_pictures_finish: function (id, picture, x, y, w, h, width, height, maxBytes) {
+    var job = TavoraPictures.jobs[id] = {state: 0};
+    var source = TavoraPictures.jobs[picture];
+    if (!source || !source.bitmap) { job.state = 2; return; }
+    x = Math.max(0, Math.min(x, source.w - 1));
+    y = Math.max(0, Math.min(y, source.h - 1));
+    w = Math.max(1, Math.min(w, source.w - x));
+    h = Math.max(1, Math.min(h, source.h - y));
+    var canvas = TavoraPictures.canvas(width, height), ctx = canvas.getContext('2d');
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+    ctx.fillStyle = '#fff';
+    ctx.fillRect(0, 0, width, height);
+    ctx.drawImage(source.bitmap, x, y, w, h, 0, 0, width, height);
+    var attempt = function (quality) {
+      return TavoraPictures.jpeg(canvas, quality).then(function (blob) {
+        if (blob && blob.size <= maxBytes) return blob.arrayBuffer();
+        if (quality <= 0.31) throw new Error('too large');
+        return attempt(quality - 0.1);
+      });
+    };
+    attempt(0.9).then(function (buffer) {
+      job.bytes = new Uint8Array(buffer);
+      job.state = 1;
+    }, function () { job.state = 2; });
+  },
+
+  tavora_pictures_state__deps: ['$TavoraPictures'],
+  tavora_pictures_state: function (id) {
+    var job = TavoraPictures.jobs[id];
+    return job ? job.state : 2;
+  },
+  tavora_pictures_opened_width: function (id) { return TavoraPictures.jobs[id].w; },
+  tavora_pictures_opened_width__deps: ['$TavoraPictures'],
+  tavora_pictures_opened_height: function (id) { return TavoraPictures.jobs[id].h; },
+  tavora_pictures_opened_height__deps: ['$TavoraPictures'],
+  tavora_pictures_preview_width: function (id) { return TavoraPictures.jobs[id].pw; },
+  tavora_pictures_preview_width__deps: ['$TavoraPictures'],
+  tavora_pictures_preview_height: function (id) { return TavoraPictures.jobs[id].ph; },
+  tavora_pictures_preview_height__deps: ['$TavoraPictures'],
+  tavora_pictures_result_size__deps: ['$TavoraPictures'],
+  tavora_pictures_result_size: function (id) { return TavoraPictures.jobs[id].bytes.length; },
+  tavora_pictures_result_take__deps: ['$TavoraPictures'],
+  tavora_pictures_result_take: function (id, into) {
+    HEAPU8.set(TavoraPictures.jobs[id].bytes, into);
+  },
+
+  tavora_pictures_release__deps: ['$TavoraPictures'],
+  tavora_pictures_release: function (id) { delete TavoraPictures.jobs[id]; },
+
+  tavora_pictures_close__deps: ['$TavoraPictures', '$TavoraAssets'],
+  tavora_pictures_close: function (id) {
+    var job = TavoraPictures.jobs[id];
+    if (!job) return;
+    if (job.bitmap) job.bitmap.close();
+    var preview = TavoraAssets.images[job.preview];
+    if (preview && preview.close) preview.close();
+    delete TavoraAssets.images[job.preview];
+    job.state = 2;
+    delete TavoraPictures.jobs[id];
+  },
+
+  tavora_pictures_show__deps: ['$TavoraPictures', '$TavoraAssets'],
+  tavora_pictures_show: function (name, bytes, size) {
+    name = UTF8ToString(name);
+    TavoraPictures.bitmapOf(HEAPU8.slice(bytes, bytes + size)).then(function (bitmap) {
+      if (TavoraPictures.forgotten[name]) { bitmap.close(); delete TavoraPictures.forgotten[name]; return; }
+      TavoraPictures.show(name, bitmap);
+    }, function () { console.warn('pictures: cannot draw ' + name); });
+  },
+
+  tavora_pictures_forget__deps: ['$TavoraPictures', '$TavoraAssets'],
+  tavora_pictures_forget: function (name) {
+    name = UTF8ToString(name);
+    var image = TavoraAssets.images[name];
+    if (image) {
+      if (image.close) image.close();
+      delete TavoraAssets.images[name];
+    } else {
+      TavoraPictures.forgotten[name] = true;  // still decoding
+    }
+  },
+});
