@@ -7,14 +7,14 @@
 
 namespace tv {
 
-// Loudness in dB below full scale: the mean power of the 50 ms frames that carry sound (those
-// above -60 dBFS and no more than 20 dB under the frames' mean), so pauses do not count. The
-// same measure serves the recordings and the narration files they are matched to. nullopt
-// for silence.
-std::optional<double> gatedLoudnessDb(const std::vector<float>& mono, int sampleRate);
+// Integrated loudness in LUFS, as the asset pipeline measures every narration it makes
+// (tools/assets/loudness.py, ITU-R BS.1770): K-weighted, the mean square over blocks of 400 ms
+// every 100 ms, blocks under -70 LUFS dropped, then those more than 10 LU under the mean of the
+// rest; a sound shorter than a block is one block. nullopt for silence.
+std::optional<double> integratedLoudness(const std::vector<float>& mono, int sampleRate);
 
-// The loudness of the game's narration files by that measure (a test holds it to them).
-inline constexpr double kNarrationLoudnessDb = -17.2;
+// The loudness the pipeline gives every narration (a test holds the built files to it).
+inline constexpr double kNarrationLufs = -20.0;
 
 // Where a recording's level sits on a meter, 0 to 1, from the samples of its last moment.
 double meterLevel(const float* samples, std::size_t count);

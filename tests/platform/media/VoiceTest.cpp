@@ -92,12 +92,29 @@ TEST(VoiceProcessing, TrimsToTheVoiceAndBringsItToTheNarrationsLoudness) {
         Millis kept = lengthMs(voice->samples);
         EXPECT_GE(kept, c.voiceMs - 150) << c.what;
         EXPECT_LE(kept, c.voiceMs + 400) << c.what;
-        auto loudness = gatedLoudnessDb(voice->samples, kRate);
+        auto loudness = integratedLoudness(voice->samples, kRate);
         ASSERT_TRUE(loudness) << c.what;
-        EXPECT_NEAR(*loudness, kNarrationLoudnessDb, 3) << c.what;
+        EXPECT_NEAR(*loudness, kNarrationLufs, 3) << c.what;
         EXPECT_LE(peak(voice->samples), 0.9) << c.what;
         EXPECT_EQ(voice->samples.front(), 0.0f) << c.what << ": the start fades in";
     }
+}
+
+// The standard's own check: a full-scale sine near 1 kHz measures -3.01 LUFS at any rate, and
+// 20 dB quieter is 20 LU less; the weighting takes a deep hum down.
+TEST(VoiceProcessing, LoudnessIsTheStandardsIntegratedLoudness) {
+    auto sine = [](int rate, double hz, double amplitude) {
+        std::vector<float> s(std::size_t(rate) * 3);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = float(amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / rate));
+        return s;
+    };
+    for (int rate : {16000, 44100, 48000}) {
+        EXPECT_NEAR(*integratedLoudness(sine(rate, 997, 1.0), rate), -3.01, 0.1) << rate;
+        EXPECT_NEAR(*integratedLoudness(sine(rate, 997, 0.1), rate), -23.01, 0.1) << rate;
+        EXPECT_LT(*integratedLoudness(sine(rate, 30, 1.0), rate), -5) << rate;
+    }
+    EXPECT_FALSE(integratedLoudness(std::vector<float>(48000, 0.0f), 48000)) << "silence";
 }
 
 TEST(VoiceProcessing, AMeterReadsQuietAsLowAndLoudAsHigh) {
@@ -119,7 +136,8 @@ TEST(VorbisCodec, AVoiceComesBackAsLongAndAsLoud) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->sampleRate, kRate);
     EXPECT_EQ(back->mono.size(), voice->samples.size());
-    EXPECT_NEAR(*gatedLoudnessDb(back->mono, kRate), *gatedLoudnessDb(voice->samples, kRate), 0.5);
+    EXPECT_NEAR(*integratedLoudness(back->mono, kRate), *integratedLoudness(voice->samples, kRate),
+                0.5);
 }
 
 TEST(VorbisCodec, RefusesBytesThatAreNotAWholeStream) {
@@ -150,12 +168,12 @@ TEST(VoiceProcessing, TheNarrationLevelIsTheNarrationFilesLoudness) {
         Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto sound = decodeVorbis(bytes);
         ASSERT_TRUE(sound) << "SntS" << n;
-        auto loudness = gatedLoudnessDb(sound->mono, sound->sampleRate);
+        auto loudness = integratedLoudness(sound->mono, sound->sampleRate);
         ASSERT_TRUE(loudness) << "SntS" << n;
         sum += *loudness;
         ++files;
     }
     if (!files) GTEST_SKIP() << "no narration files in " << dir;
-    EXPECT_NEAR(sum / files, kNarrationLoudnessDb, 1.0)
+    EXPECT_NEAR(sum / files, kNarrationLufs, 1.0)
         << "the narration measures " << sum / files << " dB";
 }

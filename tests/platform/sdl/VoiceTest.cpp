@@ -62,9 +62,9 @@ TEST(EspeakSpeechEngine, SpeaksSlowerThanItsOwnPaceAtTheNarrationsLoudness) {
     ASSERT_FALSE(sentence.empty());
     std::vector<float> hurried = wavSamples(speech.spoken("The dog can run fast.", 175), rate);
     EXPECT_GT(sentence.size(), hurried.size() * 5 / 4) << "a beginner's pace is slower";
-    auto loudness = gatedLoudnessDb(sentence, rate);
+    auto loudness = integratedLoudness(sentence, rate);
     ASSERT_TRUE(loudness);
-    EXPECT_NEAR(*loudness, kNarrationLoudnessDb, 3);
+    EXPECT_NEAR(*loudness, kNarrationLufs, 3);
 
     EXPECT_FALSE(
         wavSamples(speech.spoken("Max", EspeakSpeechEngine::kWordWordsPerMinute), rate).empty());
