@@ -62,6 +62,42 @@ TEST_F(HttpTest, ErrorStatusAndRefusedConnectionFail) {
     EXPECT_NE(badScheme.failure, "");
 }
 
+// A sent call: any method with header fields and a body, and every status an answer with its
+// text and ETag, as the class sets' service replies need.
+TEST_F(HttpTest, ASentCallHearsEveryStatusWithItsTextAndTag) {
+    struct Heard {
+        tv::Http::Answer answer;
+        std::string failure;
+        int calls = 0;
+    };
+    auto send = [this](tv::Http::Call call, Heard& heard) {
+        http.send(
+            call, {}, [&heard](const tv::Http::Answer& a) { heard.answer = a, ++heard.calls; },
+            [&heard](const std::string& why) { heard.failure = why, ++heard.calls; });
+    };
+    Heard posted, missing, fresh, current, refused;
+    send({"POST", server.url("/echo"), {{"X-Kind", "set"}}, std::string("{\"a\":\0}", 8), 0},
+         posted);
+    send({"GET", server.url("/missing"), {}, {}, 0}, missing);
+    send({"GET", server.url("/tagged"), {}, {}, 0}, fresh);
+    send({"GET", server.url("/tagged"), {{"If-None-Match", "\"v2\""}}, {}, 0}, current);
+    send({"POST", "http://127.0.0.1:1/", {}, "x", 0}, refused);
+    deliverAll(http);
+    EXPECT_EQ(posted.answer.status, 201);
+    EXPECT_EQ(posted.answer.body, std::string("POST set {\"a\":\0}", 17));
+    EXPECT_EQ(posted.answer.etag, "\"echo-1\"");
+    EXPECT_EQ(missing.answer.status, 404);
+    EXPECT_EQ(missing.answer.body, "not here");
+    EXPECT_EQ(fresh.answer.status, 200);
+    EXPECT_EQ(fresh.answer.body, "version 2");
+    EXPECT_EQ(fresh.answer.etag, "\"v2\"");
+    EXPECT_EQ(current.answer.status, 304);
+    EXPECT_EQ(current.answer.body, "");
+    EXPECT_EQ(refused.calls, 1);
+    EXPECT_NE(refused.failure, "");
+    for (const Heard* h : {&posted, &missing, &fresh, &current}) EXPECT_EQ(h->calls, 1);
+}
+
 TEST_F(HttpTest, NoCallbackOnceTheOwnerIsGone) {
     Outcome gone, kept;
     auto screen = std::make_shared<int>(0);

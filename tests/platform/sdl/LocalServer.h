@@ -72,6 +72,22 @@ class LocalServer {
                     return sink.write("begun", 5);
                 });
         });
+        // What a sent call brought: its method, a header field and its body, with an ETag back.
+        server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = 201;
+            res.set_header("ETag", "\"echo-1\"");
+            res.set_content(req.method + " " + req.get_header_value("X-Kind") + " " + req.body,
+                            "text/plain");
+        });
+        // A page that answers 304 while the copy named in If-None-Match is current.
+        server_.Get("/tagged", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_header("ETag", "\"v2\"");
+            if (req.get_header_value("If-None-Match") == "\"v2\"") {
+                res.status = 304;
+                return;
+            }
+            res.set_content("version 2", "text/plain");
+        });
         server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/hello");
         });
