@@ -55,10 +55,11 @@ std::vector<DeferredTries::Again> DeferredTries::check_ended(const std::string& 
     return again;
 }
 
-int DeferredTries::running(const std::string& key) {
+std::pair<int, int> DeferredTries::in_progress(const std::string& key) {
     std::lock_guard guard(mutex_);
     const auto state = states_.find(key);
-    return state == states_.end() ? 0 : state->second.running;
+    if (state == states_.end()) return {0, 0};
+    return {state->second.running, state->second.setting_out};
 }
 
 void DeferredTries::forget_if_idle(States::iterator state) {

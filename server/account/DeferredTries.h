@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tavora::server::account {
@@ -35,8 +36,9 @@ class DeferredTries {
     Outcome refused_by_name(const std::string& key, std::uint64_t ticket, Again again);
     // A check of the key ended, however; the tries that waited for it, to be admitted again.
     std::vector<Again> check_ended(const std::string& key);
-    // The checks of the key admitted and not yet ended.
-    int running(const std::string& key);
+    // The checks of the key admitted and not yet ended, and the tries on their way to the
+    // throttle.
+    std::pair<int, int> in_progress(const std::string& key);
 
   private:
     struct State {

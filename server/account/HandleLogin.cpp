@@ -63,10 +63,13 @@ void AccountService::start_sign_in(const Params& params, const std::string& clie
 void AccountService::admit(const std::shared_ptr<SignIn>& sign_in) {
     const std::int64_t now = unix_millis_now();
     const std::string tries_key = deferred_key(*sign_in);
+    // The tries on their way count too while checks run, so that a check's end lets one more
+    // go rather than every one that waited.
+    const auto [running, on_their_way] = deferred_.in_progress(tries_key);
     std::uint64_t ticket = deferred_.setting_out(tries_key);
     const auto most_running = std::min<std::size_t>(
         static_cast<std::size_t>(settings_.throttle.per_name.free_tries), password_queue_.share());
-    if (static_cast<std::size_t>(deferred_.running(tries_key)) >= most_running) {
+    if (running > 0 && static_cast<std::size_t>(running + on_their_way) >= most_running) {
         if (wait_for_checks(sign_in, tries_key, ticket)) return;
         ticket = deferred_.setting_out(tries_key);  // they ended meanwhile: it sets out anew
     }

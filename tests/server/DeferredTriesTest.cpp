@@ -21,7 +21,7 @@ TEST(DeferredTries, ATryWaitsOnlyWhileChecksOfItsNameRun) {
     tries.admitted("mia");
     tries.setting_out("mia");
     tries.admitted("mia");
-    EXPECT_EQ(tries.running("mia"), 2);
+    EXPECT_EQ(tries.in_progress("mia"), std::make_pair(2, 0));
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(tries.refused_by_name("mia", tries.setting_out("mia"), count_again),
                   Outcome::kWaiting);
@@ -32,7 +32,7 @@ TEST(DeferredTries, ATryWaitsOnlyWhileChecksOfItsNameRun) {
     for (auto& wake : woken) wake();
     EXPECT_EQ(again, 2);
     EXPECT_TRUE(tries.check_ended("mia").empty());
-    EXPECT_EQ(tries.running("mia"), 0);
+    EXPECT_EQ(tries.in_progress("mia"), std::make_pair(0, 0));
 }
 
 // A check that ends while a try is being counted may have cleared the count that refused it.
