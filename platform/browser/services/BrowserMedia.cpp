@@ -17,6 +17,7 @@ void tavora_speech_speak(unsigned id, const char* text, double rate);
 int tavora_speech_playing(unsigned id);
 void tavora_speech_stop(unsigned id);
 
+void tavora_pictures_init();
 void tavora_pictures_choose();
 int tavora_pictures_chosen_size();  // -1: none waiting
 int tavora_pictures_chosen_name_size();
@@ -94,6 +95,8 @@ ChannelPtr BrowserSpeechEngine::say(const std::string& text, double rate) {
     tavora_speech_speak(id, text.c_str(), rate);
     return std::make_shared<SpeechChannel>(id, text);
 }
+
+BrowserPictureImport::BrowserPictureImport() { tavora_pictures_init(); }
 
 void BrowserPictureImport::choose() { tavora_pictures_choose(); }
 

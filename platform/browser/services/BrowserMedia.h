@@ -41,6 +41,7 @@ class BrowserSpeechEngine : public SpeechEngine {
 
 class BrowserPictureImport : public PictureImport {
   public:
+    BrowserPictureImport();
     bool canChoose() const override { return true; }
     void choose() override;
     void open(const Bytes& file, Owner owner,

@@ -26,6 +26,67 @@ mergeInto(LibraryManager.library, {
       TavoraAssets.images[name] = bitmap;
       TavoraAssets.arrived++;
     },
+
+    // The photo upright, and its preview at most `longest` pixels on its longer side.
+    opened: function (bytes, longest) {
+      var out = {};
+      return TavoraPictures.bitmapOf(bytes).then(function (bitmap) {
+        out.bitmap = bitmap;
+        out.w = bitmap.width;
+        out.h = bitmap.height;
+        var fit = Math.min(1, longest / Math.max(out.w, out.h));
+        out.pw = Math.max(1, Math.round(out.w * fit));
+        out.ph = Math.max(1, Math.round(out.h * fit));
+        return createImageBitmap(bitmap, {resizeWidth: out.pw, resizeHeight: out.ph, resizeQuality: 'high'});
+      }).then(function (small) {
+        out.preview = small;
+        return out;
+      }, function (error) {
+        if (out.bitmap) out.bitmap.close();
+        throw error;
+      });
+    },
+
+    // The crop of an opened photo at width x height, as JPEG bytes of at most maxBytes.
+    made: function (opened, x, y, w, h, width, height, maxBytes) {
+      x = Math.max(0, Math.min(x, opened.w - 1));
+      y = Math.max(0, Math.min(y, opened.h - 1));
+      w = Math.max(1, Math.min(w, opened.w - x));
+      h = Math.max(1, Math.min(h, opened.h - y));
+      var canvas = TavoraPictures.canvas(width, height), ctx = canvas.getContext('2d');
+      ctx.imageSmoothingEnabled = true;
+      ctx.imageSmoothingQuality = 'high';
+      ctx.fillStyle = '#fff';
+      ctx.fillRect(0, 0, width, height);
+      ctx.drawImage(opened.bitmap, x, y, w, h, 0, 0, width, height);
+      var attempt = function (quality) {
+        return TavoraPictures.jpeg(canvas, quality).then(function (blob) {
+          if (blob && blob.size <= maxBytes) return blob.arrayBuffer();
+          if (quality <= 0.31) throw new Error('too large');
+          return attempt(quality - 0.1);
+        });
+      };
+      return attempt(0.9).then(function (buffer) { return new Uint8Array(buffer); });
+    },
+  },
+
+  // For the benchmark: a whole import as the editor makes it (open, then the frame's picture).
+  tavora_pictures_init__deps: ['$TavoraPictures'],
+  tavora_pictures_init: function () {
+    var hooks = (window.tavora = window.tavora || {});
+    hooks.pictures = {
+      importFile: function (bytes, width, height, maxBytes) {
+        return TavoraPictures.opened(bytes, 1600).then(function (opened) {
+          return TavoraPictures.made(opened, opened.w * 0.1, opened.h * 0.1, opened.w * 0.8,
+                                     opened.h * 0.8, width, height, maxBytes)
+            .then(function (kept) {
+              opened.bitmap.close();
+              opened.preview.close();
+              return kept.length;
+            });
+        });
+      },
+    };
   },
 
   tavora_pictures_choose__deps: ['$TavoraPictures'],
@@ -73,23 +134,17 @@ mergeInto(LibraryManager.library, {
   tavora_pictures_open__deps: ['$TavoraPictures', '$TavoraAssets'],
   tavora_pictures_open: function (id, preview, bytes, size, longest) {
     var job = TavoraPictures.jobs[id] = {state: 0, preview: UTF8ToString(preview)};
-    TavoraPictures.bitmapOf(HEAPU8.slice(bytes, bytes + size)).then(function (bitmap) {
-      job.bitmap = bitmap;
-      job.w = bitmap.width;
-      job.h = bitmap.height;
-      var fit = Math.min(1, longest / Math.max(job.w, job.h));
-      job.pw = Math.max(1, Math.round(job.w * fit));
-      job.ph = Math.max(1, Math.round(job.h * fit));
-      return createImageBitmap(bitmap, {resizeWidth: job.pw, resizeHeight: job.ph, resizeQuality: 'high'});
-    }).then(function (small) {
-      if (job.state !== 0) { small.close(); return; }  // closed meanwhile
-      TavoraPictures.show(job.preview, small);
+    TavoraPictures.opened(HEAPU8.slice(bytes, bytes + size), longest).then(function (opened) {
+      if (job.state !== 0) {  // closed meanwhile
+        opened.bitmap.close();
+        opened.preview.close();
+        return;
+      }
+      job.bitmap = opened.bitmap;
+      job.w = opened.w, job.h = opened.h, job.pw = opened.pw, job.ph = opened.ph;
+      TavoraPictures.show(job.preview, opened.preview);
       job.state = 1;
-    }, function () {
-      if (job.bitmap) job.bitmap.close();
-      job.bitmap = null;
-      job.state = 2;
-    });
+    }, function () { job.state = 2; });
   },
 
   tavora_pictures_finish__deps: ['$TavoraPictures'],
@@ -97,25 +152,8 @@ mergeInto(LibraryManager.library, {
     var job = TavoraPictures.jobs[id] = {state: 0};
     var source = TavoraPictures.jobs[picture];
     if (!source || !source.bitmap) { job.state = 2; return; }
-    x = Math.max(0, Math.min(x, source.w - 1));
-    y = Math.max(0, Math.min(y, source.h - 1));
-    w = Math.max(1, Math.min(w, source.w - x));
-    h = Math.max(1, Math.min(h, source.h - y));
-    var canvas = TavoraPictures.canvas(width, height), ctx = canvas.getContext('2d');
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
-    ctx.fillStyle = '#fff';
-    ctx.fillRect(0, 0, width, height);
-    ctx.drawImage(source.bitmap, x, y, w, h, 0, 0, width, height);
-    var attempt = function (quality) {
-      return TavoraPictures.jpeg(canvas, quality).then(function (blob) {
-        if (blob && blob.size <= maxBytes) return blob.arrayBuffer();
-        if (quality <= 0.31) throw new Error('too large');
-        return attempt(quality - 0.1);
-      });
-    };
-    attempt(0.9).then(function (buffer) {
-      job.bytes = new Uint8Array(buffer);
+    TavoraPictures.made(source, x, y, w, h, width, height, maxBytes).then(function (bytes) {
+      job.bytes = bytes;
       job.state = 1;
     }, function () { job.state = 2; });
   },
