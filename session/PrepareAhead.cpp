@@ -40,6 +40,7 @@ tv::AssetWindow tutorialAssets() {
     static const std::vector<QuestionData> boards = loadTrainingBoards();
     tv::AssetWindow out;
     for (const QuestionData& board : boards) out.append(boardAssets(board));
+    out.image("hand_pointer");
     out.image("stars_full");  // the cheer
     return out;
 }

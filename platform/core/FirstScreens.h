@@ -1,7 +1,7 @@
 #pragma once
-// Which images and sounds the first screens need (loading, intro, login, registration, sum gate,
-// home): what the loading screen waits for, on every backend. Question art, reward animations and
-// narration come later, in the background.
+// Which images and sounds the first screens need (loading, intro, login, registration): what the
+// loading screen waits for, on every backend. The sum gate, home and all after them come later,
+// named in a window or at their first use.
 #include <string>
 
 namespace tv {

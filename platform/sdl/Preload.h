@@ -62,8 +62,8 @@ class Preloader : public PackageProgress, public AssetPreparation {
     bool imagesToRelease_ = false;  // a new window's
 };
 
-// Whether an image or sound belongs to the first screens (loading, intro, login, registration,
-// sum gate, home); question art, reward animations and narration come later.
+// Whether an image or sound belongs to the first screens (loading, intro, login, registration);
+// the sum gate, home and all after them come later.
 bool neededByTheFirstScreens(Preloader::Item::Kind kind, const std::string& name);
 
 }  // namespace tv

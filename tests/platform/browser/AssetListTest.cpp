@@ -10,7 +10,7 @@ const char* kList = R"({
   "font": {"unitsPerEm": 1000, "ascender": 900, "descender": -300, "lineGap": 10},
   "files": [
     {"path": "img/Qus11.png", "bytes": 50, "width": 120, "height": 60},
-    {"path": "img/bg_home.png", "bytes": 300, "width": 1024, "height": 768},
+    {"path": "img/bg_login.png", "bytes": 300, "width": 1024, "height": 768},
     {"path": "img/loader_bar_fill.png", "bytes": 20, "width": 500, "height": 30},
     {"path": "img/scene3.png", "bytes": 900, "width": 640, "height": 400},
     {"path": "img/bg_loading.png", "bytes": 400, "width": 1024, "height": 768},
@@ -24,7 +24,7 @@ const char* kList = R"({
 TEST(AssetList, ThePackageIsTheFirstScreensFilesWithTheLoadingArtFirst) {
     tv::browser::AssetList list(kList, ".ogg");
     EXPECT_EQ(list.packagePaths(),
-              "img/loader_bar_fill.png\nimg/bg_loading.png\nimg/bg_home.png\nsnd/intro.ogg\n");
+              "img/loader_bar_fill.png\nimg/bg_loading.png\nimg/bg_login.png\nsnd/intro.ogg\n");
     EXPECT_EQ(list.laterPaths(), "img/Qus11.png\nimg/scene3.png\nsnd/Velcro.ogg\n");
     EXPECT_DOUBLE_EQ(list.packageBytes(), 20 + 400 + 300 + 70);
 }
@@ -32,7 +32,7 @@ TEST(AssetList, ThePackageIsTheFirstScreensFilesWithTheLoadingArtFirst) {
 TEST(AssetList, ABrowserWithoutOggVorbisCountsTheMp3Copies) {
     tv::browser::AssetList list(kList, ".mp3");
     EXPECT_EQ(list.packagePaths(),
-              "img/loader_bar_fill.png\nimg/bg_loading.png\nimg/bg_home.png\nsnd/intro.mp3\n");
+              "img/loader_bar_fill.png\nimg/bg_loading.png\nimg/bg_login.png\nsnd/intro.mp3\n");
     EXPECT_DOUBLE_EQ(list.packageBytes(), 20 + 400 + 300 + 90);
 }
 
