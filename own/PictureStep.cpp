@@ -54,6 +54,9 @@ class PictureStep : public StepView {
         // A file may arrive at any time on this step: it is taken as the photo.
         files_ = root_.runtime.input().listenFiles(tv::Owner(weak_from_this()),
                                                    [this](const tv::FileInput& f) { arrived(f); });
+        // Pinching or the mouse wheel over the photo makes it bigger or smaller.
+        zooms_ = root_.runtime.input().listenZoom(tv::Owner(weak_from_this()),
+                                                  [this](const tv::ZoomInput& z) { zoomed(z); });
         showSource(draft_.picture.isPhoto() && !draft_.picture.photo.empty());
     }
 
@@ -66,6 +69,7 @@ class PictureStep : public StepView {
 
     void leave() override {
         root_.runtime.input().unlistenFiles(files_);
+        root_.runtime.input().unlistenZoom(zooms_);
         dropPlacer();
     }
 
@@ -205,6 +209,12 @@ class PictureStep : public StepView {
         chosen();
     }
 
+    void zoomed(const tv::ZoomInput& zoom) {
+        if (!placer_ || placer_->mode() != PhotoPlacer::Mode::Place) return;
+        if (!frameBox().contains(stageToLocal(zoom.stagePoint))) return;
+        placer_->zoom(zoom.factor);
+    }
+
     void arrived(const tv::FileInput& file) {
         if (!photoShown_) showSource(true);
         pictures().open(file.bytes, tv::Owner(weak_from_this()),
@@ -269,6 +279,7 @@ class PictureStep : public StepView {
     bool photoShown_ = false;
     std::shared_ptr<PhotoPlacer> placer_;
     tv::FileListenerId files_ = 0;
+    tv::ZoomListenerId zooms_ = 0;
 };
 
 }  // namespace

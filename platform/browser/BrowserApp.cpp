@@ -80,6 +80,10 @@ void BrowserApp::startOnceFontsAreIn(void* app) {
     emscripten_request_animation_frame_loop(&onAnimationFrame, self);
 }
 
+void BrowserApp::zoom(double x, double y, double factor) {
+    if (factor > 0) runtime_->post(ZoomInput{runtime_->stage().windowToStage({x, y}), factor});
+}
+
 void BrowserApp::pointer(PointerInput::Kind kind, double x, double y) {
     Point at = runtime_->stage().windowToStage({x, y});
     runtime_->post(PointerInput{kind, at});
@@ -236,6 +240,10 @@ EMSCRIPTEN_KEEPALIVE void tavora_pointer(int kind, double x, double y) {
     if (!tv::browser::thePage) return;
     auto k = kind == 0 ? PointerInput::Down : kind == 1 ? PointerInput::Move : PointerInput::Up;
     tv::browser::thePage->pointer(k, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void tavora_zoom(double x, double y, double factor) {
+    if (tv::browser::thePage) tv::browser::thePage->zoom(x, y, factor);
 }
 
 EMSCRIPTEN_KEEPALIVE void tavora_key(int key) {

@@ -31,6 +31,8 @@ class BrowserApp {
 
     // From the page (page.lib.js), in canvas pixels.
     void pointer(PointerInput::Kind kind, double x, double y);
+    // A pinch or a wheel at canvas pixel (x, y): bigger by `factor`.
+    void zoom(double x, double y, double factor);
     void key(Key key);
     void text(const std::string& utf8);
     void backspace();

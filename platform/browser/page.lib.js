@@ -26,22 +26,45 @@ mergeInto(LibraryManager.library, {
 
     pointer: function (kind, e) {
       var p = TavoraPage.at(e);
+      TavoraPage.points[e.pointerId] = p;
       _tavora_pointer(kind, p[0], p[1]);
+    },
+
+    // A second finger down while the first is: the two make a pinch, whose spread zooms about
+    // their middle. The first finger stays the pointer.
+    pinch: null,
+    points: {},
+    pinchStart: function (e) {
+      TavoraPage.pinch = { id: e.pointerId, last: null };
+      TavoraPage.points[e.pointerId] = TavoraPage.at(e);
+    },
+    pinchMove: function (e) {
+      TavoraPage.points[e.pointerId] = TavoraPage.at(e);
+      var a = TavoraPage.points[TavoraPage.pointerId], b = TavoraPage.points[TavoraPage.pinch.id];
+      if (!a || !b) return;
+      var spread = Math.hypot(a[0] - b[0], a[1] - b[1]);
+      if (TavoraPage.pinch.last && spread > 0)
+        _tavora_zoom((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, spread / TavoraPage.pinch.last);
+      TavoraPage.pinch.last = spread;
     },
 
     installPointer: function (canvas) {
       canvas.addEventListener('pointerdown', function (e) {
         e.preventDefault();  // keeps the typing field's focus; no mouse events follow a touch
+        if (TavoraPage.pointerId !== null && e.pointerType === 'touch') TavoraPage.pinchStart(e);
         if (TavoraPage.pointerId !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
         TavoraPage.pointerId = e.pointerId;
         try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* released already */ }
         TavoraPage.pointer(0, e);
       });
       canvas.addEventListener('pointermove', function (e) {
+        if (TavoraPage.pinch) TavoraPage.pinchMove(e);
         var hover = TavoraPage.pointerId === null && e.pointerType === 'mouse';
         if (e.pointerId === TavoraPage.pointerId || hover) TavoraPage.pointer(1, e);
       });
       var release = function (e) {
+        if (TavoraPage.pinch && (e.pointerId === TavoraPage.pinch.id || e.pointerId === TavoraPage.pointerId))
+          TavoraPage.pinch = null;
         if (e.pointerId !== TavoraPage.pointerId) return;
         TavoraPage.pointerId = null;
         TavoraPage.pointer(2, e);
@@ -49,6 +72,11 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointerup', release);
       canvas.addEventListener('pointercancel', release);
       canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      // A mouse wheel's notch (100 units of deltaY in most browsers) zooms by a tenth.
+      canvas.addEventListener('wheel', function (e) {
+        var p = TavoraPage.at(e);
+        _tavora_zoom(p[0], p[1], Math.pow(1.1, -e.deltaY / 100));
+      }, { passive: true });
       document.addEventListener('selectstart', function (e) {
         if (e.target !== TavoraPage.input) e.preventDefault();
       });

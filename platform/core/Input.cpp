@@ -96,22 +96,41 @@ void Input::unlistenKeys(KeyListenerId id) {
     std::erase_if(keyListeners_, [id](const KeyListener& l) { return l.id == id; });
 }
 
-FileListenerId Input::listenFiles(Owner owner, FileHandler handler) {
-    FileListenerId id = nextFileId_++;
-    fileListeners_.push_back({id, std::move(owner), std::move(handler)});
+template <class Event>
+FileListenerId Input::Newest<Event>::listen(FileListenerId id, Owner owner,
+                                            std::function<void(const Event&)> fn) {
+    listeners.push_back({id, std::move(owner), std::move(fn)});
     return id;
 }
 
-void Input::unlistenFiles(FileListenerId id) {
-    std::erase_if(fileListeners_, [id](const FileListener& l) { return l.id == id; });
+template <class Event>
+void Input::Newest<Event>::unlisten(FileListenerId id) {
+    std::erase_if(listeners, [id](const Listener& l) { return l.id == id; });
 }
 
-void Input::fileArrived(const FileInput& file) {
-    std::erase_if(fileListeners_, [](const FileListener& l) { return !l.owner.alive(); });
-    if (fileListeners_.empty()) return;
-    FileHandler handler = fileListeners_.back().fn;  // a copy: the handler may unlisten
-    if (handler) handler(file);
+template <class Event>
+void Input::Newest<Event>::deliver(const Event& event) {
+    std::erase_if(listeners, [](const Listener& l) { return !l.owner.alive(); });
+    if (listeners.empty()) return;
+    auto handler = listeners.back().fn;  // a copy: the handler may unlisten
+    if (handler) handler(event);
 }
+
+FileListenerId Input::listenFiles(Owner owner, FileHandler handler) {
+    return files_.listen(nextFileId_++, std::move(owner), std::move(handler));
+}
+
+void Input::unlistenFiles(FileListenerId id) { files_.unlisten(id); }
+
+void Input::fileArrived(const FileInput& file) { files_.deliver(file); }
+
+ZoomListenerId Input::listenZoom(Owner owner, ZoomHandler handler) {
+    return zooms_.listen(nextFileId_++, std::move(owner), std::move(handler));
+}
+
+void Input::unlistenZoom(ZoomListenerId id) { zooms_.unlisten(id); }
+
+void Input::zoomed(const ZoomInput& zoom) { zooms_.deliver(zoom); }
 
 void Input::keyDown(Key key) {
     std::vector<KeyListenerId> order;

@@ -15,6 +15,7 @@ namespace tv {
 
 using KeyListenerId = unsigned long;
 using FileListenerId = unsigned long;
+using ZoomListenerId = unsigned long;
 
 class Stage;
 class TextBox;
@@ -29,6 +30,11 @@ enum class KeyLevel { Stage, Application };
 
 // A file that reached the app: dropped on the desktop's window, or picked in the browser's
 // chooser (PictureImport::choose).
+struct ZoomInput {
+    Point stagePoint;
+    double factor = 1;
+};
+
 struct FileInput {
     std::string name;  // the file's own name, without its folder; may be empty
     Bytes bytes;
@@ -60,6 +66,13 @@ class Input {
     void unlistenFiles(FileListenerId id);
     void fileArrived(const FileInput& file);
 
+    // A zoom asked for at a stage point: a pinch of two fingers or a mouse wheel's notches,
+    // `factor` above 1 to make bigger. The newest listener whose owner lives takes it.
+    using ZoomHandler = std::function<void(const ZoomInput&)>;
+    ZoomListenerId listenZoom(Owner owner, ZoomHandler handler);
+    void unlistenZoom(ZoomListenerId id);
+    void zoomed(const ZoomInput& zoom);
+
     void focus(TextBox* box);
     TextBox* focused() const;
     void typeText(const std::string& utf8);
@@ -85,12 +98,21 @@ class Input {
     };
     std::vector<KeyListener> keyListeners_;
     KeyListenerId nextKeyId_ = 1;
-    struct FileListener {
-        FileListenerId id;
-        Owner owner;
-        FileHandler fn;
+    // Listeners of which the newest live one takes each event (files, zooms).
+    template <class Event>
+    struct Newest {
+        struct Listener {
+            FileListenerId id;
+            Owner owner;
+            std::function<void(const Event&)> fn;
+        };
+        std::vector<Listener> listeners;
+        FileListenerId listen(FileListenerId id, Owner owner, std::function<void(const Event&)> fn);
+        void unlisten(FileListenerId id);
+        void deliver(const Event& event);
     };
-    std::vector<FileListener> fileListeners_;
+    Newest<FileInput> files_;
+    Newest<ZoomInput> zooms_;
     FileListenerId nextFileId_ = 1;
     std::weak_ptr<DisplayObject> focus_;
 };

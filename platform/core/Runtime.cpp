@@ -64,6 +64,8 @@ void Runtime::deliverInput() {
                     input_.backspace();
                 } else if constexpr (std::is_same_v<T, FileInput>) {
                     input_.fileArrived(ev);
+                } else if constexpr (std::is_same_v<T, ZoomInput>) {
+                    input_.zoomed(ev);
                 } else if constexpr (std::is_same_v<T, FocusInput>) {
                     if (!ev.active && services_.stores) services_.stores->commitAll();
                     if (services_.lifecycle) {

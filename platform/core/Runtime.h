@@ -34,8 +34,8 @@ struct BackspaceInput {};
 struct FocusInput {
     bool active;  // the app came to the front (true) or went to the background (false)
 };
-using InputEvent =
-    std::variant<PointerInput, KeyInput, TextInput, BackspaceInput, FocusInput, FileInput>;
+using InputEvent = std::variant<PointerInput, KeyInput, TextInput, BackspaceInput, FocusInput,
+                                FileInput, ZoomInput>;
 
 class Runtime {
   public:

@@ -22,6 +22,8 @@ constexpr double kDisplayFrameMs = 1000.0 / 60;  // the pace when the renderer c
 constexpr Millis kLongestWaitMs = 100;  // a still screen still looks at the clock this often
 constexpr Millis kNetworkPollMs = 10;   // transfers in flight are polled at least this often
 constexpr std::uintmax_t kLargestDroppedFile = 200u << 20;  // a 50-megapixel PNG fits
+constexpr double kZoomPerNotch = 1.1;                       // a mouse wheel's notch
+constexpr double kPinchGain = 3;  // two fingers apart by a third of the diagonal: twice as big
 
 double msSince(Uint64 counter) {
     return double(SDL_GetPerformanceCounter() - counter) * 1000.0 /
@@ -304,12 +306,21 @@ void SdlApp::handle(const SDL_Event& e) {
             SDL_GetMouseState(&x, &y);
             int ww = 1, wh = 1;
             SDL_GetWindowSize(window_, &ww, &wh);
-            webViews_->wheel(
+            const Point at =
                 stage.windowToStage({double(x) * stage.windowWidth() / std::max(ww, 1),
-                                     double(y) * stage.windowHeight() / std::max(wh, 1)}),
-                e.wheel.preciseY);
+                                     double(y) * stage.windowHeight() / std::max(wh, 1)});
+            webViews_->wheel(at, e.wheel.preciseY);
+            // A notch up makes a tenth bigger, as a pinch would.
+            runtime_->post(ZoomInput{at, std::pow(kZoomPerNotch, e.wheel.preciseY)});
             break;
         }
+        case SDL_MULTIGESTURE:
+            // Two fingers spreading (dDist > 0) or closing, in parts of the window's diagonal.
+            if (e.mgesture.numFingers == 2 && e.mgesture.dDist != 0)
+                runtime_->post(
+                    ZoomInput{{e.mgesture.x * kDesignWidth, e.mgesture.y * kDesignHeight},
+                              std::max(0.5, 1 + kPinchGain * e.mgesture.dDist)});
+            break;
         case SDL_KEYDOWN:
             handleKey(e.key);
             break;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "OwnScreens.h"
+#include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/headless/ScriptedVoice.h"
 #include "session/PanelParts.h"
@@ -121,6 +122,28 @@ TEST_F(MediaSteps, APhotoPlacedAndBoxedWithARecordedVoiceIsSavedWhole) {
     EXPECT_EQ(s.voice.recording.substr(0, 4), "OggS");
     EXPECT_TRUE(s.playable());
     EXPECT_TRUE(g.h.find("ownRow1/markRecorded"));
+}
+
+TEST_F(MediaSteps, APinchOrTheWheelOverThePhotoZoomsIt) {
+    ASSERT_TRUE(ok(g.h.tap("ownPhotoChoice")));
+    drop(photo_);
+    auto* photo = g.item<tv::Bitmap>("ownPhoto");
+    ASSERT_TRUE(photo);
+    const double least = photo->size.w;
+    auto zoom = [&](tv::Point at, double factor) {
+        g.h.runtime().post(tv::ZoomInput{at, factor});
+        g.h.advance(0);
+    };
+    const tv::Point middle = inFrame(310, 150);
+    zoom(middle, 1.5);
+    EXPECT_NEAR(photo->size.w, least * 1.5, 0.5);
+    zoom({middle.x, 700}, 1.5);  // not over the photo
+    EXPECT_NEAR(photo->size.w, least * 1.5, 0.5);
+    zoom(middle, 0.1);  // never smaller than the frame
+    EXPECT_NEAR(photo->size.w, least, 0.5);
+    ASSERT_TRUE(ok(g.h.tap("ownMarkSubject")));
+    zoom(middle, 1.5);  // boxing: the photo stays as placed
+    EXPECT_NEAR(photo->size.w, least, 0.5);
 }
 
 TEST_F(MediaSteps, AFileThatIsNoUsablePictureIsRefusedAndNothingKept) {

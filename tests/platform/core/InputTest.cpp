@@ -202,6 +202,26 @@ TEST_F(PointerTest, AFileGoesToTheNewestLivingListenerOnly) {
     EXPECT_EQ(log, (std::vector<std::string>{"newer:a.jpg", "older:b.jpg"}));
 }
 
+// A pinch or a wheel's zoom goes the same way, with its point and its factor.
+TEST_F(PointerTest, AZoomGoesToTheNewestLivingListenerOnly) {
+    auto older = std::make_shared<int>(1), newer = std::make_shared<int>(2);
+    auto record = [this](const char* who) {
+        return [this, who](const tv::ZoomInput& z) {
+            log.push_back(std::string(who) + ":" + std::to_string(int(z.stagePoint.x)) + "," +
+                          std::to_string(int(z.factor * 10)));
+        };
+    };
+    input.listenZoom(older, record("older"));
+    tv::ZoomListenerId id = input.listenZoom(newer, record("newer"));
+    runtime.post(tv::ZoomInput{{100, 50}, 1.5});
+    advance(0);
+    input.unlistenZoom(id);
+    input.zoomed({{200, 50}, 0.8});
+    older.reset();
+    input.zoomed({{300, 50}, 2});  // nobody listens: nothing happens
+    EXPECT_EQ(log, (std::vector<std::string>{"newer:100,15", "older:200,8"}));
+}
+
 // A tile 60 x 40 dragged inside a screen that is moved and scaled, confined to a rectangle.
 class DragTest : public PointerTest {
   protected:
