@@ -3,6 +3,7 @@
 
 #include "OwnScreens.h"
 #include "own/OwnStore.h"
+#include "session/PanelParts.h"
 
 namespace tavora::testing {
 namespace {
@@ -57,8 +58,21 @@ TEST_F(OwnList, ADamagedSentenceSaysWhatIsMissingAndCannotBeTried) {
     EXPECT_EQ(g.h.text("ownRow1/damage"), "This sentence's picture is missing");
     ASSERT_TRUE(ok(g.h.tap("ownRow1")));
     EXPECT_FALSE(g.shown("ownTryBtn"));
-    EXPECT_TRUE(g.shown("ownChangeBtn"));  // changing it is how it is mended
     EXPECT_TRUE(g.h.find("ownRow1/markRecorded"));
+    // Changing it is how it is mended: its picture step asks for a picture again.
+    ASSERT_TRUE(ok(g.h.tap("ownChangeBtn")));
+    ASSERT_TRUE(ok(g.h.tap("ownNextBtn")));
+    ASSERT_TRUE(ok(g.h.tap("ownNextBtn")));
+    EXPECT_EQ(g.h.text("ownStepProblem"), "Choose a picture first.");
+    ASSERT_TRUE(ok(g.h.tap("ownPicturesChoice")));
+    showPictureCard("pic_cake");
+    ASSERT_TRUE(ok(g.h.tap("ownPicture_pic_cake")));
+    ASSERT_TRUE(ok(g.h.tap("ownNextBtn")));
+    ASSERT_TRUE(ok(g.h.tap("ownNextBtn")));  // the recording was not harmed
+    ASSERT_TRUE(ok(g.h.tap("ownSaveBtn")));
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_TRUE(stored()[0].playable());
+    EXPECT_TRUE(g.h.find("ownRow1/voice"));  // no line of what is missing any more
 }
 
 TEST_F(OwnList, ManySentencesTurnIntoPages) {
