@@ -1,7 +1,8 @@
 #pragma once
 // The score server's request form: an HTTP GET of base + page + "?" + URL-encoded variables, and
-// URL-encoded variables in reply. Used by the score report, the result-screen announcement and the
-// ticker. One completion, one failure, nothing retried.
+// URL-encoded variables in reply. Used by the result-screen announcement and the ticker (the score
+// report goes through the report queue, reporting/ReportQueue.h). One completion, one failure,
+// nothing retried.
 #include <functional>
 #include <optional>
 #include <string>

@@ -89,9 +89,10 @@ def copy_assets(asset_dir, out):
     return files
 
 
-# The tiles and slots, some four hundred small pictures, travel in a few packs: one request a pack
-# rather than one a picture. The list gives each its pack and where in it its bytes start.
-PACKED = ("img/Qus", "img/Ans")
+# The tiles and slots (some four hundred small pictures), the reward animations' pieces and the
+# own sentences' pictures travel in a few packs: one request a pack rather than one a picture.
+# None of them is on a first screen. The list gives each its pack and where its bytes start.
+PACKED = ("img/Qus", "img/Ans", "img/ani", "img/pic_")
 PACK_BYTES = 256 * 1024
 
 
@@ -113,7 +114,7 @@ def write_packs(files, out):
     os.makedirs(folder)
     names = []
     for i, members in enumerate(packs):
-        name = "packs/tiles-%d.bin" % (i + 1)
+        name = "packs/pictures-%d.bin" % (i + 1)
         offset = 0
         with open(os.path.join(out, "assets", name), "wb") as pack:
             for f in members:

@@ -1,6 +1,8 @@
 // Starts everything the game needs at once and side by side, before its script has run: the
 // wasm's compile, the asset list, the database, the fonts and the loading picture; keeps what
-// it fetched for offline play; and holds the test hook window.tavora (docs/browser.md).
+// it fetched for offline play; and holds the test hook window.tavora (docs/browser.md). It runs
+// in the page's head, before the style sheet (which would hold it), so what needs the page's
+// elements waits for them.
 'use strict';
 (function () {
   var firstFrame;
@@ -94,9 +96,10 @@
 
   var fonts = Promise.all([document.fonts.load('24px Andika'), document.fonts.load('bold 24px Andika')]);
 
-  // A plain message over the stage, each text once a visit; a touch closes it.
-  var notice = document.getElementById('notice');
-  notice.addEventListener('pointerdown', function () { notice.hidden = true; });
+  var whenPageIsIn = function (fn) {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', fn);
+    else fn();
+  };
 
   window.Module = {
     tavoraSoundEncoding: soundEncoding,
@@ -107,11 +110,14 @@
       return db;
     },
     tavoraKeep: keep,
+    // A plain message over the stage, each text once a visit; a touch closes it.
     tavoraNotice: function (text) {
       if (window.tavora.notices.indexOf(text) >= 0) return;
       window.tavora.notices.push(text);
+      var notice = document.getElementById('notice');
       notice.textContent = text;
       notice.hidden = false;
+      notice.onpointerdown = function () { notice.hidden = true; };
     },
     // Offline play once every asset has been fetched and kept (loader.lib.js says when).
     tavoraAssetsFetched: function () { registerWorker(); },
@@ -140,10 +146,11 @@
   var scriptStarted = false;
   var startScript = function () {
     if (scriptStarted) return;
+    if (document.readyState === 'loading') return whenPageIsIn(startScript);  // it needs the stage
     scriptStarted = true;
     var script = document.createElement('script');
     script.src = 'tavora.js';
-    document.body.appendChild(script);
+    document.head.appendChild(script);
   };
   var loadingPicture = new Image();
   loadingPicture.src = 'assets/img/bg_loading.png';
@@ -160,8 +167,7 @@
   // The 1024 x 768 stage as large as the window allows, its aspect kept, in device pixels. The
   // game hears of a new size through Module.tavoraResized; the web page overlay follows the
   // 'tavora-stage' event. A portrait screen shows the picture that asks to turn the device.
-  var canvas = document.getElementById('stage');
-  var turn = document.getElementById('turn');
+  var canvas, turn;
   var layout = function () {
     var vw = window.innerWidth, vh = window.innerHeight;
     turn.hidden = vw >= vh;
@@ -183,9 +189,13 @@
     if (!old || old.left !== left || old.top !== top || old.width !== cssW || old.height !== cssH)
       window.dispatchEvent(new CustomEvent('tavora-stage', { detail: stage }));
   };
-  layout();
-  window.addEventListener('resize', layout);
-  if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
+  whenPageIsIn(function () {
+    canvas = document.getElementById('stage');
+    turn = document.getElementById('turn');
+    layout();
+    window.addEventListener('resize', layout);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
+  });
 
   // The installed app asks for landscape where the browser lets a page do so (only full screen
   // or installed); elsewhere the picture above asks the child.
