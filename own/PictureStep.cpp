@@ -33,7 +33,13 @@ const char* const kUnusable = "That picture could not be used.";
 class PictureStep : public StepView {
   public:
     PictureStep(std::string name, AppRoot& root, OwnSentence& draft, tv::Rect area)
-        : StepView(std::move(name), root, draft, area), shelf_(root.runtime.services().pictures) {}
+        : StepView(std::move(name), root, draft, area),
+          service_(root.runtime.services().pictures),
+          shelf_(service_) {}
+    // Gone with its panel (the game went home): the decoded photo goes too.
+    ~PictureStep() override {
+        if (placer_) service_->close(placer_->picture());
+    }
 
     void build() override {
         const auto& assets = root_.runtime.assets();
@@ -74,7 +80,8 @@ class PictureStep : public StepView {
     }
 
   private:
-    tv::PictureImport& pictures() const { return *root_.runtime.services().pictures; }
+    // Kept from the start: the service outlives the game's screens, the root may not.
+    tv::PictureImport& pictures() const { return *service_; }
 
     void showSource(bool photo) {
         photoShown_ = photo;
@@ -274,6 +281,7 @@ class PictureStep : public StepView {
         placer_.reset();
     }
 
+    tv::PictureImport* service_;
     PictureShelf shelf_;
     std::size_t page_ = 0;
     bool photoShown_ = false;

@@ -34,7 +34,12 @@ std::string seconds(tv::Millis ms) {
 
 class VoiceStep : public StepView {
   public:
-    using StepView::StepView;
+    VoiceStep(std::string name, AppRoot& root, OwnSentence& draft, tv::Rect area)
+        : StepView(std::move(name), root, draft, area), recorder_(root.runtime.services().voice) {}
+    // Gone with its panel (the game went home): the microphone stops.
+    ~VoiceStep() override {
+        if (recorder().recording()) recorder().cancel();
+    }
 
     void build() override {
         const auto& assets = root_.runtime.assets();
@@ -69,7 +74,8 @@ class VoiceStep : public StepView {
     }
 
   private:
-    tv::VoiceRecorder& recorder() const { return *root_.runtime.services().voice; }
+    // Kept from the start: the service outlives the game's screens, the root may not.
+    tv::VoiceRecorder& recorder() const { return *recorder_; }
     bool speechAvailable() const { return root_.runtime.services().speech->available(); }
 
     void chooseSpeech() {
@@ -235,6 +241,7 @@ class VoiceStep : public StepView {
                          : services.speech->speak(draft_.text));
     }
 
+    tv::VoiceRecorder* recorder_;
     tv::Millis startedAt_ = 0;
     tv::Millis takeMs_ = 0;
 };
