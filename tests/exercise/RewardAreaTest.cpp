@@ -2,6 +2,7 @@
 // all 30 answer animations at every frame, against the picture's subject boxes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 #include "exercise/AnswerAnimations.h"
@@ -80,6 +81,8 @@ TEST(RewardArea, EveryRewardKeepsOffTheSubjectAtEveryFrame) {
         auto* animation =
             dynamic_cast<AnswerAnimation*>(s.getChildByName("Q" + std::to_string(n) + "_Ani"));
         ASSERT_NE(animation, nullptr);
+        // Held here: at the hand-over the next screen replaces this one and its reward.
+        const std::shared_ptr<tv::DisplayObject> held = animation->shared_from_this();
         EXPECT_FALSE(animation->area().empty());
         const std::vector<Rect>& subjects = s.data().subjects;
         ASSERT_FALSE(subjects.empty());
