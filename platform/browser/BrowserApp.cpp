@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/browser/PageCalls.h"
@@ -205,6 +206,40 @@ bool BrowserApp::frame() {
     return true;
 }
 
+void BrowserApp::voiceHook(int command) {
+    VoiceRecorder& voice = *runtime_->services().voice;
+    if (command == 0) voice.askForMicrophone({}, [](MicrophoneAccess) {});
+    if (command == 1)
+        voice.start({}, [this](VoiceTake take) {
+            static const char* names[] = {"voice", "noVoice", "failed"};
+            hookTake_.result = names[int(take.result)];
+            hookTake_.durationMs = long(take.durationMs);
+            hookTake_.ogg = std::move(take.ogg);
+        });
+    if (command == 2) voice.stop();
+    if (command == 3)
+        hookTake_.played = runtime_->services().audio->playRecorded("test take", hookTake_.ogg);
+}
+
+std::string BrowserApp::voiceHookState() const {
+    const VoiceRecorder& voice = *runtime_->services().voice;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "{\"access\":%d,\"recording\":%s,\"level\":%.3f,\"result\":\"%s\","
+                  "\"durationMs\":%ld,\"bytes\":%zu,\"playing\":%s}",
+                  int(voice.access()), voice.recording() ? "true" : "false", voice.level(),
+                  hookTake_.result.c_str(), hookTake_.durationMs, hookTake_.ogg.size(),
+                  hookTake_.played && hookTake_.played->playing() ? "true" : "false");
+    return text;
+}
+
+std::string BrowserApp::voiceHookTakeHex() const {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (std::uint8_t b : hookTake_.ogg) hex += {digits[b >> 4], digits[b & 15]};
+    return hex;
+}
+
 std::string BrowserApp::treeJson() const { return displayTreeJson(runtime_->stage()); }
 
 std::string BrowserApp::rootLabel() const {
@@ -271,6 +306,22 @@ EMSCRIPTEN_KEEPALIVE void tavora_resized(int width, int height) {
 EMSCRIPTEN_KEEPALIVE const char* tavora_tree() {
     static std::string text;
     text = tv::browser::thePage ? tv::browser::thePage->treeJson() : "{}";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void tavora_hook_voice(int command) {
+    if (tv::browser::thePage) tv::browser::thePage->voiceHook(command);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tavora_hook_voice_state() {
+    static std::string text;
+    text = tv::browser::thePage ? tv::browser::thePage->voiceHookState() : "{}";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tavora_hook_voice_take() {
+    static std::string text;
+    text = tv::browser::thePage ? tv::browser::thePage->voiceHookTakeHex() : "";
     return text.c_str();
 }
 

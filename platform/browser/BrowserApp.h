@@ -49,9 +49,20 @@ class BrowserApp {
     // For the page's test hook: the display tree as the automation driver prints it, and the
     // label of the game's root clip.
     std::string treeJson() const;
+    // For the browser tests: a take on the page's microphone (0 ask, 1 start, 2 stop, 3 play the
+    // last take) and what came of it, as JSON.
+    void voiceHook(int command);
+    std::string voiceHookState() const;
+    std::string voiceHookTakeHex() const;  // the last take's bytes
     std::string rootLabel() const;
 
   private:
+    struct HookTake {
+        std::string result;
+        long durationMs = 0;
+        Bytes ogg;
+        ChannelPtr played;
+    } hookTake_;
     static void startOnceFontsAreIn(void* app);
     // The rectangles to draw again (empty: the whole canvas); false when nothing changed.
     bool whatToDraw(const DrawRecorder& now, std::vector<Rect>& only);

@@ -193,6 +193,15 @@ mergeInto(LibraryManager.library, {
     hooks.tree = function () { return UTF8ToString(_tavora_tree()); };
     hooks.label = function () { return UTF8ToString(_tavora_label()); };
     hooks.wasmMemoryBytes = function () { return HEAP8.buffer.byteLength; };
+    // A take on the microphone through the game's own recorder (the browser tests).
+    hooks.voice = {
+      ask: function () { _tavora_hook_voice(0); },
+      start: function () { _tavora_hook_voice(1); },
+      stop: function () { _tavora_hook_voice(2); },
+      play: function () { _tavora_hook_voice(3); },
+      state: function () { return JSON.parse(UTF8ToString(_tavora_hook_voice_state())); },
+      takeHex: function () { return UTF8ToString(_tavora_hook_voice_take()); },
+    };
     hooks.started = true;
   },
 

@@ -1,6 +1,7 @@
 #include "platform/browser/services/WebAudio.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/media/VorbisCodec.h"
 
@@ -53,7 +54,10 @@ ChannelPtr WebAudio::play(const std::string& sound) {
 ChannelPtr WebAudio::playRecorded(const std::string& name, const Bytes& ogg) {
     // Decoded here rather than by the browser: not every browser's Web Audio reads Ogg Vorbis.
     auto sound = decodeVorbis(ogg);
-    if (!sound || sound->mono.empty()) return std::make_shared<QuietChannel>(name);
+    if (!sound || sound->mono.empty()) {
+        std::fprintf(stderr, "audio: cannot decode the recording \"%s\"\n", name.c_str());
+        return std::make_shared<QuietChannel>(name);
+    }
     unsigned play = nextPlay_++;
     if (!tavora_audio_play_samples(play, name.c_str(), sound->mono.data(), int(sound->mono.size()),
                                    sound->sampleRate))

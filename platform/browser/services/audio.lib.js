@@ -209,12 +209,14 @@ mergeInto(LibraryManager.library, {
   // A recorded voice, decoded by the module: played once like a library sound.
   tavora_audio_play_samples__deps: ['$TavoraAudio'],
   tavora_audio_play_samples: function (id, name, samples, count, rate) {
-    var ctx = TavoraAudio.ctx;
-    if (!ctx || count <= 0) return 0;
-    var key = 'recorded:' + id, buffer;
+    if (!TavoraAudio.Context || count <= 0) return 0;
+    var key = 'recorded:' + id, buffer, ctx = TavoraAudio.ctx;
     try {
-      buffer = ctx.createBuffer(1, count, rate);
+      // Before the first touch there is no context yet: the play is silent, and as long.
+      buffer = ctx ? ctx.createBuffer(1, count, rate) :
+          new AudioBuffer({numberOfChannels: 1, length: count, sampleRate: rate});
     } catch (e) {
+      console.warn('audio: cannot play the recording "' + UTF8ToString(name) + '" (' + e + ')');
       return 0;
     }
     buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
