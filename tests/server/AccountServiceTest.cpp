@@ -552,20 +552,27 @@ TEST_P(AccountServiceTest, ParallelRegistrationsOfOneNameAcceptExactlyOne) {
     EXPECT_EQ(count("users"), 1);
 }
 
+// Each from an address of its own: one address holds only its share of the password queue's
+// places, so eight at once from one address would be answered busy whenever the checks' threads
+// are slow to take them (a loaded machine, or one with few cores).
 TEST_P(AccountServiceTest, ParallelSignInsOfDifferentUsersAllSucceed) {
     for (int i = 0; i < 8; ++i) register_user("kid" + std::to_string(i), kGoodPassword);
     std::atomic<int> signed_in{0};
+    std::vector<std::string> refused(8);
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
         threads.emplace_back([&, i] {
             const Reply reply = service_->handle(
-                "LoginUser",
-                {{"UserName", "kid" + std::to_string(i)}, {"Password", kGoodPassword}});
+                "LoginUser", {{"UserName", "kid" + std::to_string(i)}, {"Password", kGoodPassword}},
+                "10.0.0." + std::to_string(i + 1));
             const std::string id = parse_xml(reply).first_child_user_id();
-            if (!id.empty() && id != "0") ++signed_in;
+            if (!id.empty() && id != "0")
+                ++signed_in;
+            else
+                refused[i] = reply.body;
         });
     for (auto& t : threads) t.join();
-    EXPECT_EQ(signed_in, 8);
+    EXPECT_EQ(signed_in, 8) << "refused: " << ::testing::PrintToString(refused);
 }
 
 TEST_P(AccountServiceTest, SchemaPreparationIsRepeatableAndKeepsData) {
