@@ -86,7 +86,6 @@ TEST(RewardArea, EveryRewardKeepsOffTheSubjectAtEveryFrame) {
         EXPECT_FALSE(animation->area().empty());
         const std::vector<Rect>& subjects = s.data().subjects;
         ASSERT_FALSE(subjects.empty());
-        const int kind = animation->kind();  // the animation goes with its screen
         r.answerRight();
         int frames = 0, framesDrawn = 0, last = 0;
         for (int ms = 0; ms < 10000 && r.question() == n; ms += 5) {
@@ -105,7 +104,7 @@ TEST(RewardArea, EveryRewardKeepsOffTheSubjectAtEveryFrame) {
             r.h.advance(5);
         }
         // Frames 2 to the one before the hand-over: at the hand-over the next screen is up.
-        EXPECT_EQ(frames, handOverFrame(kind) - 2);
+        EXPECT_EQ(frames, handOverFrame(animation->kind()) - 2);
         EXPECT_GE(framesDrawn, frames - 2) << "the reward hardly shows";
     }
 }
