@@ -27,6 +27,8 @@ void sayOwnSentence(AppRoot& root, int number) {
     const OwnQuestion* own = ownQuestion(root, number);
     const tv::Services& services = root.runtime.services();
     if (!own || !services.audio) return;
+    // A word still said from the screen before never runs under the sentence.
+    root.stopChannel(root.WordSnd);
     const OwnSentence& s = own->sentence;
     if (s.voice.kind == VoiceKind::Recording) {
         const std::string name = "OwnVoice" + s.id;

@@ -294,5 +294,23 @@ TEST_F(OwnRound, EachSentenceSpeaksWithItsOwnVoiceAndTilesSayTheirWordsByTheSpee
     }
 }
 
+// As with the game's own sentences, a word still said from the screen before stops when the
+// sentence begins: one voice at a time.
+TEST_F(OwnRound, AWordStillSaidStopsWhenTheSentenceBegins) {
+    OwnSentence spoken = sentenceOf("Grandma bakes a pie.", "scene3");
+    ASSERT_EQ(store().save(spoken), OwnStoreResult::Saved);
+    game.home();
+    game.h.headless().speech().setAvailable(true);
+    playOne(game.root(), spoken, [] {});
+    AppRoot& root = game.root();
+    const tv::Millis from = game.h.now();
+    root.WordSnd = root.runtime.services().speech->speakWord(std::string(400, 'o'));
+    ASSERT_TRUE(root.WordSnd && root.WordSnd->playing());
+    for (int ms = 0; ms < 3000 && game.soundsNamed("speech: " + spoken.text, from) == 0; ms += 10)
+        game.h.advance(10);
+    ASSERT_EQ(game.soundsNamed("speech: " + spoken.text, from), 1) << "the sentence began";
+    EXPECT_FALSE(root.WordSnd && root.WordSnd->playing()) << "the word under the sentence";
+}
+
 }  // namespace
 }  // namespace tavora::testing
