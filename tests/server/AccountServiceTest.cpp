@@ -231,7 +231,10 @@ TEST_P(AccountServiceTest, RightSignInsAreLimitedToo) {
 // in, the tries past the free ones waiting for the checks before them.
 TEST_P(AccountServiceTest, RightSignInsForOneNameSentTogetherAreAllLetIn) {
     AccountSettings patient = settings();
-    patient.throttle.longest_deferral = std::chrono::minutes(1);  // however loaded the machine
+    // However loaded the machine: a try may wait for the checks before it, and a check for a
+    // thread, as long as it takes.
+    patient.throttle.longest_deferral = std::chrono::minutes(1);
+    patient.password_queue.longest_wait = std::chrono::minutes(1);
     service_ = std::make_unique<AccountService>(*db_, hasher_, patient);
     const auto id = std::string(register_user("Class4b", kGoodPassword).root().text().get());
     std::atomic<int> let_in{0};
@@ -556,6 +559,9 @@ TEST_P(AccountServiceTest, ParallelRegistrationsOfOneNameAcceptExactlyOne) {
 // places, so eight at once from one address would be answered busy whenever the checks' threads
 // are slow to take them (a loaded machine, or one with few cores).
 TEST_P(AccountServiceTest, ParallelSignInsOfDifferentUsersAllSucceed) {
+    AccountSettings patient = settings();
+    patient.password_queue.longest_wait = std::chrono::minutes(1);  // however loaded the machine
+    service_ = std::make_unique<AccountService>(*db_, hasher_, patient);
     for (int i = 0; i < 8; ++i) register_user("kid" + std::to_string(i), kGoodPassword);
     std::atomic<int> signed_in{0};
     std::vector<std::string> refused(8);
