@@ -240,6 +240,48 @@ std::string BrowserApp::voiceHookTakeHex() const {
     return hex;
 }
 
+void BrowserApp::pictureHook(int command) {
+    PictureImport& pictures = *runtime_->services().pictures;
+    if (command != 0) return;
+    runtime_->input().listenFiles(hookPicture_.owner, [this, &pictures](const FileInput& file) {
+        hookPicture_ = {"", file.name, {}, 0, {}, hookPicture_.owner};
+        pictures.open(
+            file.bytes, hookPicture_.owner, [this, &pictures](std::optional<OpenedPicture> p) {
+                if (!p) {
+                    hookPicture_.state = "refused";
+                    return;
+                }
+                hookPicture_.state = "opened";
+                hookPicture_.opened = *p;
+                pictures.finish(*p, {0, 0, p->pixels.w, p->pixels.h}, 640, 480, hookPicture_.owner,
+                                [this, &pictures](std::optional<Bytes> kept) {
+                                    if (!kept) {
+                                        hookPicture_.state = "failed";
+                                        return;
+                                    }
+                                    hookPicture_.state = "kept";
+                                    hookPicture_.keptBytes = kept->size();
+                                    if (auto shown = pictures.show(*kept))
+                                        hookPicture_.shown = graphics_->imageSize(shown->image);
+                                });
+            });
+    });
+    pictures.choose();
+}
+
+std::string BrowserApp::pictureHookState() const {
+    const HookPicture& p = hookPicture_;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "{\"state\":\"%s\",\"w\":%d,\"h\":%d,\"previewW\":%d,\"previewH\":%d,"
+                  "\"previewDrawnW\":%d,\"keptBytes\":%zu,\"shownW\":%d,\"shownH\":%d}",
+                  p.state.c_str(), int(p.opened.pixels.w), int(p.opened.pixels.h),
+                  int(p.opened.previewPixels.w), int(p.opened.previewPixels.h),
+                  p.opened.preview.empty() ? 0 : int(imageSize(p.opened.preview).w), p.keptBytes,
+                  int(p.shown.w), int(p.shown.h));
+    return text;
+}
+
 std::string BrowserApp::treeJson() const { return displayTreeJson(runtime_->stage()); }
 
 std::string BrowserApp::rootLabel() const {
@@ -322,6 +364,16 @@ EMSCRIPTEN_KEEPALIVE const char* tavora_hook_voice_state() {
 EMSCRIPTEN_KEEPALIVE const char* tavora_hook_voice_take() {
     static std::string text;
     text = tv::browser::thePage ? tv::browser::thePage->voiceHookTakeHex() : "";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void tavora_hook_picture(int command) {
+    if (tv::browser::thePage) tv::browser::thePage->pictureHook(command);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tavora_hook_picture_state() {
+    static std::string text;
+    text = tv::browser::thePage ? tv::browser::thePage->pictureHookState() : "{}";
     return text.c_str();
 }
 

@@ -54,6 +54,10 @@ class BrowserApp {
     void voiceHook(int command);
     std::string voiceHookState() const;
     std::string voiceHookTakeHex() const;  // the last take's bytes
+    // For the browser tests: the page's chooser opened (0), and each file it gives opened, kept
+    // at 640 x 480 and shown again; what came of it, as JSON.
+    void pictureHook(int command);
+    std::string pictureHookState() const;
     std::string rootLabel() const;
 
   private:
@@ -63,6 +67,14 @@ class BrowserApp {
         Bytes ogg;
         ChannelPtr played;
     } hookTake_;
+    struct HookPicture {
+        std::string state;  // "", "refused", "opened", "kept", "failed"
+        std::string name;
+        OpenedPicture opened;
+        std::size_t keptBytes = 0;
+        Size shown;
+        std::shared_ptr<int> owner = std::make_shared<int>(0);
+    } hookPicture_;
     static void startOnceFontsAreIn(void* app);
     // The rectangles to draw again (empty: the whole canvas); false when nothing changed.
     bool whatToDraw(const DrawRecorder& now, std::vector<Rect>& only);

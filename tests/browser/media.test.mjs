@@ -1,10 +1,12 @@
-// The browser build's own recorder on chromium's fake microphone, which plays one of the game's
-// narrations: a take is granted, metered, trimmed and encoded in the module, and plays back
-// through Web Audio; a refused microphone is refused.
+// The browser build's own media services in chromium: the recorder on the fake microphone,
+// which plays one of the game's narrations (a take is granted, metered, trimmed and encoded in
+// the module, and plays back through Web Audio; a refused microphone is refused), and photos
+// given to the page's chooser (opened, previewed, kept under 250 KB and shown; a file that is
+// no picture refused).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { launchBrowser } from './lib/browser.mjs';
@@ -12,13 +14,13 @@ import { config } from './lib/config.mjs';
 import { Game } from './lib/game.mjs';
 import { startServers } from './lib/servers.mjs';
 
-async function until(page, what, predicate, timeout = 30000) {
+async function until(page, what, predicate, timeout = 30000, service = 'voice') {
   const start = Date.now();
   for (;;) {
-    const state = await page.evaluate(() => window.tavora.voice.state());
+    const state = await page.evaluate((s) => window.tavora[s].state(), service);
     if (predicate(state)) return state;
     if (Date.now() - start > timeout)
-      throw new Error(`waited ${timeout} ms for ${what}; the recorder says ${JSON.stringify(state)}`);
+      throw new Error(`waited ${timeout} ms for ${what}; the ${service} hook says ${JSON.stringify(state)}`);
     await new Promise((r) => setTimeout(r, 100));
   }
 }
@@ -80,5 +82,40 @@ test('a refused microphone is refused, and no take starts', async () => {
   } finally {
     await browser.close();
     await servers.stop();
+  }
+});
+
+test('a photo given to the chooser is opened, kept under 250 KB and shown; a text file is refused', async () => {
+  const folder = mkdtempSync(path.join(tmpdir(), 'tavora-photo-'));
+  const photo = path.join(folder, 'garden.jpg'), text = path.join(folder, 'notes.jpg');
+  execFileSync('convert', ['-size', '1200x900', 'plasma:', '-quality', '92', photo]);
+  writeFileSync(text, 'not a picture at all\n'.repeat(50));
+  const servers = await startServers();
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await Game.open(page, servers.playUrl);
+    const give = async (file) => {
+      await page.evaluate(() => window.tavora.pictures.choose());
+      const input = await page.waitForSelector('input[type=file][accept="image/*"]');
+      assert.equal(await input.evaluate((i) => i.hasAttribute('capture')), false,
+                   'the chooser offers the gallery as well as the camera');
+      await input.uploadFile(file);
+    };
+    await give(photo);
+    const kept = await until(page, 'the photo kept', (s) => s.state === 'kept' || s.state === 'refused' ||
+                             s.state === 'failed', 30000, 'pictures');
+    assert.equal(kept.state, 'kept');
+    assert.deepEqual([kept.w, kept.h, kept.previewW, kept.previewH], [1200, 900, 1200, 900]);
+    assert.equal(kept.previewDrawnW, 1200, 'the preview is drawn and measured by its name');
+    assert.ok(kept.keptBytes > 1000 && kept.keptBytes <= 250 * 1024, `${kept.keptBytes} bytes kept`);
+    assert.deepEqual([kept.shownW, kept.shownH], [640, 480]);
+
+    await give(text);
+    await until(page, 'the text file refused', (s) => s.state === 'refused', 30000, 'pictures');
+  } finally {
+    await browser.close();
+    await servers.stop();
+    rmSync(folder, { recursive: true, force: true });
   }
 });

@@ -75,6 +75,9 @@ mergeInto(LibraryManager.library, {
   tavora_pictures_init: function () {
     var hooks = (window.tavora = window.tavora || {});
     hooks.pictures = {
+      // The game's own import of what the chooser gives (the browser tests).
+      choose: function () { _tavora_hook_picture(0); },
+      state: function () { return JSON.parse(UTF8ToString(_tavora_hook_picture_state())); },
       importFile: function (bytes, width, height, maxBytes) {
         return TavoraPictures.opened(bytes, 1600).then(function (opened) {
           return TavoraPictures.made(opened, opened.w * 0.1, opened.h * 0.1, opened.w * 0.8,
