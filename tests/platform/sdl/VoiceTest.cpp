@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
 #include "platform/core/VoiceProcessing.h"
+#include "platform/media/VorbisCodec.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlVoice.h"
 
@@ -70,4 +72,29 @@ TEST(EspeakSpeechEngine, SpeaksSlowerThanItsOwnPaceAtTheNarrationsLoudness) {
         wavSamples(speech.spoken("Max", EspeakSpeechEngine::kWordWordsPerMinute), rate).empty());
     EXPECT_TRUE(speech.spoken("", EspeakSpeechEngine::kWordWordsPerMinute).empty());
     EXPECT_FALSE(speech.speak("")->playing());
+}
+
+// A recorded voice plays from its bytes on the mixer like a library sound; bytes that are not a
+// sound give a quiet channel.
+TEST(SdlAudioRecorded, ARecordingPlaysFromItsBytesAndDamagedBytesStayQuiet) {
+    SdlAudio audio("");
+    if (!audio.hasDevice()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    std::vector<float> tone(24000);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.3f * float(std::sin(double(i) * 0.06));
+    auto take = encodeVorbis(tone, 16000);
+    ASSERT_TRUE(take);
+    ChannelPtr voice = audio.playRecorded("our voice", *take);
+    EXPECT_TRUE(voice->playing());
+    EXPECT_EQ(voice->sound(), "our voice");
+    voice->stop();
+    EXPECT_FALSE(voice->playing());
+    Bytes cut(take->begin(), take->begin() + 100);
+    for (const Bytes& bad : {Bytes{}, cut, Bytes(300, 0x41)}) {
+        ChannelPtr quiet = audio.playRecorded("damaged", bad);
+        EXPECT_FALSE(quiet->playing());
+        EXPECT_EQ(quiet->sound(), "damaged");
+    }
+    // A later play lets go of the stopped one's decoded sound and still plays.
+    EXPECT_TRUE(audio.playRecorded("again", *take)->playing());
 }
