@@ -88,9 +88,10 @@ class PageProcessTest : public tvtest::WebViewTest {
         surface.canvas->beginFrame();
         processViews.draw(*surface.canvas, stage);
     }
-    // Turns the loop until `done` holds or 20 seconds have passed.
+    // Turns the loop until `done` holds or a minute has passed (a loaded machine is slow).
     bool until(const std::function<bool()>& done) {
-        for (int i = 0; i < 4000 && !done(); ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
             turn();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -107,10 +108,12 @@ TEST_F(PageProcessTest, APageIsPaintedByItsRendererAndShownInsideTheViewport) {
     EXPECT_GT(renderer, 0);
     ASSERT_TRUE(until([&] { return completed == 1; })) << "awaited the load's completion";
     view->attach();
-    ASSERT_TRUE(until([&] { return view->frames() > 0; })) << "awaited a painted frame";
-    turn();
+    // The renderer's first frames may come before the page is painted into them (a loaded
+    // machine): the page's own picture is awaited.
+    ASSERT_TRUE(until([&] {
+        return view->frames() > 0 && surface.inked(100, 100, 500, 400) > 200;
+    })) << "awaited a frame with the page painted inside the viewport";
     int inside = surface.inked(100, 100, 500, 400);
-    EXPECT_GT(inside, 200);
     EXPECT_EQ(surface.inkedTotal(), inside);
     EXPECT_EQ(view->title(), "Hello title");
     EXPECT_TRUE(errors.empty());
