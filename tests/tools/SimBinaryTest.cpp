@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -65,7 +66,9 @@ TEST(SimBinary, RejectsUnknownOptions) {
 // (and crashes) on a textured triangle whose area times its texture size passes 32 bits, so a
 // canvas must draw large images as a grid of smaller quads for this to pass.
 TEST(SimBinary, TakesAScreenshotOfTheGame) {
-    std::string file = (fs::temp_directory_path() / "tavora-sim-shot.png").string();
+    std::string file =
+        (fs::temp_directory_path() / ("tavora-sim-shot-" + std::to_string(::getpid()) + ".png"))
+            .string();
     fs::remove(file);
     SimRun run = runSim("", "start\nadvance 500\nshot " + file + "\n");
     auto answers = answersOf(run);

@@ -1,6 +1,7 @@
 // The device commands of tavora-sim: the identifier, properties, interfaces, system, location
 // and date the game sees, and where the protocol refuses them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,8 +28,9 @@ std::string firstWith(const std::vector<std::string>& urls, const std::string& p
 }
 
 TEST(SimDevice, ScriptsWhatTheGameSendsAboutTheDevice) {
-    std::string props =
-        (std::filesystem::temp_directory_path() / "tavora-sim-device-props").string();
+    std::string props = (std::filesystem::temp_directory_path() /
+                         ("tavora-sim-device-props-" + std::to_string(::getpid())))
+                            .string();
     std::ofstream(props, std::ios::binary)
         << "net.bt.name=Android\r\nro.build.version.release=14\r\n";
     SimRun run = runSim(

@@ -1,5 +1,6 @@
 // The headless services on their own: the clock, randomness, sound durations, JSON, pictures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,7 +15,9 @@
 using namespace tv;
 
 TEST(OggDuration, ComesFromTheVorbisStreamsSampleCount) {
-    std::string dir = (std::filesystem::temp_directory_path() / "tavora-ogg-length").string();
+    std::string dir = (std::filesystem::temp_directory_path() /
+                       ("tavora-ogg-length-" + std::to_string(::getpid())))
+                          .string();
     std::filesystem::create_directories(dir);
     const std::tuple<long, long, Millis> cases[] = {
         {22050, 55125, 2500}, {8000, 12000, 1500}, {44100, 441, 10}};
@@ -31,7 +34,9 @@ TEST(OggDuration, ComesFromTheVorbisStreamsSampleCount) {
 }
 
 TEST(RecordingAudio, ASoundLastsItsFilesDurationOrOneSecond) {
-    std::string dir = (std::filesystem::temp_directory_path() / "tavora-ogg-test").string();
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("tavora-ogg-test-" + std::to_string(::getpid())))
+            .string();
     std::filesystem::create_directories(dir + "/snd");
     ASSERT_TRUE(tvtest::writeVorbis(dir + "/snd/Claps.ogg", 8000, 12000));
     HeadlessOptions options;
@@ -102,8 +107,9 @@ TEST(HeadlessScreenshot, DrawsTheStageIntoAPngOrSaysWhyNot) {
             std::make_shared<RectShape>("red", Size{512, 384}, Color::rgb(0xFF0000)));
     });
     h.start();
-    std::string file =
-        (std::filesystem::temp_directory_path() / "tavora-headless-shot.png").string();
+    std::string file = (std::filesystem::temp_directory_path() /
+                        ("tavora-headless-shot-" + std::to_string(::getpid()) + ".png"))
+                           .string();
     std::filesystem::remove(file);
     Outcome shot = h.screenshot(file);
 #ifdef TAVORA_HEADLESS_RENDERS
